@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class IniDocument;
+
+// Access to scorekeep.cfg in the program directory. ReadIni and WriteIni go to the
+// file on every call; the whole load and save use IniDocument instead.
+class ConfigStore {
+public:
+    explicit ConfigStore(QString programDirectory);
+
+    QString programDirectory() const { return m_programDirectory; }
+    // Formed afresh on every call.
+    QString ConfigFilePath() const;
+
+    // The value whole (never cut), or empty when the file, section or key is missing.
+    QString ReadIni(const QString &section, const QString &key) const;
+    // True when the file was written.
+    bool WriteIni(const QString &section, const QString &key, const QString &value) const;
+
+    // Drops the key lines of one section (comments and headers stay) by replacing
+    // the file in one step. False, with a reason, when the file could not be replaced.
+    bool ClearSectionKeys(const QString &section, QString *error = nullptr) const;
+    // The seven owned sections in turn; processEvents runs after each.
+    bool ClearConfigSections(QString *error = nullptr,
+                             const std::function<void()> &processEvents = {}) const;
+
+    // Loads the whole file once into a document.
+    bool loadDocument(IniDocument &document, QString *error = nullptr) const;
+    // Replaces the file with the document in one step.
+    bool saveDocument(const IniDocument &document, QString *error = nullptr) const;
+
+private:
+    QString m_programDirectory;
+};

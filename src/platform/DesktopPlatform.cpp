@@ -1,0 +1,133 @@
+#include "platform/DesktopPlatform.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+Platform *g_override = nullptr;
+} // namespace
+
+Platform &Platform::get()
+{
+    static DesktopPlatform desktop;
+    return g_override ? *g_override : desktop;
+}
+
+void Platform::set(Platform *platform) { g_override = platform; }
+
+MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, const QString &text,
+                                      MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    }
+    if (buttons == MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int result = box.exec();
+    if (buttons == MsgButtons::YesNo)
+        return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    return MsgAnswer::Ok;
+}
+
+std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFileRequest &request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(request.filters);
+    if (!request.initialFile.isEmpty()) {
+        const QFileInfo info(request.initialFile);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> DesktopPlatform::pickColor(QWidget *parent, const QColor &initial)
+{
+    QColorDialog dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+int DesktopPlatform::execDialog(QDialog *dialog) { return dialog->exec(); }
+
+bool DesktopPlatform::openUrl(const QString &address)
+{
+    return QDesktopServices::openUrl(QUrl(address));
+}
+
+bool DesktopPlatform::openInEditor(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool DesktopPlatform::printFile(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(QStringLiteral("notepad.exe"), {QStringLiteral("/p"), path});
+#else
+    return QProcess::startDetached(QStringLiteral("lp"), {path});
+#endif
+}
+
+bool DesktopPlatform::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+std::optional<QVariant> DesktopPlatform::registryValue(RegistryRoot root, const QString &key,
+                                                       const QString &valueName)
+{
+#ifdef Q_OS_WIN
+    if (root != RegistryRoot::LocalMachine)
+        return std::nullopt;
+    // QSettings opens the native registry read-only unless it is written to.
+    QSettings reg(QStringLiteral("HKEY_LOCAL_MACHINE\\") + key, QSettings::NativeFormat);
+    if (!reg.contains(valueName))
+        return std::nullopt;
+    return reg.value(valueName);
+#else
+    Q_UNUSED(root);
+    Q_UNUSED(key);
+    Q_UNUSED(valueName);
+    return std::nullopt;
+#endif
+}
+
+QStringList DesktopPlatform::drives()
+{
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    return roots;
+}
+
+} // namespace platform

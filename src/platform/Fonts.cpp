@@ -1,0 +1,41 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace fonts {
+
+void installSubstitutions()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QStringList families = QFontDatabase::families();
+    auto substitute = [&](const QString &name, const QStringList &candidates) {
+        if (families.contains(name, Qt::CaseInsensitive))
+            return;
+        QStringList present;
+        for (const QString &candidate : candidates)
+            if (families.contains(candidate, Qt::CaseInsensitive))
+                present << candidate;
+        if (!present.isEmpty())
+            QFont::insertSubstitutions(name, present);
+    };
+    substitute(Copperplate, {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    substitute(Tahoma, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    substitute(SansSerif, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    substitute(Arial, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    substitute(Courier, {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+}
+
+QFont named(const QString &family, qreal pointSize, int windowsWeight)
+{
+    installSubstitutions();
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setWeight(static_cast<QFont::Weight>(windowsWeight));
+    return font;
+}
+
+} // namespace fonts

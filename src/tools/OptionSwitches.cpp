@@ -1,0 +1,5 @@
+#include "tools/OptionSwitches.h"
+
+#include "mainwindow/frmMain.h"
+
+OptionSwitches::OptionSwitches(frmMain *window) : QObject(window), m_window(window) {}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class frmMain;
+
+// The message-log switch grid and the custom-ranking switch.
+class OptionSwitches : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionSwitches(frmMain *window);
+
+private:
+    frmMain *m_window;
+};

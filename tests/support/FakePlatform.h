@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+// Records every call that would leave the process or wait for the user, and
+// answers from scripted queues. Installs itself for its lifetime.
+class FakePlatform : public platform::Platform {
+public:
+    FakePlatform();
+    ~FakePlatform() override;
+
+    struct MessageBoxCall {
+        QString title;
+        QString text;
+        platform::MsgIcon icon;
+        platform::MsgButtons buttons;
+        platform::MsgAnswer defaultAnswer;
+    };
+    struct OpenFileCall {
+        platform::OpenFileRequest request;
+    };
+    struct ProgramCall {
+        QString program;
+        QStringList arguments;
+    };
+
+    // Scripted answers; when a queue is empty: Ok/Yes for boxes, cancel for dialogs.
+    QList<platform::MsgAnswer> messageAnswers;
+    QList<std::optional<QString>> openFileAnswers;
+    QList<std::optional<QColor>> colorAnswers;
+    // Runs on the shown dialog instead of a user; its return value is the result code.
+    // Without one the dialog is rejected at once.
+    std::function<int(QDialog *)> dialogHandler;
+
+    bool openUrlResult = true;
+    bool openInEditorResult = true;
+    bool printResult = true;
+    bool startProgramResult = true;
+    QHash<QString, QVariant> registry; // "ROOT\\key|value" -> data
+    QStringList driveList;
+
+    QList<MessageBoxCall> messageBoxes;
+    QList<OpenFileCall> openFiles;
+    QList<QColor> colorRequests;
+    QList<QDialog *> dialogs;
+    QStringList urls;
+    QStringList editorFiles;
+    QStringList printedFiles;
+    QList<ProgramCall> programs;
+
+    platform::MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
+                                   platform::MsgIcon icon, platform::MsgButtons buttons,
+                                   platform::MsgAnswer defaultAnswer) override;
+    std::optional<QString> openFile(QWidget *parent, const platform::OpenFileRequest &request) override;
+    std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
+    int execDialog(QDialog *dialog) override;
+    bool openUrl(const QString &address) override;
+    bool openInEditor(const QString &path) override;
+    bool printFile(const QString &path) override;
+    bool startProgram(const QString &program, const QStringList &arguments) override;
+    std::optional<QVariant> registryValue(platform::RegistryRoot root, const QString &key,
+                                          const QString &valueName) override;
+    QStringList drives() override;
+};
