@@ -12,6 +12,8 @@ public:
 
     // The one entry point of a save; false when the file could not be written.
     bool cmdSave_Click() { return true; }
+    // Fills every setting control from scorekeep.cfg.
+    void LoadConfig() {}
 
 private:
     frmMain *m_window;

@@ -10,6 +10,8 @@ class OptionSwitches : public QObject {
 public:
     explicit OptionSwitches(frmMain *window);
 
+    void UpdateCustomRankEnabled() {}
+
 private:
     frmMain *m_window;
 };

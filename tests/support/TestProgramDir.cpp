@@ -1,0 +1,50 @@
+#include "TestProgramDir.h"
+
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QtTest>
+
+TestProgramDir::TestProgramDir() { QVERIFY(m_dir.isValid()); }
+
+QString TestProgramDir::file(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+
+void TestProgramDir::writeConfig(const QByteArray &bytes) const { writeFile(QStringLiteral("scorekeep.cfg"), bytes); }
+
+QByteArray TestProgramDir::readConfig() const { return readFile(QStringLiteral("scorekeep.cfg")); }
+
+void TestProgramDir::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile f(file(name));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(f.fileName()));
+}
+
+QByteArray TestProgramDir::readFile(const QString &name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
+{
+    auto window = std::make_unique<frmMain>(path());
+    if (show)
+        window->show();
+    window->Form_Load();
+    return window;
+}
+
+void isolateUserSettings()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(programinfo::organisation());
+    QCoreApplication::setApplicationName(programinfo::title());
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class frmMain;
+
+// A program directory in a temporary folder, optionally holding scorekeep.cfg.
+// Also points the per-user settings store at a private folder for the test run.
+class TestProgramDir {
+public:
+    TestProgramDir();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const;
+    QString configPath() const { return file(QStringLiteral("scorekeep.cfg")); }
+
+    void writeConfig(const QByteArray &bytes) const;
+    QByteArray readConfig() const;
+    void writeFile(const QString &name, const QByteArray &bytes) const;
+    QByteArray readFile(const QString &name) const;
+
+    // A main window on this directory, constructed and loaded (Form_Load run).
+    std::unique_ptr<frmMain> openWindow(bool show = true) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Isolates QSettings of the calling test executable; call once, e.g. in initTestCase.
+void isolateUserSettings();
