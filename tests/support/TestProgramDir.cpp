@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QtTest>
 
 TestProgramDir::TestProgramDir() { QVERIFY(m_dir.isValid()); }
@@ -44,7 +44,11 @@ std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
 
 void isolateUserSettings()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    // A folder of this process's own, so test executables running side by side
+    // never see each other's window settings.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QCoreApplication::setOrganizationName(programinfo::organisation());
     QCoreApplication::setApplicationName(programinfo::title());
 }
