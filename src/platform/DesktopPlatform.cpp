@@ -57,6 +57,7 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
     dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.initialFile.isEmpty()) {
         const QFileInfo info(request.initialFile);
         dialog.setDirectory(info.absolutePath());

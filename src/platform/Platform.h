@@ -20,6 +20,7 @@ struct OpenFileRequest {
     QStringList filters;    // Qt filter entries, e.g. "Template Files (*.htmlt)"
     QString initialFile;    // where the dialog object left off last time
     bool existingOnly = true;
+    QString defaultSuffix;  // added to a typed name without one; empty: none
 };
 
 // Registry roots, with the values Windows gives their handles.
