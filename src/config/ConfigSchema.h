@@ -2,24 +2,25 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The sections and keys of scorekeep.cfg, one table that the load, the save and
 // Restore Defaults all read.
 namespace schema {
 
 enum class Form {
-    Switch,         // "1"/"0"; checked when the value equals 1 as a number
-    SwitchInverse,  // cleared when the value equals 0 as a number (game_complete)
-    Number,         // text, written as typed
+    Switch,        // "1"/"0"; checked when the value equals 1 as a number
+    SwitchInverse, // cleared when the value equals 0 as a number (game_complete)
+    Number,        // text, written as typed; the engine interprets it
     Text,
-    Path,           // foreign separators become native ones on reading
-    Color,          // "#RRGGBB"; colour words accepted on reading
-    HexColor,       // "#RRGGBB"; hexadecimal only on reading
-    LogMask,        // 0..15
-    Count,          // count of a counted list
-    ListEntry,      // stem + index of a counted list
-    Constant,       // written, never read (logtype + index)
-    HiliteColor,    // text as shown, no conversion
+    Path,          // foreign separators become native ones on reading
+    Color,         // "#RRGGBB"; colour words accepted on reading
+    HexColor,      // "#RRGGBB"; hexadecimal only on reading
+    LogMask,       // 0..15 over four boxes (1, 2, 4, 8)
+    Count,         // count of a counted list
+    ListEntry,     // stem + index of a counted list
+    Image,         // background image path, written trimmed
+    Extension,     // written with a leading "."
 };
 
 struct Section {
@@ -29,21 +30,38 @@ struct Section {
 };
 
 struct Key {
-    QString sectionWritten; // which section (by its written name)
-    QString readSection;    // section name the load asks for this key
-    QString key;            // key name, or stem for list entries
+    QString section;     // the section's written name
+    QString readSection; // the name the load asks for
+    QString key;         // key name, or stem for list entries
     Form form;
-    QString control;        // object name of the editing control ("" when none)
-    QStringList defaults;   // one value, or the list entries for a counted list
+    // One control; for LogMask the boxes of 1, 2, 4 and 8; for Count and
+    // ListEntry the list.
+    QStringList controls;
+    QStringList defaults; // one value, or a list's entries
+    int loadStep;         // place in the load's order
+    // ListEntry only: the count's key, and the stem written after each entry
+    // (a second column, or a constant when pairedConstant).
+    QString countKey;
+    QString pairedStem;
+    QStringList pairedDefaults;
+    bool pairedConstant = false;
 };
 
 // The seven owned sections, in the order the save writes them.
 const QList<Section> &sections();
+// The cleared names in the order the section clearing goes through them.
+const QStringList &clearOrder();
 // Every key of the owned sections except the user variables, in the save's order.
 const QList<Key> &keys();
+// The same keys in the load's order.
+const QList<const Key *> &loadOrder();
 // Look up by key name (or stem); nullptr when unknown.
 const Key *find(const QString &key);
 
+inline const QString UserVarsSection = QStringLiteral("USER VARS");
 inline const QString UserVarsHeader = QStringLiteral("[USER VARS]");
+
+// ".\templates"-style defaults with the separator of this system.
+QString nativePath(const QString &path);
 
 } // namespace schema

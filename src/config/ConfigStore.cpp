@@ -1,5 +1,9 @@
 #include "config/ConfigStore.h"
 
+#include "config/ConfigSchema.h"
+#include "config/ConfigText.h"
+#include "config/IniDocument.h"
+
 #include <QDir>
 
 ConfigStore::ConfigStore(QString programDirectory) : m_programDirectory(std::move(programDirectory)) {}
@@ -7,4 +11,66 @@ ConfigStore::ConfigStore(QString programDirectory) : m_programDirectory(std::mov
 QString ConfigStore::ConfigFilePath() const
 {
     return QDir(m_programDirectory).filePath(QStringLiteral("scorekeep.cfg"));
+}
+
+QString ConfigStore::ReadIni(const QString &section, const QString &key) const
+{
+    IniDocument document;
+    if (!loadDocument(document))
+        return {};
+    return configtext::decode(document.value(configtext::encode(section), configtext::encode(key)));
+}
+
+bool ConfigStore::WriteIni(const QString &section, const QString &key, const QString &value,
+                           QString *error) const
+{
+    IniDocument document;
+    if (!loadDocument(document, error))
+        return false;
+    document.setValue(configtext::encode(section), configtext::encode(key), configtext::encode(value));
+    return saveDocument(document, error);
+}
+
+bool ConfigStore::ClearSectionKeys(const QString &section, QString *error) const
+{
+    IniDocument document;
+    if (!loadDocument(document, error))
+        return false;
+    document.clearSectionKeys(configtext::encode(section));
+    return saveDocument(document, error);
+}
+
+bool ConfigStore::ClearConfigSections(QString *error, const std::function<void()> &processEvents) const
+{
+    bool ok = true;
+    for (const QString &section : schema::clearOrder()) {
+        QString reason;
+        if (!ClearSectionKeys(section, &reason) && ok) {
+            ok = false;
+            if (error)
+                *error = reason;
+        }
+        if (processEvents)
+            processEvents();
+    }
+    return ok;
+}
+
+void ConfigStore::ClearConfigSections(IniDocument &document, const std::function<void()> &processEvents)
+{
+    for (const QString &section : schema::clearOrder()) {
+        document.clearSectionKeys(configtext::encode(section));
+        if (processEvents)
+            processEvents();
+    }
+}
+
+bool ConfigStore::loadDocument(IniDocument &document, QString *error) const
+{
+    return document.load(ConfigFilePath(), error);
+}
+
+bool ConfigStore::saveDocument(const IniDocument &document, QString *error) const
+{
+    return document.save(ConfigFilePath(), error);
 }
