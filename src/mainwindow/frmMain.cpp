@@ -3,15 +3,51 @@
 #include "engine/HelpMenu.h"
 #include "engine/MessageLogs.h"
 #include "engine/StatsRunner.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SettingsIo.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Twips.h"
 #include "tools/ClipboardCommands.h"
 #include "tools/ColorPickers.h"
 #include "tools/FileChoosers.h"
 #include "tools/ListEditors.h"
 #include "tools/OptionSwitches.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+struct TabEntry {
+    const char *status;
+    const char *menuEntry;
+};
+
+// Tabs of SSTab1 in order: what the status bar says on arriving, and the View entry.
+const TabEntry Tabs[8] = {
+    {"Main Settings.", "mnuVuewMain"},
+    {"Quake 3 Arena Logs", "mnuViewLogs"},
+    {"Qualifying Game Settings", "mnuViewGame"},
+    {"HTML Settings", "mnuViewHTML"},
+    {"Kill Table Settings", "mnuViewKillTables"},
+    {"Template Lists", "mnuViewTemplates"},
+    {"User Defined Variables", "mnuViewUserVars"},
+    {"Ludomark's Rosterpilot", "mnuViewAbout"},
+};
+
+const char *const SettingsGroup = "WindowPos";
+
+QString versionText() { return QStringLiteral("%1.%2").arg(programinfo::Major).arg(programinfo::Minor); }
+
+} // namespace
 
 frmMain::frmMain(const QString &programDirectory, QWidget *parent)
     : QMainWindow(parent), m_store(programDirectory)
@@ -34,25 +70,203 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildLayout()
 {
-    auto *bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatBar"));
-    auto *panel2 = new QLabel(bar);
-    panel2->setObjectName(QStringLiteral("StatBarPanel2"));
-    bar->addWidget(panel2, 1);
-    setStatusBar(bar);
+    mainwindowlayout::build(this);
+    connectWindowHandlers();
+    Form_Resize();
+}
+
+void frmMain::connectWindowHandlers()
+{
+    connect(ctl<QPushButton>(QStringLiteral("cmdClose")), &QPushButton::clicked, this, &frmMain::cmdClose_Click);
+    connect(findChild<QAction *>(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
+            &frmMain::mnuFileExit_Click);
+
+    QAction *statusMark = findChild<QAction *>(QStringLiteral("mnViewStatusBar"));
+    connect(statusMark, &QAction::triggered, this, [this, statusMark] {
+        // The handler inverts the mark itself; undo the toggle the menu already made.
+        statusMark->setChecked(!statusMark->isChecked());
+        mnViewStatusBar_Click();
+    });
+
+    auto *tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    m_currentTab = tabs->currentIndex();
+    // currentChanged fires for the user's and the program's changes, never when the tab stays.
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = m_currentTab;
+        m_currentTab = tab;
+        SSTab1_Click(previous);
+    });
+
+    void (frmMain::*const viewHandlers[8])() = {
+        &frmMain::mnuVuewMain_Click,       &frmMain::mnuViewLogs_Click,
+        &frmMain::mnuViewGame_Click,       &frmMain::mnuViewHTML_Click,
+        &frmMain::mnuViewKillTables_Click, &frmMain::mnuViewTemplates_Click,
+        &frmMain::mnuViewUserVars_Click,   &frmMain::mnuViewAbout_Click,
+    };
+    for (int i = 0; i < 8; ++i)
+        connect(findChild<QAction *>(QString::fromLatin1(Tabs[i].menuEntry)), &QAction::triggered, this,
+                viewHandlers[i]);
 }
 
 void frmMain::Form_Load()
 {
+    QSettings settings(programinfo::organisation(), programinfo::title());
+    settings.beginGroup(QString::fromLatin1(SettingsGroup));
+    auto readNumber = [&settings](const char *key, int fallback) {
+        bool ok = false;
+        const int value = settings.value(QString::fromLatin1(key)).toString().trimmed().toInt(&ok);
+        return ok ? value : fallback;
+    };
+
+    // The defaults centre the designed window on the full screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    const QSize outer = fixedClientSize() + frameExtra();
+    const int top = readNumber("Top", twips::fromPixels(screenSize.height() - outer.height()) / 2);
+    const int left = readNumber("Left", twips::fromPixels(screenSize.width() - outer.width()) / 2);
+    move(twips::toPixels(left), twips::toPixels(top));
+
+    bool showStatus = true;
+    const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
+    if (stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        showStatus = true;
+    else if (stored.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        showStatus = false;
+    findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->setChecked(showStatus);
+    ApplyStatusBarVisibility();
+
+    setWindowTitle(QStringLiteral("Ludomark's Rosterpilot v") + versionText());
+    ctl<QLabel>(QStringLiteral("lblSplashVersion"))->setText(QStringLiteral("Version ") + versionText());
+    findChild<QAction *>(QStringLiteral("mnuHelpAbout"))->setText(QStringLiteral("About Rosterpilot..."));
+
+    m_settingsIo->LoadConfig();
+    m_optionSwitches->UpdateCustomRankEnabled();
     SetStatus(QStringLiteral("Ready."));
 }
 
-void frmMain::SetStatus(const QString &text)
+QSize frmMain::frameExtra() const
 {
-    ctl<QLabel>(QStringLiteral("StatBarPanel2"))->setText(text);
+    if (!isVisible())
+        return QSize(0, 0);
+    return frameGeometry().size() - geometry().size();
 }
 
-QString frmMain::statusText() const
+QSize frmMain::fixedClientSize() const
 {
-    return ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text();
+    layout()->invalidate();
+    const QSize needed = layout()->minimumSize();
+    const QSize extra = frameExtra();
+    if (extra.width() <= 0 && extra.height() <= 0)
+        return needed;
+    // With a frame the outer size follows the design's figures, but never squeezes
+    // the client below what its controls need.
+    return (twips::size(OuterWidth, m_fixedHeight) - extra).expandedTo(needed);
 }
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized() || m_applyingSize)
+        return;
+    const QSize client = fixedClientSize();
+    if (size() == client && minimumSize() == client && maximumSize() == client)
+        return;
+    m_applyingSize = true;
+    setFixedSize(client);
+    m_applyingSize = false;
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Form_Resize();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    // Form_Unload: closing asks nothing and saves nothing.
+    event->accept();
+}
+
+void frmMain::SaveWindowSettings()
+{
+    QSettings settings(programinfo::organisation(), programinfo::title());
+    settings.beginGroup(QString::fromLatin1(SettingsGroup));
+    settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
+    settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
+    const bool shown = findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    settings.setValue(QStringLiteral("ShowStatus"), shown ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void frmMain::cmdClose_Click()
+{
+    SaveWindowSettings();
+    close();
+}
+
+void frmMain::mnuFileExit_Click() { cmdClose_Click(); }
+
+void frmMain::SetStatus(const QString &text) { ctl<QLabel>(QStringLiteral("StatBarPanel2"))->setText(text); }
+
+QString frmMain::statusText() const { return ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(); }
+
+void frmMain::ApplyStatusBarVisibility()
+{
+    const bool shown = findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    // FixedHeight first: the resize that follows imposes it.
+    m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
+    ctl<QStatusBar>(QStringLiteral("StatBar"))->setVisible(shown);
+    Form_Resize();
+}
+
+void frmMain::mnViewStatusBar_Click()
+{
+    QAction *mark = findChild<QAction *>(QStringLiteral("mnViewStatusBar"));
+    mark->setChecked(!mark->isChecked());
+    ApplyStatusBarVisibility();
+}
+
+void frmMain::SSTab1_Click(int previousTab)
+{
+    Q_UNUSED(previousTab);
+    const int tab = ctl<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex();
+    if (tab < 0 || tab > 7)
+        return;
+    SetStatus(QString::fromUtf8(Tabs[tab].status));
+    CheckTabMenuEntry(findChild<QAction *>(QString::fromLatin1(Tabs[tab].menuEntry)));
+}
+
+void frmMain::CheckTabMenuEntry(QAction *entry)
+{
+    for (const TabEntry &tab : Tabs)
+        findChild<QAction *>(QString::fromLatin1(tab.menuEntry))->setChecked(false);
+    if (entry)
+        entry->setChecked(true);
+}
+
+void frmMain::showTab(int tab)
+{
+    ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+    CheckTabMenuEntry(findChild<QAction *>(QString::fromLatin1(Tabs[tab].menuEntry)));
+}
+
+void frmMain::mnuVuewMain_Click() { showTab(0); }
+void frmMain::mnuViewLogs_Click() { showTab(1); }
+void frmMain::mnuViewGame_Click() { showTab(2); }
+void frmMain::mnuViewHTML_Click() { showTab(3); }
+void frmMain::mnuViewKillTables_Click() { showTab(4); }
+void frmMain::mnuViewTemplates_Click() { showTab(5); }
+void frmMain::mnuViewUserVars_Click() { showTab(6); }
+void frmMain::mnuViewAbout_Click() { showTab(7); }

@@ -5,6 +5,7 @@
 #include "config/ConfigStore.h"
 #include "mainwindow/Controls.h"
 
+class QAction;
 class SettingsIo;
 class OptionSwitches;
 class ListEditors;
@@ -23,6 +24,12 @@ public:
     explicit frmMain(const QString &programDirectory, QWidget *parent = nullptr);
     ~frmMain() override;
 
+    // Outer size in twips that the window keeps: the width always, the height
+    // with and without the status bar.
+    static constexpr int OuterWidth = 8940;
+    static constexpr int HeightWithStatusBar = 6540;
+    static constexpr int HeightWithoutStatusBar = 6135;
+
     QString programDirectory() const { return m_store.programDirectory(); }
     ConfigStore &store() { return m_store; }
 
@@ -34,9 +41,30 @@ public:
 
     // Start-up, in the design's order; call once after construction.
     void Form_Load();
+    // Keeps the fixed size in every state but minimized.
+    void Form_Resize();
+    void SaveWindowSettings();
 
     void SetStatus(const QString &text);
     QString statusText() const;
+    qint16 FixedHeight() const { return m_fixedHeight; }
+
+    void ApplyStatusBarVisibility();
+    void mnViewStatusBar_Click();
+    void SSTab1_Click(int previousTab);
+    void CheckTabMenuEntry(QAction *entry);
+
+    void cmdClose_Click();
+    void mnuFileExit_Click();
+
+    void mnuVuewMain_Click();
+    void mnuViewLogs_Click();
+    void mnuViewGame_Click();
+    void mnuViewHTML_Click();
+    void mnuViewKillTables_Click();
+    void mnuViewTemplates_Click();
+    void mnuViewUserVars_Click();
+    void mnuViewAbout_Click();
 
     SettingsIo *settingsIo() const { return m_settingsIo; }
     OptionSwitches *optionSwitches() const { return m_optionSwitches; }
@@ -48,10 +76,24 @@ public:
     MessageLogs *messageLogs() const { return m_messageLogs; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildLayout();
+    void connectWindowHandlers();
+    void showTab(int tab);
+    // The client size that gives the fixed outer size (pixels).
+    QSize fixedClientSize() const;
+    QSize frameExtra() const;
 
     ConfigStore m_store;
+    qint16 m_fixedHeight = HeightWithStatusBar;
+    int m_currentTab = 7;
+    bool m_applyingSize = false;
     SettingsIo *m_settingsIo = nullptr;
     OptionSwitches *m_optionSwitches = nullptr;
     ListEditors *m_listEditors = nullptr;

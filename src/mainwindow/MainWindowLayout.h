@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QMainWindow;
+
+// Builds every control and menu of the main window, each under the object name
+// the rest of the program looks it up by.
+namespace mainwindowlayout {
+
+// Client area of the designed window, in twips.
+constexpr int ClientWidth = 8820;
+constexpr int ClientHeight = 5850;
+// Height of the area above the status bar, in twips.
+constexpr int PanelsHeight = 5475;
+constexpr int StatusBarHeight = 375;
+
+// Resource paths of the two pictures and the icon.
+QString emblemPicture();
+QString statsPagePicture();
+QString programIcon();
+
+void build(QMainWindow *window);
+
+} // namespace mainwindowlayout
