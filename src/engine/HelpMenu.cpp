@@ -1,5 +1,68 @@
 #include "engine/HelpMenu.h"
 
+#include "engine/WebLinks.h"
+#include "engine/frmAbout.h"
+#include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Platform.h"
+#include "platform/ProgramInfo.h"
 
-HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window) {}
+#include <QAction>
+#include <QDir>
+
+HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window)
+{
+    const auto hook = [this](const char *name, void (HelpMenu::*handler)()) {
+        connect(m_window->ctl<QAction>(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    };
+    hook("mnuHelpQuickStart", &HelpMenu::mnuHelpQuickStart_Click);
+    hook("mnuHelpUpdate", &HelpMenu::mnuHelpUpdate_Click);
+    hook("mnuHelpFeedback", &HelpMenu::mnuHelpFeedback_Click);
+    hook("mnuHelpBugs", &HelpMenu::mnuHelpBugs_Click);
+    hook("mnuHelpLudomark", &HelpMenu::mnuHelpLudomark_Click);
+    hook("mnuHelpScorekeepHome", &HelpMenu::mnuHelpScorekeepHome_Click);
+    hook("mnuHelpAbout", &HelpMenu::mnuHelpAbout_Click);
+    hook("mnuFilePrint", &HelpMenu::mnuFilePrint_Click);
+}
+
+void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openUrl(address); }
+
+QString HelpMenu::quickStartPath() const
+{
+    return QDir(m_window->programDirectory()).filePath(QStringLiteral("quickstart.txt"));
+}
+
+void HelpMenu::mnuHelpQuickStart_Click()
+{
+    const QString path = quickStartPath();
+    if (platform::Platform::get().openInEditor(path))
+        return;
+    platform::Platform::get().messageBox(
+        m_window, programinfo::title(),
+        QStringLiteral("The Quick Start Guide could not be opened:\n\n%1").arg(QDir::toNativeSeparators(path)),
+        platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+}
+
+void HelpMenu::mnuHelpUpdate_Click() { OpenUrl(weblinks::updateCheck(programinfo::Major, programinfo::Minor)); }
+
+void HelpMenu::mnuHelpFeedback_Click() { OpenUrl(weblinks::feedback()); }
+
+void HelpMenu::mnuHelpBugs_Click() { OpenUrl(weblinks::bugReport()); }
+
+void HelpMenu::mnuHelpLudomark_Click() { OpenUrl(weblinks::makerHome()); }
+
+void HelpMenu::mnuHelpScorekeepHome_Click() { OpenUrl(weblinks::engineHome()); }
+
+void HelpMenu::mnuHelpAbout_Click()
+{
+    frmAbout about(m_window);
+    platform::Platform::get().execDialog(&about);
+}
+
+void HelpMenu::mnuFilePrint_Click()
+{
+    if (!m_window->settingsIo()->cmdSave_Click())
+        return;
+    // Printing is handed off; a printer that is missing is the print system's business.
+    platform::Platform::get().printFile(m_window->store().ConfigFilePath());
+}

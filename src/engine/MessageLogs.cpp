@@ -1,5 +1,104 @@
 #include "engine/MessageLogs.h"
 
 #include "mainwindow/frmMain.h"
+#include "platform/Platform.h"
 
-MessageLogs::MessageLogs(frmMain *window) : QObject(window), m_window(window) {}
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+const char *const EntryNames[] = {"mnuViewLogCustRank", "mnuViewLogMain", "mnuViewLogLogParser",
+                                  "mnuViewLogTemplateParser"};
+
+} // namespace
+
+MessageLogs::MessageLogs(frmMain *window) : QObject(window), m_window(window)
+{
+    connect(window->ctl<QMenu>(QStringLiteral("mnuView")), &QMenu::aboutToShow, this,
+            &MessageLogs::mnuView_Click);
+    connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::mnuViewLogCustRank_Click);
+    connect(entry(Main), &QAction::triggered, this, &MessageLogs::mnuViewLogMain_Click);
+    connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::mnuViewLogLogParser_Click);
+    connect(entry(TemplateParser), &QAction::triggered, this,
+            &MessageLogs::mnuViewLogTemplateParser_Click);
+    connect(window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete")), &QAction::triggered, this,
+            &MessageLogs::mnuViewLogsDelete_Click);
+}
+
+QString MessageLogs::fileName(Log log)
+{
+    switch (log) {
+    case CustRank: return QStringLiteral("custrank.log.txt");
+    case Main: return QStringLiteral("scorekeep.log.txt");
+    case LogParser: return QStringLiteral("logparser.log.txt");
+    case TemplateParser: return QStringLiteral("templateparser.log.txt");
+    }
+    return {};
+}
+
+QString MessageLogs::logPath(Log log) const
+{
+    return QDir(m_window->programDirectory()).filePath(fileName(log));
+}
+
+QAction *MessageLogs::entry(Log log) const
+{
+    return m_window->ctl<QAction>(QString::fromLatin1(EntryNames[log]));
+}
+
+QAction *MessageLogs::submenu() const
+{
+    if (auto *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuViewLog")))
+        return menu->menuAction();
+    return m_window->ctl<QAction>(QStringLiteral("mnuViewLog"));
+}
+
+void MessageLogs::mnuView_Click()
+{
+    for (Log log : {CustRank, TemplateParser, Main, LogParser})
+        entry(log)->setEnabled(QFileInfo::exists(logPath(log)));
+    // The log parser's log alone decides whether the submenu opens at all.
+    const bool anyRun = QFileInfo::exists(logPath(LogParser));
+    submenu()->setEnabled(anyRun);
+    m_window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete"))->setEnabled(anyRun);
+}
+
+void MessageLogs::openLog(Log log)
+{
+    platform::Platform::get().openInEditor(logPath(log));
+}
+
+void MessageLogs::mnuViewLogsDelete_Click()
+{
+    platform::Platform &os = platform::Platform::get();
+    const platform::MsgAnswer answer =
+        os.messageBox(m_window, QStringLiteral("Message Logs"),
+                      QStringLiteral("Are you sure you want to remove all message logs?"),
+                      platform::MsgIcon::Question, platform::MsgButtons::YesNo,
+                      platform::MsgAnswer::Yes);
+    if (answer != platform::MsgAnswer::Yes)
+        return;
+
+    QStringList kept;
+    for (Log log : {CustRank, LogParser, Main, TemplateParser}) {
+        const QString path = logPath(log);
+        if (!QFileInfo::exists(path))
+            continue;
+        QFile file(path);
+        if (!file.remove())
+            kept << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    if (kept.isEmpty()) {
+        m_window->SetStatus(QStringLiteral("Message Logs Deleted."));
+        return;
+    }
+    m_window->SetStatus(QStringLiteral("Some Message Logs Were Not Deleted."));
+    os.messageBox(m_window, QStringLiteral("Message Logs"),
+                  QStringLiteral("These message logs could not be deleted:\n\n%1")
+                      .arg(kept.join(QLatin1Char('\n'))),
+                  platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+}

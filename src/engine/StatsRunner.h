@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QProcess>
 
 class frmMain;
 
@@ -9,7 +10,31 @@ class StatsRunner : public QObject {
     Q_OBJECT
 public:
     explicit StatsRunner(frmMain *window);
+    ~StatsRunner() override;
+
+    void cmdMakeStats_Click();
+    void mnuFileGenerate_Click();
+    // Starts the engine and returns; the run ends on the process's own signals.
+    // False when it could not be started (the user has been told).
+    bool RunStatsEngine();
+
+    // The engine's executable in the program directory, as an absolute path.
+    QString enginePath() const;
+    // True from the start of the save until the engine has ended.
+    bool isBusy() const { return m_state != State::Idle; }
+
+signals:
+    // After the closing status text has been set; generated is false when the engine did not start.
+    void runFinished(bool generated);
 
 private:
+    enum class State { Idle, Saving, Running };
+
+    void engineFinished();
+    void engineError(QProcess::ProcessError error);
+    void releaseProcess();
+
     frmMain *m_window;
+    QProcess *m_process = nullptr;
+    State m_state = State::Idle;
 };
