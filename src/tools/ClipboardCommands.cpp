@@ -2,4 +2,155 @@
 
 #include "mainwindow/frmMain.h"
 
-ClipboardCommands::ClipboardCommands(frmMain *window) : QObject(window), m_window(window) {}
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+
+namespace {
+
+// The field's selection start: the caret when nothing is selected.
+int selStart(const QLineEdit *field)
+{
+    return field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
+}
+
+int selLength(const QLineEdit *field)
+{
+    return field->hasSelectedText() ? field->selectionLength() : 0;
+}
+
+void putOnClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+} // namespace
+
+ClipboardCommands::ClipboardCommands(frmMain *window)
+    : QObject(window), m_window(window),
+      m_cut(controls::find<QAction>(window, QStringLiteral("mnuEditCut"))),
+      m_copy(controls::find<QAction>(window, QStringLiteral("mnuEditCopy"))),
+      m_paste(controls::find<QAction>(window, QStringLiteral("mnuEditPaste"))),
+      m_selectAll(controls::find<QAction>(window, QStringLiteral("mnuEditSelectAll")))
+{
+    connect(m_window->ctl<QMenu>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this,
+            &ClipboardCommands::mnuEdit_Click);
+    connect(m_cut, &QAction::triggered, this, &ClipboardCommands::mnuEditCut_Click);
+    connect(m_copy, &QAction::triggered, this, &ClipboardCommands::mnuEditCopy_Click);
+    connect(m_paste, &QAction::triggered, this, &ClipboardCommands::mnuEditPaste_Click);
+    connect(m_selectAll, &QAction::triggered, this, &ClipboardCommands::mnuEditSelectAll_Click);
+
+    // Text boxes and lists have their own Ctrl+X/C/V/A; the menu's shortcuts are
+    // the ones that act, also when their entry is unavailable and so does nothing.
+    for (QWidget *child : m_window->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool ClipboardCommands::isEditShortcut(const QEvent *event) const
+{
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->key() == 0 || key->key() == Qt::Key_unknown)
+        return false;
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction *action : {m_cut, m_copy, m_paste, m_selectAll}) {
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        for (const QKeySequence &shortcut : shortcuts) {
+            if (shortcut == pressed)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool ClipboardCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isEditShortcut(event)) {
+        // Left unaccepted, the key goes to the menu's shortcut instead of the control.
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && isEditShortcut(event)) {
+        // Reaches the control only when the menu entry is unavailable.
+        event->accept();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QLineEdit *ClipboardCommands::focusedField() const
+{
+    return qobject_cast<QLineEdit *>(m_window->focusWidget());
+}
+
+void ClipboardCommands::mnuEdit_Click()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    m_paste->setEnabled(data && data->hasText() && !data->text().isEmpty());
+    const QLineEdit *field = focusedField();
+    const bool selection = field && !field->selectedText().isEmpty();
+    m_cut->setEnabled(selection);
+    m_copy->setEnabled(selection);
+}
+
+void ClipboardCommands::mnuEditCut_Click()
+{
+    if (QLineEdit *field = focusedField())
+        cut(field);
+}
+
+void ClipboardCommands::mnuEditCopy_Click()
+{
+    if (QLineEdit *field = focusedField())
+        copy(field);
+}
+
+void ClipboardCommands::mnuEditPaste_Click()
+{
+    if (QLineEdit *field = focusedField())
+        paste(field);
+}
+
+void ClipboardCommands::mnuEditSelectAll_Click()
+{
+    if (QLineEdit *field = focusedField())
+        selectAll(field);
+}
+
+void ClipboardCommands::copy(QLineEdit *field) { putOnClipboard(field->selectedText()); }
+
+void ClipboardCommands::cut(QLineEdit *field)
+{
+    putOnClipboard(field->selectedText());
+    const QString text = field->text();
+    const int start = selStart(field);
+    const int length = selLength(field);
+    field->setText(text.left(start) + text.mid(start + length));
+    field->setCursorPosition(start);
+}
+
+void ClipboardCommands::paste(QLineEdit *field)
+{
+    const int start = selStart(field);
+    const int length = selLength(field);
+    int inserted = 0;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText()) {
+        const QString clip = data->text();
+        inserted = int(clip.size());
+        const QString text = field->text();
+        field->setText(text.left(start) + clip + text.mid(start + length));
+    }
+    field->setCursorPosition(start + inserted);
+}
+
+void ClipboardCommands::selectAll(QLineEdit *field)
+{
+    field->setCursorPosition(0);
+    field->setSelection(0, int(field->text().size()));
+}

@@ -3,13 +3,39 @@
 #include <QObject>
 
 class frmMain;
+class QAction;
+class QLineEdit;
 
-// The Edit menu.
+// The Edit menu: Cut, Copy, Paste and Select All on the focused text field.
 class ClipboardCommands : public QObject {
     Q_OBJECT
 public:
     explicit ClipboardCommands(frmMain *window);
 
+    void mnuEdit_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditSelectAll_Click();
+
+    // The commands on one field; the handlers apply them to the focused one.
+    static void cut(QLineEdit *field);
+    static void copy(QLineEdit *field);
+    static void paste(QLineEdit *field);
+    static void selectAll(QLineEdit *field);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The focused control when it is a text field, otherwise nullptr.
+    QLineEdit *focusedField() const;
+    // One of the four entries' shortcuts, whichever their state.
+    bool isEditShortcut(const QEvent *event) const;
+
     frmMain *m_window;
+    QAction *m_cut;
+    QAction *m_copy;
+    QAction *m_paste;
+    QAction *m_selectAll;
 };

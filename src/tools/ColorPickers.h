@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tools/ColorDialogControl.h"
+
 #include <QObject>
 
+class ColorButton;
 class frmMain;
 
 // The colour buttons and the colour preview.
@@ -10,6 +13,25 @@ class ColorPickers : public QObject {
 public:
     explicit ColorPickers(frmMain *window);
 
+    // The colour dialog shared by every colour button and the highlight levels.
+    ColorDialogControl &CColorDialog() { return m_colorDialog; }
+
+    void PickColor(ColorButton *button);
+
+    void cmdTextColor_Click();
+    void cmdLinkColor_Click();
+    void cmdVLinkColor_Click();
+    void cmdALinkColor_Click();
+    void cmdBGColor_Click();
+    void cmdNameColor_Click(int index);
+    void cmdColumnColor_Click(int index);
+
+    void cmdColorPreview_Click();
+    void cmdKillPreview_Click();
+
 private:
+    void showPreview();
+
     frmMain *m_window;
+    ColorDialogControl m_colorDialog;
 };

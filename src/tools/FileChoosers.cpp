@@ -1,5 +1,100 @@
 #include "tools/FileChoosers.h"
 
 #include "mainwindow/frmMain.h"
+#include "platform/Platform.h"
+#include "tools/DirectoryList.h"
+#include "tools/SpaceTrim.h"
+#include "tools/frmBrowseFolders.h"
 
-FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window) {}
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window)
+{
+    m_logDialog.title = QStringLiteral("Select Quake 3 Arena Log File");
+    m_logDialog.filter = QStringLiteral("Log Files (*.log) |*.log|All Files (*.*)|*.*");
+    // The further "*.log" of this dialog: the extension given to a typed name without one.
+    m_logDialog.defaultSuffix = QStringLiteral("log");
+
+    auto connectButton = [this](const char *name, void (FileChoosers::*handler)()) {
+        connect(m_window->ctl<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                handler);
+    };
+    connectButton("cmdBrowse2", &FileChoosers::cmdBrowse2_Click);
+    connectButton("cmdBrowse3", &FileChoosers::cmdBrowse3_Click);
+    connectButton("cmdBrowse4", &FileChoosers::cmdBrowse4_Click);
+    connectButton("cmdBrowse5", &FileChoosers::cmdBrowse5_Click);
+    connectButton("cmdBrsTemplate", &FileChoosers::cmdBrsTemplate_Click);
+    connectButton("cmdBrowseMaps", &FileChoosers::cmdBrowseMaps_Click);
+    connectButton("cmdBrsGame", &FileChoosers::cmdBrsGame_Click);
+    connectButton("cmdBrsGameList", &FileChoosers::cmdBrsGameList_Click);
+    connectButton("cmdBrowseGameListLoop", &FileChoosers::cmdBrowseGameListLoop_Click);
+    connectButton("cmdBrowseLastGame", &FileChoosers::cmdBrowseLastGame_Click);
+    connectButton("cmdBrwsPlayers", &FileChoosers::cmdBrwsPlayers_Click);
+    connectButton("cmdLogFileBrowse", &FileChoosers::cmdLogFileBrowse_Click);
+    connectButton("cmdBkgndImageBrowse", &FileChoosers::cmdBkgndImageBrowse_Click);
+}
+
+QString FileChoosers::BrowseForTemplate(const QString &extension, const QString &currentValue)
+{
+    m_dialog.title.clear();
+    m_dialog.defaultSuffix.clear();
+    m_dialog.filter = QStringLiteral("Template Files (*.") + extension + QStringLiteral(")|*.") + extension;
+    const std::optional<QString> chosen = m_dialog.show(m_window);
+    return chosen ? *chosen : currentValue;
+}
+
+QString FileChoosers::BrowseForFolder(const QString &currentValue)
+{
+    m_chosenFolder = currentValue;
+    // A fresh window for every use; closing it unloads it.
+    auto window = std::make_unique<frmBrowseFolders>(m_chosenFolder, m_window);
+    // An empty or missing folder leaves the list where it starts.
+    window->Folders()->setPath(currentValue);
+    platform::Platform::get().execDialog(window.get());
+    window.reset();
+    return m_chosenFolder.isEmpty() ? QString() : m_chosenFolder;
+}
+
+void FileChoosers::browseTemplateInto(const char *textBox)
+{
+    QLineEdit *box = m_window->ctl<QLineEdit>(QString::fromLatin1(textBox));
+    box->setText(BrowseForTemplate(QStringLiteral("htmlt"), spacetrim::trimmed(box->text())));
+}
+
+void FileChoosers::browseFolderInto(const char *textBox)
+{
+    QLineEdit *box = m_window->ctl<QLineEdit>(QString::fromLatin1(textBox));
+    box->setText(BrowseForFolder(box->text()));
+}
+
+void FileChoosers::cmdBrowse2_Click() { browseFolderInto("txtSrcPath"); }
+void FileChoosers::cmdBrowse3_Click() { browseFolderInto("txtDestPath"); }
+void FileChoosers::cmdBrowse4_Click() { browseFolderInto("txtDbPath"); }
+void FileChoosers::cmdBrowse5_Click() { browseTemplateInto("txtCustomRankTemplate"); }
+void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto("txtTemplate"); }
+void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto("txtMapTemplate"); }
+void FileChoosers::cmdBrsGame_Click() { browseTemplateInto("txtGameTemplate"); }
+void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto("txtGameListTemplate"); }
+void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto("txtGameListLoopTemplate"); }
+void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto("txtLastGameTemplate"); }
+void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto("txtPLayerTemplate"); }
+
+void FileChoosers::cmdLogFileBrowse_Click()
+{
+    if (const std::optional<QString> chosen = m_logDialog.show(m_window))
+        m_window->ctl<QLineEdit>(QStringLiteral("txtLogFilePath"))->setText(*chosen);
+}
+
+void FileChoosers::cmdBkgndImageBrowse_Click()
+{
+    QLineEdit *box = m_window->ctl<QLineEdit>(QStringLiteral("txtBkgndImage"));
+    const QString remembered = box->text();
+    m_dialog.title.clear();
+    m_dialog.defaultSuffix.clear();
+    m_dialog.filter = QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*");
+    const std::optional<QString> chosen = m_dialog.show(m_window);
+    box->setText(chosen ? *chosen : remembered);
+}

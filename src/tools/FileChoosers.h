@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tools/OpenDialogControl.h"
+
 #include <QObject>
+#include <QString>
 
 class frmMain;
 
@@ -10,6 +13,36 @@ class FileChoosers : public QObject {
 public:
     explicit FileChoosers(frmMain *window);
 
+    // The open dialog of the template and image choosers, and the one of the log chooser.
+    OpenDialogControl &CDialog() { return m_dialog; }
+    OpenDialogControl &CLogDialog() { return m_logDialog; }
+
+    // The chosen file's full path, or currentValue after a cancel.
+    QString BrowseForTemplate(const QString &extension, const QString &currentValue);
+    // The chosen folder's full path, or currentValue after a cancel or close.
+    QString BrowseForFolder(const QString &currentValue);
+
+    void cmdBrowse2_Click();
+    void cmdBrowse3_Click();
+    void cmdBrowse4_Click();
+    void cmdBrowse5_Click();
+    void cmdBrsTemplate_Click();
+    void cmdBrowseMaps_Click();
+    void cmdBrsGame_Click();
+    void cmdBrsGameList_Click();
+    void cmdBrowseGameListLoop_Click();
+    void cmdBrowseLastGame_Click();
+    void cmdBrwsPlayers_Click();
+    void cmdLogFileBrowse_Click();
+    void cmdBkgndImageBrowse_Click();
+
 private:
+    void browseTemplateInto(const char *textBox);
+    void browseFolderInto(const char *textBox);
+
     frmMain *m_window;
+    OpenDialogControl m_dialog;
+    OpenDialogControl m_logDialog;
+    // Carries the folder into and out of the folder window.
+    QString m_chosenFolder;
 };

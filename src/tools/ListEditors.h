@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class frmMain;
+class QLineEdit;
+class QListWidget;
+class QTreeWidget;
 
 // The Add and Remove buttons of the six list editors.
 class ListEditors : public QObject {
@@ -10,6 +14,32 @@ class ListEditors : public QObject {
 public:
     explicit ListEditors(frmMain *window);
 
+    // Puts the box's text, trimmed, at the top of the list and empties the box;
+    // text made only of spaces adds nothing.
+    static void AddTextToList(QListWidget *list, QLineEdit *input);
+
+    // Why a user-variable name would not come back from the file as that key;
+    // empty when it would.
+    static QString userVariableNameProblem(const QString &name);
+
+    void cmdAddLog_Click();
+    void cmdAddMainTemplate_Click();
+    void cmdAddMapTemplate_Click();
+    void cmdAddGameTemplate_Click();
+    void cmdRemovelog_Click();
+    void cmdRemoveMainTemplate_Click();
+    void cmdRemoveMapTemplate_Click();
+    void cmdRemoveGameTemplate_Click();
+
+    void Command4_Click();
+    void cmdRemoveHiLiteLevel_Click();
+    void cmdAddUserVar_Click();
+    void cmdRemoveUserVar_Click();
+
 private:
+    void addTo(const char *list, const char *input);
+    void removeSelectedEntry(const char *list);
+    void removeSelectedRow(const char *listView);
+
     frmMain *m_window;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+
+// A directory list: the folders from the drive's root down to the open folder,
+// then the folders inside it. Double-clicking a folder opens it.
+class DirectoryList : public QTreeWidget {
+    Q_OBJECT
+public:
+    static constexpr int PathRole = Qt::UserRole;
+
+    explicit DirectoryList(QWidget *parent = nullptr);
+
+    // The open folder, absolute, in native separators.
+    QString path() const { return m_path; }
+    // Opens a folder, relative ones from the process's current directory. When it
+    // cannot be opened nothing changes, false is returned and *error says why.
+    bool setPath(const QString &path, QString *error = nullptr);
+
+    // The row showing a folder, or nullptr.
+    QTreeWidgetItem *itemForPath(const QString &path) const;
+
+signals:
+    void pathChanged(const QString &path);
+
+private:
+    void rebuild();
+
+    QString m_path;
+};

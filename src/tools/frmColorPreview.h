@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The colour preview: the page colours and the kill table column colours together,
+// as they would look on a generated page.
+class frmColorPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmColorPreview(QWidget *parent = nullptr);
+
+    void cdClose_Click();
+
+    // Colours of the preview's controls as colour numbers (red in the low byte).
+    static void setBackColor(QWidget *control, int colorNumber);
+    static int backColor(const QWidget *control);
+    static void setForeColor(QWidget *control, int colorNumber);
+    static int foreColor(const QWidget *control);
+
+private:
+    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width,
+                     int height);
+    QFrame *addLine(const QString &name, int x1, int y1, int x2, int y2);
+
+    QFrame *m_picBack;
+};
