@@ -1,0 +1,256 @@
+#include "config/ConfigStore.h"
+#include "config/IniDocument.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The reader and writer rules, on documents made from bytes.
+class TestIniDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("found");
+
+        QTest::newRow("plain") << QByteArray("[Main]\r\na=1\r\n") << QByteArray("Main") << QByteArray("a") << QByteArray("1") << true;
+        QTest::newRow("section case") << QByteArray("[MAIN]\r\na=1\r\n") << QByteArray("main") << QByteArray("a") << QByteArray("1") << true;
+        QTest::newRow("key case") << QByteArray("[Main]\r\nSrc_Path=x\r\n") << QByteArray("Main") << QByteArray("src_path") << QByteArray("x") << true;
+        QTest::newRow("blanks around key and =") << QByteArray("[USER VARS]\r\n \ttitle \t=  My Stats \t\r\n") << QByteArray("USER VARS") << QByteArray("title") << QByteArray("My Stats") << true;
+        QTest::newRow("blanks inside value kept") << QByteArray("[s]\r\nk= a  b \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a  b") << true;
+        QTest::newRow("first = splits") << QByteArray("[s]\r\nk=a=b\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a=b") << true;
+        QTest::newRow("double quotes dropped") << QByteArray("[s]\r\nk=\"a b\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a b") << true;
+        QTest::newRow("single quotes dropped") << QByteArray("[s]\r\nk= 'a' \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a") << true;
+        QTest::newRow("only one pair dropped") << QByteArray("[s]\r\nk=\"\"a\"\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"a\"") << true;
+        QTest::newRow("unmatched quotes kept") << QByteArray("[s]\r\nk=\"a'\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"a'") << true;
+        QTest::newRow("lone quote kept") << QByteArray("[s]\r\nk=\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"") << true;
+        QTest::newRow("commas are text") << QByteArray("[s]\r\nk=a, \"b\", c\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a, \"b\", c") << true;
+        QTest::newRow("comment is no key") << QByteArray("[s]\r\n;k=1\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("indented comment is no key") << QByteArray("[s]\r\n  ;k=1\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("lines before a header") << QByteArray("k=1\r\n[s]\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("header name trimmed") << QByteArray("[ Main ]\r\nk=1\r\n") << QByteArray("Main") << QByteArray("k") << QByteArray("1") << true;
+        QTest::newRow("header to first ]") << QByteArray("  [a]b]\r\nk=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("1") << true;
+        QTest::newRow("first section wins") << QByteArray("[s]\r\nx=1\r\n[S]\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("first key wins") << QByteArray("[s]\r\nk=1\r\nK=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("1") << true;
+        QTest::newRow("key of another section") << QByteArray("[a]\r\nk=1\r\n[b]\r\n") << QByteArray("b") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("empty value found") << QByteArray("[s]\r\nk=\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << true;
+        QTest::newRow("lf only") << QByteArray("[s]\na=1\nk=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("cr only") << QByteArray("[s]\ra=1\rk=2\r") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("no final line end") << QByteArray("[s]\r\nk=2") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("bom does not hide header") << QByteArray("\xEF\xBB\xBF[s]\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("nul bytes are text") << QByteArray("[s]\r\nk=a\0b\r\n", 13) << QByteArray("s") << QByteArray("k") << QByteArray("a\0b", 3) << true;
+        QTest::newRow("8-bit bytes") << QByteArray("[s]\r\nk=C:\\Spiele\\\xE9t\xE9\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("C:\\Spiele\\\xE9t\xE9") << true;
+        QTest::newRow("missing section") << QByteArray("[a]\r\nk=1\r\n") << QByteArray("b") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("empty file") << QByteArray() << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, found);
+        bool wasFound = !found;
+        QCOMPARE(IniDocument::fromBytes(file).value(section, key, &wasFound), value);
+        QCOMPARE(wasFound, found);
+    }
+
+    void longValuesReadWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("255") << 255;
+        QTest::newRow("256") << 256;
+        QTest::newRow("300") << 300;
+        QTest::newRow("1 MB") << (1 << 20);
+    }
+    void longValuesReadWhole()
+    {
+        QFETCH(int, length);
+        const QByteArray value(length, 'v');
+        IniDocument document = IniDocument::fromBytes("[s]\r\nk=" + value + "\r\n");
+        QCOMPARE(document.value("s", "k"), value);
+        document.setValue("s", "other", "1");
+        QCOMPARE(IniDocument::fromBytes(document.toBytes()).value("s", "k"), value);
+    }
+
+    void writing_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("empty file") << QByteArray() << QByteArray("Main") << QByteArray("k") << QByteArray("1")
+                                    << QByteArray("[Main]\r\nk=1\r\n");
+        QTest::newRow("replace in place, key spelled as in file")
+            << QByteArray("[MAIN]\r\n  Key = old \r\nz=1\r\n") << QByteArray("Main") << QByteArray("key") << QByteArray("new")
+            << QByteArray("[MAIN]\r\nKey=new\r\nz=1\r\n");
+        QTest::newRow("value exactly as given")
+            << QByteArray("[s]\r\n") << QByteArray("s") << QByteArray(" k ") << QByteArray("  \"a\", b ")
+            << QByteArray("[s]\r\nk=  \"a\", b \r\n");
+        QTest::newRow("new key after the section's last line, before empty lines")
+            << QByteArray("[a]\r\nx=1\r\n; note\r\n\r\n\r\n[b]\r\ny=2\r\n") << QByteArray("A") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\r\nx=1\r\n; note\r\nk=v\r\n\r\n\r\n[b]\r\ny=2\r\n");
+        QTest::newRow("new key into a header-only section")
+            << QByteArray("\r\n\r\n[a]\r\n\r\n\r\n[b]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
+            << QByteArray("\r\n\r\n[a]\r\nk=v\r\n\r\n\r\n[b]\r\n");
+        QTest::newRow("new section at the end, no empty line")
+            << QByteArray("[a]\r\nx=1\r\n") << QByteArray("KILL TABLES") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\r\nx=1\r\n[KILL TABLES]\r\nk=v\r\n");
+        QTest::newRow("new section after a last line without line end")
+            << QByteArray("[a]\r\nx=1") << QByteArray("b") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+        QTest::newRow("new key after a last line without line end")
+            << QByteArray("[a]\nx=1") << QByteArray("a") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\nx=1\r\nk=v\r\n");
+        QTest::newRow("lf lines untouched")
+            << QByteArray("[a]\nx=1\n[b]\ny=2\n") << QByteArray("a") << QByteArray("x") << QByteArray("3")
+            << QByteArray("[a]\nx=3\r\n[b]\ny=2\n");
+        QTest::newRow("cr lines untouched")
+            << QByteArray("[a]\rx=1\r") << QByteArray("a") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\rx=1\rk=v\r\n");
+        QTest::newRow("duplicate section: first one written")
+            << QByteArray("[a]\r\nx=1\r\n[A]\r\nk=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("2")
+            << QByteArray("[a]\r\nx=1\r\nk=2\r\n[A]\r\nk=1\r\n");
+        QTest::newRow("duplicate key: first one written")
+            << QByteArray("[a]\r\nk=1\r\nk=2\r\n") << QByteArray("a") << QByteArray("K") << QByteArray("3")
+            << QByteArray("[a]\r\nk=3\r\nk=2\r\n");
+        QTest::newRow("comment looking like the key stays")
+            << QByteArray("[a]\r\n;k=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("2")
+            << QByteArray("[a]\r\n;k=1\r\nk=2\r\n");
+        QTest::newRow("bom kept")
+            << QByteArray("\xEF\xBB\xBF[a]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
+            << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
+        QTest::newRow("lines before a header stay first")
+            << QByteArray("; top\r\nx=1\r\n") << QByteArray("a") << QByteArray("x") << QByteArray("v")
+            << QByteArray("; top\r\nx=1\r\n[a]\r\nx=v\r\n");
+        QTest::newRow("line breaks become spaces")
+            << QByteArray("[a]\r\n") << QByteArray("a") << QByteArray("na\nme") << QByteArray("one\r\ntwo\rthree")
+            << QByteArray("[a]\r\nna me=one  two three\r\n");
+        QTest::newRow("8-bit bytes untouched")
+            << QByteArray("[a]\r\np=\xE9\xFF\r\n") << QByteArray("a") << QByteArray("q") << QByteArray("\xC0")
+            << QByteArray("[a]\r\np=\xE9\xFF\r\nq=\xC0\r\n");
+    }
+    void writing()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, after);
+        IniDocument document = IniDocument::fromBytes(before);
+        document.setValue(section, key, value);
+        QCOMPARE(document.toBytes(), after);
+    }
+
+    void keysKeepTheirWriteOrder()
+    {
+        IniDocument document;
+        for (const char *key : {"b", "a", "c"})
+            document.setValue("s", key, "1");
+        document.setValue("t", "x", "1");
+        document.setValue("S", "d", "2");
+        QCOMPARE(document.toBytes(), QByteArray("[s]\r\nb=1\r\na=1\r\nc=1\r\nd=2\r\n[t]\r\nx=1\r\n"));
+    }
+
+    // Whatever the bytes, parsing and writing them back loses nothing, and a
+    // write leaves every other line as it was.
+    void badInputKeepsEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray random(4096, '\0');
+        QRandomGenerator generator(7);
+        for (char &c : random)
+            c = char(generator.bounded(256));
+        QTest::newRow("random bytes") << random;
+        QTest::newRow("nul bytes") << QByteArray(300, '\0');
+        QTest::newRow("1 MB line") << QByteArray(1 << 20, 'x');
+        QTest::newRow("1 MB key line") << "[USER VARS]\r\nk=" + QByteArray(1 << 20, '[');
+        QTest::newRow("no sections") << QByteArray("a=1\r\nb=2\r\n");
+        QTest::newRow("duplicate sections") << QByteArray("[a]\r\nk=1\r\n[a]\r\nk=2\r\n");
+        QTest::newRow("lf only") << QByteArray("[a]\nk=1\n\n[b]\n");
+        QTest::newRow("cr only") << QByteArray("[a]\rk=1\r\r[b]\r");
+        QTest::newRow("mixed ends") << QByteArray("[a]\r\nk=1\n\r\r\n[b]\rx\n");
+        QTest::newRow("bom only") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("unclosed header") << QByteArray("[a\r\nk=1\r\n");
+        QTest::newRow("header only brackets") << QByteArray("[]\r\n=\r\n[\r\n");
+    }
+    void badInputKeepsEveryByte()
+    {
+        QFETCH(QByteArray, bytes);
+        IniDocument document = IniDocument::fromBytes(bytes);
+        QCOMPARE(document.toBytes(), bytes);
+        document.value("a", "k");
+        document.setValue("zz new", "k", "v");
+        const QByteArray written = document.toBytes();
+        QVERIFY(written.startsWith(bytes));
+        QCOMPARE(IniDocument::fromBytes(written).value("zz new", "k"), QByteArray("v"));
+        document.clearSectionKeys("zz new");
+        document.clearSectionKeys("a");
+    }
+
+    // The per-call reader and writer (one file round trip per call) and the
+    // document in memory give the same bytes and the same answers.
+    void perCallAndDocumentAgree()
+    {
+        const QList<QByteArray> sections = {"Main", "MAIN", "main", "Logs", "USER VARS", "user vars", "Other", " Main "};
+        const QList<QByteArray> keys = {"a", "A", "b", " b ", "logpath0", "title", "x y"};
+        const QList<QByteArray> values = {"", "1", " spaced ", "\"q\"", "a, b", "\xE9\xFF", "x=y", "line\nbreak"};
+        const QList<QByteArray> fixtures = {
+            QByteArray(),
+            QByteArray("; head\r\n[main]\r\n// c\r\nA=1\r\n\r\n[Other]\nb = 2\n[MAIN]\rb=3\r"),
+            QByteArray("\xEF\xBB\xBF[USER VARS]\r\n title = t\r\n;x=1\r\n[Logs]\r\nlogpath0=g"),
+        };
+        QRandomGenerator generator(42);
+        for (int round = 0; round < 60; ++round) {
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const ConfigStore store(dir.path());
+            const QByteArray fixture = fixtures[round % fixtures.size()];
+            if (!fixture.isEmpty()) {
+                QFile f(store.ConfigFilePath());
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(fixture);
+            }
+            IniDocument document = IniDocument::fromBytes(fixture);
+            for (int step = 0; step < 40; ++step) {
+                const QByteArray section = sections[generator.bounded(int(sections.size()))];
+                const QByteArray key = keys[generator.bounded(int(keys.size()))];
+                const int op = generator.bounded(10);
+                if (op < 4) {
+                    QCOMPARE(configtextRoundTrip(store.ReadIni(QString::fromLatin1(section), QString::fromLatin1(key))),
+                             document.value(section, key));
+                } else if (op < 9) {
+                    const QByteArray value = values[generator.bounded(int(values.size()))];
+                    QVERIFY(store.WriteIni(QString::fromLatin1(section), QString::fromLatin1(key), decoded(value)));
+                    document.setValue(section, key, value);
+                } else {
+                    QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
+                    document.clearSectionKeys(section);
+                }
+                QFile f(store.ConfigFilePath());
+                QByteArray onDisk;
+                if (f.open(QIODevice::ReadOnly))
+                    onDisk = f.readAll();
+                QCOMPARE(onDisk, document.toBytes());
+            }
+        }
+    }
+
+private:
+    static QByteArray configtextRoundTrip(const QString &text);
+    static QString decoded(const QByteArray &bytes);
+};
+
+#include "config/ConfigText.h"
+
+QByteArray TestIniDocument::configtextRoundTrip(const QString &text) { return configtext::encode(text); }
+QString TestIniDocument::decoded(const QByteArray &bytes) { return configtext::decode(bytes); }
+
+QTEST_APPLESS_MAIN(TestIniDocument)
+#include "tst_ini_document.moc"

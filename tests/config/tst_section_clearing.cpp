@@ -1,0 +1,143 @@
+#include "config/ConfigStore.h"
+#include "config/IniDocument.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The line rules of clearing one section, and the seven owned sections in turn.
+class TestSectionClearing : public QObject {
+    Q_OBJECT
+private slots:
+    void oneSection_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("after");
+
+        QTest::newRow("keys go, header and comment stay")
+            << QByteArray("[Main]\r\n// paths, relative to the program\r\na=1\r\nb=2\r\nc=3\r\n\r\n")
+            << QByteArray("Main") << QByteArray("\r\n\r\n[Main]\r\n// paths, relative to the program\r\n");
+        QTest::newRow("header case ignored")
+            << QByteArray("[kill tables]\r\nhilite_levels=4\r\n") << QByteArray("Kill Tables")
+            << QByteArray("\r\n\r\n[kill tables]\r\n");
+        QTest::newRow("indented semicolon comment kept with its blanks")
+            << QByteArray("[Main]\r\n  ; note\r\nk=1\r\n") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Main]\r\n  ; note\r\n");
+        QTest::newRow("header with inner blanks is another section")
+            << QByteArray("[ Main ]\r\nk=1\r\n") << QByteArray("Main") << QByteArray("\r\n\r\n[ Main ]\r\nk=1\r\n");
+        QTest::newRow("indented header matches")
+            << QByteArray(" \t[MAIN] \r\nk=1\r\n") << QByteArray("Main") << QByteArray("\r\n\r\n \t[MAIN] \r\n");
+        QTest::newRow("section absent: empty lines go, two before each header")
+            << QByteArray("top=1\r\n\r\n[a]\r\nx=1\r\n  \r\n\t\r\n[b]\r\ny=2\r\n") << QByteArray("Main")
+            << QByteArray("top=1\r\n\r\n\r\n[a]\r\nx=1\r\n\r\n\r\n[b]\r\ny=2\r\n");
+        QTest::newRow("other sections keep commas and quotes")
+            << QByteArray("[Other]\r\nk=a, \"b\", 'c'\r\n[Main]\r\nz=1\r\n") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Other]\r\nk=a, \"b\", 'c'\r\n\r\n\r\n[Main]\r\n");
+        QTest::newRow("section ends at the next header")
+            << QByteArray("[Main]\r\nk=1\r\n[Game]\r\nk=2\r\n") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Game]\r\nk=2\r\n");
+        QTest::newRow("second header of the section starts it again")
+            << QByteArray("[Main]\r\nk=1\r\n[Game]\r\nk=2\r\n[main]\r\nk=3\r\n;c\r\n") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Game]\r\nk=2\r\n\r\n\r\n[main]\r\n;c\r\n");
+        QTest::newRow("lines before the first header are outside")
+            << QByteArray("k=1\r\n[Main]\r\n") << QByteArray("Main") << QByteArray("k=1\r\n\r\n\r\n[Main]\r\n");
+        QTest::newRow("kept lines keep their line ends")
+            << QByteArray("[Other]\nk=1\n[Main]\rx=1\r;c\r\nlast") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Other]\nk=1\n\r\n\r\n[Main]\r;c\r\n");
+        QTest::newRow("kept last line without line end stays so")
+            << QByteArray("[Main]\r\nk=1\r\n[Other]\r\nz=2") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Other]\r\nz=2");
+        QTest::newRow("bom kept in front")
+            << QByteArray("\xEF\xBB\xBF[Main]\r\nk=1\r\n") << QByteArray("Main")
+            << QByteArray("\xEF\xBB\xBF\r\n\r\n[Main]\r\n");
+        QTest::newRow("8-bit bytes copied unchanged")
+            << QByteArray("[Other]\r\np=\xE9\xFF\x80\r\n") << QByteArray("Main")
+            << QByteArray("\r\n\r\n[Other]\r\np=\xE9\xFF\x80\r\n");
+    }
+    void oneSection()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, after);
+
+        IniDocument document = IniDocument::fromBytes(before);
+        document.clearSectionKeys(section);
+        QCOMPARE(document.toBytes(), after);
+
+        // The per-call form rewrites the file in the program directory the same way.
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        writeFile(store.ConfigFilePath(), before);
+        QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
+        QCOMPARE(readFile(store.ConfigFilePath()), after);
+    }
+
+    // Keys written after the clearing land under their old headers.
+    void writesAfterClearingLandUnderOldHeaders()
+    {
+        IniDocument document = IniDocument::fromBytes("[Other]\r\nq=1\r\n[main]\r\n; c\r\nold=1\r\nk=0\r\n");
+        ConfigStore::ClearConfigSections(document);
+        document.setValue("Main", "k", "1");
+        document.setValue("Logs", "number_of_logs", "0");
+        QCOMPARE(document.toBytes(),
+                 QByteArray("\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
+    }
+
+    void allOwnedSections()
+    {
+        const QByteArray before = "[MAIN]\r\na=1\r\n[Html]\r\nb=2\r\n[LOGS]\r\nc=3\r\n[game]\r\nd=4\r\n"
+                                  "[KILL TABLES]\r\ne=5\r\n[Templates]\r\nf=6\r\n[user vars]\r\ng=7\r\n"
+                                  "[Mine]\r\nh=8\r\n";
+        const QByteArray after = "\r\n\r\n[MAIN]\r\n\r\n\r\n[Html]\r\n\r\n\r\n[LOGS]\r\n\r\n\r\n[game]\r\n"
+                                 "\r\n\r\n[KILL TABLES]\r\n\r\n\r\n[Templates]\r\n\r\n\r\n[user vars]\r\n"
+                                 "\r\n\r\n[Mine]\r\nh=8\r\n";
+        IniDocument document = IniDocument::fromBytes(before);
+        int events = 0;
+        ConfigStore::ClearConfigSections(document, [&] { ++events; });
+        QCOMPARE(document.toBytes(), after);
+        QCOMPARE(events, 7);
+
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        writeFile(store.ConfigFilePath(), before);
+        events = 0;
+        QVERIFY(store.ClearConfigSections(nullptr, [&] { ++events; }));
+        QCOMPARE(readFile(store.ConfigFilePath()), after);
+        QCOMPARE(events, 7);
+    }
+
+    // A file dialog may have moved the current directory: the program directory's
+    // file is the one rewritten.
+    void currentDirectoryIsNotUsed()
+    {
+        QTemporaryDir program, elsewhere;
+        const ConfigStore store(program.path());
+        writeFile(store.ConfigFilePath(), "[Main]\r\nk=1\r\n");
+        writeFile(QDir(elsewhere.path()).filePath("scorekeep.cfg"), "[Main]\r\nk=2\r\n");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        const bool ok = store.ClearSectionKeys("Main");
+        QDir::setCurrent(previous);
+        QVERIFY(ok);
+        QCOMPARE(readFile(store.ConfigFilePath()), QByteArray("\r\n\r\n[Main]\r\n"));
+        QCOMPARE(readFile(QDir(elsewhere.path()).filePath("scorekeep.cfg")), QByteArray("[Main]\r\nk=2\r\n"));
+        QCOMPARE(QDir(program.path()).entryList(QDir::Files), QStringList{"scorekeep.cfg"});
+    }
+
+private:
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSectionClearing)
+#include "tst_section_clearing.moc"
