@@ -1,0 +1,205 @@
+#include "config/ConfigStore.h"
+#include "config/IniDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Root passes every permission check; the folder tests then run under an
+// unprivileged effective user, as an administrator's account would.
+class Unprivileged {
+public:
+    explicit Unprivileged(const QString &dir)
+    {
+        if (geteuid() != 0)
+            return;
+        QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        m_active = seteuid(65534) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (m_active && seteuid(0) != 0)
+            qFatal("cannot return to the test's own user");
+    }
+
+private:
+    bool m_active = false;
+};
+
+} // namespace
+
+// The store on real files: per-call access, replacing the file, and failures.
+class TestConfigStore : public QObject {
+    Q_OBJECT
+private slots:
+    void pathIsInTheProgramDirectory()
+    {
+        const ConfigStore store(QStringLiteral("/some/where"));
+        QCOMPARE(store.ConfigFilePath(), QDir("/some/where").filePath("scorekeep.cfg"));
+    }
+
+    void missingFileReadsEmptyAndFirstWriteCreatesIt()
+    {
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QCOMPARE(store.ReadIni("Main", "src_path"), QString());
+        QVERIFY(!QFile::exists(store.ConfigFilePath()));
+        QVERIFY(store.WriteIni("Main", "src_path", "x"));
+        QCOMPARE(readFile(store.ConfigFilePath()), QByteArray("[Main]\r\nsrc_path=x\r\n"));
+    }
+
+    void valuesComeBackWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("255") << 255;
+        QTest::newRow("256") << 256;
+        QTest::newRow("4000") << 4000;
+    }
+    void valuesComeBackWhole()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        const QString value(length, QLatin1Char('p'));
+        QVERIFY(store.WriteIni("Main", "dest_path", value));
+        QCOMPARE(store.ReadIni("Main", "dest_path"), value);
+    }
+
+    void capitalSectionUpdatedInPlace()
+    {
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        writeFile(store.ConfigFilePath(), "[MAIN]\r\nuse_db=0\r\n[Game]\r\nmin_kills=10\r\n");
+        QCOMPARE(store.ReadIni("Main", "use_db"), QStringLiteral("0"));
+        QVERIFY(store.WriteIni("Main", "use_db", "1"));
+        QVERIFY(store.WriteIni("Main", "db_path", "db"));
+        QCOMPARE(readFile(store.ConfigFilePath()),
+                 QByteArray("[MAIN]\r\nuse_db=1\r\ndb_path=db\r\n[Game]\r\nmin_kills=10\r\n"));
+    }
+
+    void textOutsideTheSystemEncodingSurvives()
+    {
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        writeFile(store.ConfigFilePath(), "[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\n");
+        const QString path = store.ReadIni("Main", "src_path");
+        QVERIFY(store.WriteIni("Main", "dest_path", path));
+        QCOMPARE(readFile(store.ConfigFilePath()),
+                 QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\ndest_path=C:\\Spiele\\M\xFC" "ller\r\n"));
+    }
+
+    void replacingKeepsPermissionsAndLeavesNoTemporaryFile()
+    {
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        writeFile(store.ConfigFilePath(), "[Main]\r\n");
+        const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(store.ConfigFilePath(), mode));
+        QVERIFY(store.WriteIni("Main", "k", "v"));
+        QVERIFY(store.ClearSectionKeys("Main"));
+        QCOMPARE(QFile::permissions(store.ConfigFilePath()) & 0x7077, mode); // owner, group, others
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+    }
+
+    // Every way of writing fails the same way on a file that cannot be replaced:
+    // reported with a reason, the old file whole.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("operation");
+        for (const char *kind : {"read-only file", "read-only folder", "missing folder", "disk full"})
+            for (const char *operation : {"WriteIni", "ClearSectionKeys", "ClearConfigSections", "saveDocument"})
+                QTest::addRow("%s, %s", kind, operation) << QString(kind) << QString(operation);
+    }
+    void failures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        const QString programDir = kind == "missing folder" ? dir.filePath("gone") : dir.path();
+        const ConfigStore store(programDir);
+        const QByteArray old = "[Main]\r\nk=1\r\n; keep\r\n[Mine]\r\nx=1\r\n";
+        if (kind != "missing folder")
+            writeFile(store.ConfigFilePath(), old);
+        if (kind == "read-only file")
+            QVERIFY(QFile::setPermissions(store.ConfigFilePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                                      | QFileDevice::ReadOther));
+        if (kind == "read-only folder")
+            QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+        IniDocument big;
+        big.setValue("Main", "k", QByteArray(256 * 1024, 'x'));
+
+        QString error;
+        bool ok = true;
+        {
+            std::unique_ptr<Unprivileged> guard;
+            if (kind == "read-only folder")
+                guard = std::make_unique<Unprivileged>(dir.path());
+            rlimit previous{};
+            if (kind == "disk full") {
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &previous);
+                rlimit small = previous;
+                small.rlim_cur = 64 * 1024;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            const QString big64k(100 * 1024, QLatin1Char('y'));
+            if (operation == "WriteIni")
+                ok = store.WriteIni("Main", "k", kind == "disk full" ? big64k : "2", &error);
+            else if (operation == "ClearSectionKeys")
+                ok = kind == "disk full" ? store.saveDocument(big, &error) : store.ClearSectionKeys("Main", &error);
+            else if (operation == "ClearConfigSections")
+                ok = kind == "disk full" ? store.saveDocument(big, &error) : store.ClearConfigSections(&error);
+            else
+                ok = store.saveDocument(big, &error);
+            if (kind == "disk full")
+                setrlimit(RLIMIT_FSIZE, &previous);
+        }
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QVERIFY(!ok);
+        QVERIFY2(!error.isEmpty(), "the failure names its reason");
+        if (kind == "missing folder") {
+            QVERIFY(!QFile::exists(store.ConfigFilePath()));
+        } else {
+            QCOMPARE(readFile(store.ConfigFilePath()), old);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+        }
+    }
+
+    void unreadableFileLoadsAsAFailure()
+    {
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir("scorekeep.cfg")); // a folder where the file should be
+        IniDocument document;
+        QString error;
+        QVERIFY(!store.loadDocument(document, &error) || !store.saveDocument(document, &error));
+        QVERIFY(QFileInfo(store.ConfigFilePath()).isDir());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestConfigStore)
+#include "tst_config_store.moc"
