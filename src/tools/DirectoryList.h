@@ -24,6 +24,10 @@ public:
 signals:
     void pathChanged(const QString &path);
 
+protected:
+    // The nesting alone shows the tree; there is nothing to expand or collapse.
+    void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+
 private:
     void rebuild();
 
