@@ -2,6 +2,7 @@
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/Controls.h"
+#include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -563,11 +564,8 @@ void build(QMainWindow *window)
 
     buildLeftPanel(b, central);
     auto *right = b.place(new QFrame(central), n("Picture2"), 1680, 0, 7125, 5455);
-    auto *tabs = b.place(new QTabWidget(right), n("SSTab1"), 0, 0, 7050, 5400);
+    QTabWidget *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
     tabs->tabBar()->setFont(baseFont());
-    tabs->tabBar()->setUsesScrollButtons(false);
-    tabs->tabBar()->setElideMode(Qt::ElideNone);
-    tabs->tabBar()->setExpanding(true);
 
     buildMainTab(b, addPage(b, tabs, 0, QString::fromUtf8("&Main")));
     buildLogsTab(b, addPage(b, tabs, 2, QString::fromUtf8("&Q3A Logs")));

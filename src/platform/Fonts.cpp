@@ -33,7 +33,9 @@ QFont named(const QString &family, qreal pointSize, int windowsWeight)
 {
     installSubstitutions();
     QFont font(family);
-    font.setPointSizeF(pointSize);
+    // Geometry is fixed at 15 twips (96 logical dpi) to a pixel; the fonts take the
+    // same scale, so a caption keeps its size relative to its control on any screen.
+    font.setPixelSize(qMax(1, qRound(pointSize * 96.0 / 72.0)));
     font.setWeight(static_cast<QFont::Weight>(windowsWeight));
     return font;
 }

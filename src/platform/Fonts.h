@@ -17,6 +17,7 @@ inline const QString Courier = QStringLiteral("Courier");
 void installSubstitutions();
 
 // A font by name, point size and Windows weight (300 light, 400 normal, 600 semibold, 700 bold).
+// The point size is taken at 96 dpi, the scale of the twip conversion.
 QFont named(const QString &family, qreal pointSize, int windowsWeight = 400);
 
 } // namespace fonts

@@ -1,0 +1,81 @@
+#include "mainwindow/TabControl.h"
+
+#include <QRegularExpression>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QTabBar>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// Eight captions share a narrow control: keep less room beside each than the
+// desktop styles do, so that none of them is cut off.
+class NarrowTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+class OneRowTabBar : public QTabBar {
+public:
+    explicit OneRowTabBar(QWidget *parent) : QTabBar(parent)
+    {
+        auto *narrow = new NarrowTabStyle;
+        narrow->setParent(this);
+        setStyle(narrow);
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+        setExpanding(false);
+        setDrawBase(true);
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize hint = QTabBar::tabSizeHint(index);
+        const int tabs = count();
+        const QWidget *control = parentWidget();
+        if (tabs == 0 || !control)
+            return hint;
+        // A little short of the control's width, for the frame the style draws round it.
+        const int available = control->width() - 4;
+        std::vector<int> needed(tabs);
+        for (int i = 0; i < tabs; ++i)
+            needed[i] = captionWidth(i) + padding();
+        const int equal = available / tabs;
+        if (*std::max_element(needed.begin(), needed.end()) <= equal) {
+            hint.setWidth(index == tabs - 1 ? available - equal * (tabs - 1) : equal);
+            return hint;
+        }
+        // Otherwise each tab gets its caption and an equal part of what is left.
+        const int total = std::accumulate(needed.begin(), needed.end(), 0);
+        const int spare = std::max(0, available - total);
+        int width = needed[index] + spare / tabs;
+        if (index == tabs - 1)
+            width += spare % tabs;
+        hint.setWidth(width);
+        return hint;
+    }
+
+private:
+    // The style keeps this much of a tab free beside its caption.
+    int padding() const { return style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this) + 4; }
+
+    int captionWidth(int index) const
+    {
+        QString caption = tabText(index);
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        return fontMetrics().horizontalAdvance(caption);
+    }
+};
+
+} // namespace
+
+TabControl::TabControl(QWidget *parent) : QTabWidget(parent) { setTabBar(new OneRowTabBar(this)); }
