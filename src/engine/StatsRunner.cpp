@@ -109,12 +109,20 @@ void StatsRunner::engineError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart || !m_process)
         return;
     const QString path = m_process->program();
-    const QString reason = m_process->errorString();
+    const QFileInfo file(path);
+    QString reason = m_process->errorString();
+    if (!file.exists())
+        reason = QStringLiteral("The file does not exist.");
+    else if (file.isDir())
+        reason = QStringLiteral("It is a folder, not a program.");
+    else if (!file.isExecutable())
+        reason = QStringLiteral("The file is not marked as executable.");
     releaseProcess();
     m_window->SetStatus(QStringLiteral("Statistics Not Generated."));
     platform::Platform::get().messageBox(
         m_window, programinfo::title(),
-        QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2").arg(path, reason),
+        QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2")
+            .arg(QDir::toNativeSeparators(path), reason),
         platform::MsgIcon::Critical, platform::MsgButtons::Ok);
     emit runFinished(false);
 }

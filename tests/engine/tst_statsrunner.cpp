@@ -1,0 +1,253 @@
+#include "FakePlatform.h"
+#include "TestProgramDir.h"
+
+#include "engine/StatsRunner.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramInfo.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QByteArray BaseConfig = "[Main]\r\nplayers_min_time=900\r\ntime_format=%X %x\r\n";
+
+// Small shell-script engines; each writes what it saw into files beside itself.
+const QByteArray EndsAtOnce = "exit 0\n";
+const QByteArray ExitsNonZero = "exit 3\n";
+const QByteArray Records = "here=$(dirname \"$0\")\n"
+                           "cp \"$here/scorekeep.cfg\" \"$here/seen.cfg\"\n"
+                           "printf '%s\\n' \"$#\" \"$0\" \"$@\" > \"$here/args.txt\"\n"
+                           "echo run >> \"$here/runs.txt\"\n";
+const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
+                          "echo run >> \"$here/runs.txt\"\n"
+                          "sleep 1\n"
+                          "echo done > \"$here/done.txt\"\n";
+
+void writeEngine(const TestProgramDir &dir, const QByteArray &body)
+{
+    const QString name = programinfo::engineFileName();
+    dir.writeFile(name, "#!/bin/sh\n" + body);
+    QFile::setPermissions(dir.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                              | QFile::ReadGroup | QFile::ExeGroup);
+}
+
+} // namespace
+
+class TestStatsRunner : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+
+    void endsWithGeneratedWhateverTheExitCode_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::newRow("ends at once") << EndsAtOnce;
+        QTest::newRow("exits non-zero") << ExitsNonZero;
+    }
+    void endsWithGeneratedWhateverTheExitCode()
+    {
+        QFETCH(QByteArray, engine);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, engine);
+        auto window = dir.openWindow();
+        StatsRunner *runner = window->statsRunner();
+        QSignalSpy finished(runner, &StatsRunner::runFinished);
+
+        runner->cmdMakeStats_Click();
+        QCOMPARE(window->statusText(), QStringLiteral("Generating Statistics..."));
+        QVERIFY(runner->isBusy());
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+        QVERIFY(!runner->isBusy());
+        QVERIFY(fake.messageBoxes.isEmpty());
+    }
+
+    void engineSeesTheWindowsUnsavedEditsAndNoArguments()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, Records);
+        auto window = dir.openWindow();
+        window->ctl<QLineEdit>(QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("4321"));
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+
+        window->statsRunner()->cmdMakeStats_Click();
+        QVERIFY(finished.wait(10000));
+
+        QVERIFY(dir.readFile(QStringLiteral("seen.cfg")).contains("players_min_time=4321"));
+        const QStringList args = QString::fromLocal8Bit(dir.readFile(QStringLiteral("args.txt")))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(args.value(0), QStringLiteral("0"));
+        QCOMPARE(args.value(1), window->statsRunner()->enginePath());
+        QVERIFY(QFileInfo(args.value(1)).isAbsolute());
+    }
+
+    // The button, the menu entry and its F5 shortcut all save, then run.
+    void everyEntryPointRuns_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("button") << QStringLiteral("button");
+        QTest::newRow("menu entry") << QStringLiteral("menu");
+        QTest::newRow("F5") << QStringLiteral("F5");
+    }
+    void everyEntryPointRuns()
+    {
+        QFETCH(QString, how);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, Records);
+        auto window = dir.openWindow();
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+
+        if (how == QLatin1String("button")) {
+            window->ctl<QPushButton>(QStringLiteral("cmdMakeStats"))->click();
+        } else if (how == QLatin1String("menu")) {
+            window->ctl<QAction>(QStringLiteral("mnuFileGenerate"))->trigger();
+        } else {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QTest::keyClick(window.get(), Qt::Key_F5);
+        }
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(dir.readFile(QStringLiteral("runs.txt")), QByteArray("run\n"));
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    void windowAnswersDuringARunAndASecondRunIsRefused()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, Sleeps);
+        auto window = dir.openWindow();
+        StatsRunner *runner = window->statsRunner();
+        QSignalSpy finished(runner, &StatsRunner::runFinished);
+        auto *edit = window->ctl<QLineEdit>(QStringLiteral("txtTimeFormat"));
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start(20);
+        QString typedDuringRun;
+        QString statusOfSecondClick;
+        QTimer::singleShot(300, this, [&] {
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("%H"));
+            typedDuringRun = edit->text();
+            runner->cmdMakeStats_Click();
+            statusOfSecondClick = window->statusText();
+        });
+
+        runner->cmdMakeStats_Click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QCOMPARE(typedDuringRun, QStringLiteral("%H"));
+        QCOMPARE(statusOfSecondClick, QStringLiteral("Statistics Are Already Being Generated."));
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+        QCOMPARE(dir.readFile(QStringLiteral("runs.txt")), QByteArray("run\n"));
+        QCOMPARE(dir.readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
+    }
+
+    void closingDuringARunLeavesTheEngineToFinish()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, Sleeps);
+        auto window = dir.openWindow();
+        window->statsRunner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("runs.txt"))), 10000);
+        window->close();
+        window.reset();
+        // The engine is not killed with the window: it writes its last file.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
+        QTest::qWait(50); // lets the ended process's notifications arrive with no receiver left
+        QVERIFY(fake.messageBoxes.isEmpty());
+    }
+
+    void anEngineThatCannotStartIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << QStringLiteral("missing");
+        QTest::newRow("not executable") << QStringLiteral("plain file");
+        QTest::newRow("a directory") << QStringLiteral("directory");
+    }
+    void anEngineThatCannotStartIsReported()
+    {
+        QFETCH(QString, kind);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        const QString engine = dir.file(programinfo::engineFileName());
+        if (kind == QLatin1String("plain file"))
+            dir.writeFile(programinfo::engineFileName(), "#!/bin/sh\nexit 0\n");
+        else if (kind == QLatin1String("directory"))
+            QVERIFY(QDir().mkpath(engine));
+        auto window = dir.openWindow();
+        StatsRunner *runner = window->statsRunner();
+        QSignalSpy finished(runner, &StatsRunner::runFinished);
+
+        runner->cmdMakeStats_Click();
+        if (finished.isEmpty())
+            QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(fake.messageBoxes.size(), 1);
+        const FakePlatform::MessageBoxCall &box = fake.messageBoxes.first();
+        QCOMPARE(box.icon, platform::MsgIcon::Critical);
+        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        QVERIFY2(box.text.contains(engine), qPrintable(box.text));
+        QVERIFY(!runner->isBusy());
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Not Generated."));
+
+        // Nothing is left half-run: the next attempt is tried afresh.
+        if (kind == QLatin1String("directory"))
+            return;
+        writeEngine(dir, EndsAtOnce);
+        runner->cmdMakeStats_Click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    void aProgramDirectoryWithSpacesRunsItsEngine()
+    {
+        FakePlatform fake;
+        QTemporaryDir base;
+        const QString programDir = base.filePath(QStringLiteral("Quake 3 Stats/Rosterpilot dir"));
+        QVERIFY(QDir().mkpath(programDir));
+        QFile cfg(QDir(programDir).filePath(QStringLiteral("scorekeep.cfg")));
+        QVERIFY(cfg.open(QIODevice::WriteOnly));
+        cfg.write(BaseConfig);
+        cfg.close();
+        const QString enginePath = QDir(programDir).filePath(programinfo::engineFileName());
+        QFile engine(enginePath);
+        QVERIFY(engine.open(QIODevice::WriteOnly));
+        engine.write("#!/bin/sh\n" + Records);
+        engine.close();
+        engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        frmMain window(programDir);
+        window.Form_Load();
+        QSignalSpy finished(window.statsRunner(), &StatsRunner::runFinished);
+        window.statsRunner()->cmdMakeStats_Click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.first().first().toBool(), true);
+        QFile args(QDir(programDir).filePath(QStringLiteral("args.txt")));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(args.readAll()), QStringLiteral("0\n%1\n").arg(enginePath));
+    }
+};
+
+QTEST_MAIN(TestStatsRunner)
+#include "tst_statsrunner.moc"
