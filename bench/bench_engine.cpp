@@ -1,0 +1,140 @@
+// Create Stats with a real engine process: the program's CPU time while it waits
+// 10 seconds for the engine (target: at most 1 % of one core), and the time from the
+// engine's end to "Statistics Generated." (target: at most 150 ms).
+
+#include "engine/StatsRunner.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+long long epochNanoseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void writeEngine(const QString &dir, const QByteArray &body)
+{
+    QFile file(QDir(dir).filePath(programinfo::engineFileName()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the engine");
+    file.write("#!/bin/sh\n" + body);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Runs Create Stats once; returns false when the run did not end within the limit.
+bool runOnce(frmMain &window, int limitMs, long long *finishedAtNs = nullptr)
+{
+    StatsRunner *runner = window.statsRunner();
+    QEventLoop loop;
+    bool ended = false;
+    auto connection = QObject::connect(runner, &StatsRunner::runFinished, &loop, [&] {
+        if (finishedAtNs)
+            *finishedAtNs = epochNanoseconds();
+        ended = true;
+        loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    runner->cmdMakeStats_Click();
+    if (!ended)
+        loop.exec();
+    QObject::disconnect(connection);
+    return ended && window.statusText() == QLatin1String("Statistics Generated.");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Only read here (window position); Exit, which writes them, is never used.
+    QCoreApplication::setOrganizationName(programinfo::organisation());
+    QCoreApplication::setApplicationName(programinfo::title());
+
+    QTemporaryDir dir;
+    {
+        QFile cfg(QDir(dir.path()).filePath(QStringLiteral("scorekeep.cfg")));
+        if (!cfg.open(QIODevice::WriteOnly))
+            qFatal("cannot write scorekeep.cfg");
+        cfg.write("[Main]\r\nplayers_min_time=900\r\ndest_path=./output\r\n");
+    }
+    frmMain window(dir.path());
+    window.Form_Load();
+    window.show();
+    app.processEvents();
+
+    // 1. CPU time while waiting for a 10-second engine.
+    writeEngine(dir.path(), "exec sleep 10\n");
+    const double wall0 = wallSeconds();
+    const double cpu0 = cpuSeconds();
+    const bool waited = runOnce(window, 30000);
+    const double cpu = cpuSeconds() - cpu0;
+    const double wall = wallSeconds() - wall0;
+    const double percent = wall > 0 ? 100.0 * cpu / wall : 100.0;
+    std::printf("wait for a 10 s engine: %.2f s wall, %.1f ms CPU, %.3f %% of one core (target <= 1 %%)\n",
+                wall, cpu * 1000.0, percent);
+
+    // 2. From the engine's last instruction to the status text.
+    writeEngine(dir.path(), "date +%s%N > \"$(dirname \"$0\")/end.txt\"\n");
+    std::vector<double> latencies;
+    bool allRan = true;
+    for (int i = 0; i < 20; ++i) {
+        long long finishedAt = 0;
+        if (!runOnce(window, 10000, &finishedAt)) {
+            allRan = false;
+            break;
+        }
+        QFile end(QDir(dir.path()).filePath(QStringLiteral("end.txt")));
+        if (!end.open(QIODevice::ReadOnly)) {
+            allRan = false;
+            break;
+        }
+        const long long endedAt = end.readAll().trimmed().toLongLong();
+        latencies.push_back((finishedAt - endedAt) / 1e6);
+    }
+    double median = 0;
+    double worst = 0;
+    if (!latencies.empty()) {
+        std::vector<double> sorted = latencies;
+        std::sort(sorted.begin(), sorted.end());
+        median = sorted[sorted.size() / 2];
+        worst = sorted.back();
+    }
+    std::printf("engine end to \"Statistics Generated.\": %zu runs, median %.2f ms, worst %.2f ms (target <= 150 ms)\n",
+                latencies.size(), median, worst);
+
+    const bool pass = waited && allRan && percent <= 1.0 && worst <= 150.0;
+    std::printf("%s\n", pass ? "PASS" : "FAIL");
+    return pass ? 0 : 1;
+}

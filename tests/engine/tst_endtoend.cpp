@@ -1,0 +1,110 @@
+// The built program in a real X window: F5 runs the stand-in engine beside it.
+
+#include "TestProgramDir.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+const QByteArray Config = "; written by hand\r\n"
+                          "[Main]\r\n"
+                          "players_min_time=1234\r\n"
+                          "dest_path=./output\r\n"
+                          "use_main_log=15\r\nuse_logparser_log=13\r\nuse_templateparser_log=13\r\n"
+                          "use_customrank_log=5\r\n"
+                          "[Logs]\r\nnumber_of_logs=1\r\nlogpath0=games.log\r\n"
+                          "[HTML]\r\ntext_color=red\r\nbg_color=#000000\r\nfile_ext=html\r\n"
+                          "[TEMPLATES]\r\nmain_templates_number=1\r\nmain_template0=stats\r\n"
+                          "[Server Notes]\r\nowner=kept as written\r\n";
+
+const QByteArray GameLog = "  0:00 InitGame: \\mapname\\q3dm6\n"
+                           "  1:05 Kill: 2 3 7: Alice killed Bob by MOD_ROCKET_SPLASH\n"
+                           "  1:09 Kill: 3 2 10: Bob killed Alice by MOD_RAILGUN\n"
+                           "  1:12 Kill: 2 3 7: Alice killed Bob by MOD_ROCKET\n"
+                           "  2:00 ShutdownGame:\n";
+
+// Starts the program, presses F5 in its window once it is up, waits for the engine's
+// last file, then ends the program.
+const QByteArray Driver = R"(#!/bin/sh
+cd "$1" || exit 10
+./rosterpilot & pid=$!
+wid=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+[ -n "$wid" ] || { kill "$pid"; exit 11; }
+xdotool windowfocus --sync "$wid" 2>/dev/null
+sleep 0.3
+xdotool key F5
+i=0
+while [ ! -f logparser.log.txt ] || [ ! -f output/stats.html ]; do
+    i=$((i + 1))
+    [ "$i" -le 150 ] || { kill "$pid"; exit 12; }
+    sleep 0.1
+done
+sleep 0.2
+kill "$pid"
+wait "$pid" 2>/dev/null
+exit 0
+)";
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void f5SavesAndRunsTheEngine()
+    {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (xvfbRun.isEmpty() || xdotool.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+            QSKIP("needs Xvfb, xvfb-run and xdotool (the test script installs them)");
+
+        TestProgramDir dir;
+        dir.writeConfig(Config);
+        dir.writeFile(QStringLiteral("games.log"), GameLog);
+        dir.writeFile(QStringLiteral("drive.sh"), Driver);
+        const auto exe = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::copy(QStringLiteral(RP_PROGRAM_EXE), dir.file(QStringLiteral("rosterpilot"))));
+        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), dir.file(QStringLiteral("scorekeep"))));
+        for (const char *name : {"rosterpilot", "scorekeep", "drive.sh"})
+            QVERIFY(QFile::setPermissions(dir.file(QString::fromLatin1(name)), exe));
+
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                            dir.file(QStringLiteral("drive.sh")), dir.path()});
+        QVERIFY(run.waitForStarted());
+        if (!run.waitForFinished(25000)) {
+            run.kill();
+            run.waitForFinished();
+            QFAIL("the program did not finish its run in time");
+        }
+        const QByteArray output = run.readAll();
+        QVERIFY2(run.exitCode() == 0, output.constData());
+
+        const QString page = QString::fromUtf8(dir.readFile(QStringLiteral("output/stats.html")));
+        QVERIFY(page.contains(QStringLiteral("Alice")));
+        QVERIFY(page.contains(QStringLiteral("Bob")));
+        for (const char *log : {"scorekeep.log.txt", "logparser.log.txt", "templateparser.log.txt", "custrank.log.txt"})
+            QVERIFY2(QFileInfo::exists(dir.file(QString::fromLatin1(log))), log);
+
+        // The engine ran on the file as the window saved it.
+        const QByteArray cfg = dir.readConfig();
+        QVERIFY2(cfg.contains("players_min_time=1234"), cfg.constData());
+        QVERIFY2(cfg.contains("text_color=#FF0000"), cfg.constData());
+        QVERIFY2(cfg.contains("logtype0=1000"), cfg.constData());
+        QVERIFY(cfg.contains("owner=kept as written"));
+        QVERIFY(page.contains(QStringLiteral("text=\"#FF0000\"")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_endtoend.moc"
