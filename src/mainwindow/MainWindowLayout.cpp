@@ -440,9 +440,8 @@ void buildAboutTab(Builder &b, QTabWidget *tabs)
         {"Label49", "- Create Any File Format", white, 9, 400, 1080, 3000, 5775, 255},
         {"Label50", "- Create User Defined Variables", white, 9, 400, 1080, 3240, 5775, 255},
         {"Label51", "- Template Based - Extremely Flexible", white, 9, 400, 1080, 3480, 5775, 255},
-        // Designed to reach below the tab control; the visible part is what fits on the page.
-        {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775,
-         PageTop + PageHeight - 5160},
+        // Designed 375 high, reaching below the tab control; one line is what shows.
+        {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775, 255},
     };
     for (const Caption &c : captions) {
         auto *lbl = b.label(page, n(c.name), tip(c.text), c.l - PageLeft, c.t - PageTop, c.w, c.h,
