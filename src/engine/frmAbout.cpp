@@ -118,7 +118,7 @@ void frmAbout::buildLayout()
     label(m_box, QStringLiteral("lblDescription"), twips::rect(120, 2730, 5295, 210), LightGrey, small,
           QStringLiteral("Copyright (C) Ludomark. All rights reserved."));
     label(m_box, QStringLiteral("Label7"), twips::rect(120, 2865, 4935, 255), LightGrey, small,
-          QStringLiteral("Title typeface: Copperplate Gothic, first cut by American Type Founders."));
+          QStringLiteral("Title font: Copperplate Gothic, from American Type Founders."));
     label(m_box, QStringLiteral("Label3"), twips::rect(120, 3000, 4935, 255), LightGrey, small,
           QStringLiteral("Quake 3 Arena is a registered trademark of Id Software, Inc."));
 
