@@ -62,7 +62,18 @@ private:
     }
 
 private slots:
-    void initTestCase() { isolateUserSettings(); }
+    void initTestCase()
+    {
+        isolateUserSettings();
+        m_dir = std::make_unique<TestProgramDir>();
+        m_dir->writeConfig("[Main]\r\n");
+    }
+    void init()
+    {
+        if (QByteArray(QTest::currentTestFunction()) != "commands")
+            m_window = m_dir->openWindow(false);
+    }
+    void cleanup() { m_window.reset(); }
 
     // The four algorithms on one field: its text, caret and selection, and the clipboard afterwards.
     void commands_data()
@@ -144,6 +155,124 @@ private slots:
         // The clipboard is emptied before it receives the text.
         if (command == QLatin1String("copy") || command == QLatin1String("cut"))
             QVERIFY(!data->hasImage());
+    }
+
+    void menuAvailability_data()
+    {
+        QTest::addColumn<QString>("focus"); // a control's name
+        QTest::addColumn<int>("selection"); // characters selected in a text box
+        QTest::addColumn<Clip>("clip");
+        QTest::addColumn<QString>("clipText");
+        QTest::addColumn<bool>("cutCopy");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("text box with selection, text on clipboard") << "txtTimeFormat" << 2 << Clip::Text << "x" << true << true;
+        QTest::newRow("text box, caret only") << "txtTimeFormat" << 0 << Clip::Text << "x" << false << true;
+        QTest::newRow("text box, clipboard empty") << "txtValue" << 3 << Clip::Empty << "" << true << false;
+        QTest::newRow("text box, clipboard holds empty text") << "txtValue" << 3 << Clip::Text << "" << true << false;
+        QTest::newRow("text box, clipboard holds a picture") << "txtValue" << 3 << Clip::Picture << "" << true << false;
+        QTest::newRow("button focused") << "cmdSave" << 0 << Clip::Text << "x" << false << true;
+        QTest::newRow("button focused, clipboard empty") << "cmdSave" << 0 << Clip::Empty << "" << false << false;
+        QTest::newRow("list focused") << "lstLogFiles" << 0 << Clip::Text << "x" << false << true;
+    }
+    void menuAvailability()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, selection);
+        QFETCH(Clip, clip);
+        QFETCH(QString, clipText);
+        QFETCH(bool, cutCopy);
+        QFETCH(bool, paste);
+        // All four are available when the window opens.
+        for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll"})
+            QVERIFY(action(name)->isEnabled());
+        if (m_window->findChild<QLineEdit *>(focus))
+            focusField(qPrintable(focus), QStringLiteral("abcdef"), 1, selection);
+        else
+            m_window->ctl<QWidget>(focus)->setFocus();
+        QCOMPARE(m_window->focusWidget()->objectName(), focus);
+        setClipboard(clip, clipText);
+        openEditMenu();
+        QCOMPARE(action("mnuEditCut")->isEnabled(), cutCopy);
+        QCOMPARE(action("mnuEditCopy")->isEnabled(), cutCopy);
+        QCOMPARE(action("mnuEditPaste")->isEnabled(), paste);
+        QVERIFY(action("mnuEditSelectAll")->isEnabled());
+    }
+
+    void commandsLeaveOtherControlsAlone_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const char *name : {"mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditSelectAll"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void commandsLeaveOtherControlsAlone()
+    {
+        QFETCH(QString, entry);
+        QLineEdit *field = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 3);
+        m_window->ctl<QWidget>(QStringLiteral("cmdSave"))->setFocus();
+        setClipboard(Clip::Text, QStringLiteral("keep"));
+        m_window->findChild<QAction *>(entry)->trigger();
+        QCOMPARE(field->text(), QStringLiteral("abcdef"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep"));
+    }
+
+    void menuEntriesWorkOnFocusedField()
+    {
+        QLineEdit *other = focusField("txtValue", QStringLiteral("untouched"), 0, 3);
+        QLineEdit *field = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 2);
+        action("mnuEditCut")->trigger();
+        QCOMPARE(field->text(), QStringLiteral("adef"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc"));
+        action("mnuEditPaste")->trigger();
+        QCOMPARE(field->text(), QStringLiteral("abcdef"));
+        QCOMPARE(field->cursorPosition(), 3);
+        action("mnuEditSelectAll")->trigger();
+        QCOMPARE(field->selectedText(), QStringLiteral("abcdef"));
+        QCOMPARE(other->text(), QStringLiteral("untouched"));
+    }
+
+    // The keys act once, through the menu entry, and not at all while it is unavailable.
+    void shortcutsActOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("openMenuFirst"); // availability computed with a caret only, empty clipboard
+        QTest::addColumn<QString>("textAfter");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<QString>("clipAfter");
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << false << "aef" << "" << "bcd";
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << false << "abcdef" << "bcd" << "bcd";
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << false << "aXYef" << "" << "XY";
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << false << "abcdef" << "abcdef" << "XY";
+        QTest::newRow("Ctrl+X unavailable") << int(Qt::Key_X) << true << "abcdef" << "bcd" << "XY";
+        QTest::newRow("Ctrl+C unavailable") << int(Qt::Key_C) << true << "abcdef" << "bcd" << "XY";
+        QTest::newRow("Ctrl+V unavailable") << int(Qt::Key_V) << true << "abcdef" << "bcd" << "XY";
+        QTest::newRow("Ctrl+A always available") << int(Qt::Key_A) << true << "abcdef" << "abcdef" << "XY";
+    }
+    void shortcutsActOnce()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, openMenuFirst);
+        QFETCH(QString, textAfter);
+        QFETCH(QString, selectedAfter);
+        QFETCH(QString, clipAfter);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QLineEdit *field = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 0);
+        if (openMenuFirst) {
+            setClipboard(Clip::Empty);
+            openEditMenu();
+        }
+        field->setSelection(1, 3);
+        setClipboard(Clip::Text, QStringLiteral("XY"));
+        int triggered = 0;
+        for (QAction *a : m_window->findChildren<QAction *>())
+            connect(a, &QAction::triggered, this, [&triggered] { ++triggered; });
+        QTest::keyClick(field, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(field->text(), textAfter);
+        QCOMPARE(field->selectedText(), selectedAfter);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipAfter);
+        const bool available = !openMenuFirst || key == Qt::Key_A;
+        QCOMPARE(triggered, available ? 1 : 0);
     }
 };
 
