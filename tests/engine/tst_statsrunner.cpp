@@ -24,9 +24,11 @@ const QByteArray Records = "here=$(dirname \"$0\")\n"
                            "cp \"$here/scorekeep.cfg\" \"$here/seen.cfg\"\n"
                            "printf '%s\\n' \"$#\" \"$0\" \"$@\" > \"$here/args.txt\"\n"
                            "echo run >> \"$here/runs.txt\"\n";
+// Sleeps until the test lets it end (or 20 seconds have passed).
 const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
                           "echo run >> \"$here/runs.txt\"\n"
-                          "sleep 1\n"
+                          "i=0\n"
+                          "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
                           "echo done > \"$here/done.txt\"\n";
 
 void writeEngine(const TestProgramDir &dir, const QByteArray &body)
@@ -135,24 +137,32 @@ private slots:
         QSignalSpy finished(runner, &StatsRunner::runFinished);
         auto *edit = window->ctl<QLineEdit>(QStringLiteral("txtTimeFormat"));
 
+        // Everything below happens while the engine is known to be running.
         int ticks = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
-        timer.start(20);
         QString typedDuringRun;
         QString statusOfSecondClick;
-        QTimer::singleShot(300, this, [&] {
-            edit->clear();
-            QTest::keyClicks(edit, QStringLiteral("%H"));
-            typedDuringRun = edit->text();
-            runner->cmdMakeStats_Click();
-            statusOfSecondClick = window->statusText();
+        QString statusDuringRun;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            ++ticks;
+            if (ticks == 5) {
+                statusDuringRun = window->statusText();
+                edit->clear();
+                QTest::keyClicks(edit, QStringLiteral("%H"));
+                typedDuringRun = edit->text();
+                runner->cmdMakeStats_Click();
+                statusOfSecondClick = window->statusText();
+            } else if (ticks == 10) {
+                dir.writeFile(QStringLiteral("go.txt"), "");
+            }
         });
+        timer.start(10);
 
         runner->cmdMakeStats_Click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(20000));
         QCOMPARE(finished.count(), 1);
-        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        QVERIFY(ticks >= 10);
+        QCOMPARE(statusDuringRun, QStringLiteral("Generating Statistics..."));
         QCOMPARE(typedDuringRun, QStringLiteral("%H"));
         QCOMPARE(statusOfSecondClick, QStringLiteral("Statistics Are Already Being Generated."));
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
@@ -171,9 +181,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("runs.txt"))), 10000);
         window->close();
         window.reset();
-        // The engine is not killed with the window: it writes its last file.
+        dir.writeFile(QStringLiteral("go.txt"), "");
+        // The engine is not killed with the window: it gets to write its last file.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
-        QTest::qWait(50); // lets the ended process's notifications arrive with no receiver left
+        QTest::qWait(50); // the ended process's notifications arrive with no receiver left
         QVERIFY(fake.messageBoxes.isEmpty());
     }
 
