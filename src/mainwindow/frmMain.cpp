@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -110,6 +111,10 @@ void frmMain::connectWindowHandlers()
 
 void frmMain::Form_Load()
 {
+    // The window system can only tell the frame of a window that exists.
+    (void)winId();
+    Form_Resize();
+
     QSettings settings(programinfo::organisation(), programinfo::title());
     settings.beginGroup(QString::fromLatin1(SettingsGroup));
     auto readNumber = [&settings](const char *key, int fallback) {
@@ -146,9 +151,11 @@ void frmMain::Form_Load()
 
 QSize frmMain::frameExtra() const
 {
-    if (!isVisible())
+    const QWindow *handle = windowHandle();
+    if (!handle)
         return QSize(0, 0);
-    return frameGeometry().size() - geometry().size();
+    const QMargins frame = handle->frameMargins();
+    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
 QSize frmMain::fixedClientSize() const

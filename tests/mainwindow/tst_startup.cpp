@@ -1,0 +1,331 @@
+#include "FakePlatform.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/Main.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ProgramInfo.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QStringList storedKeys()
+{
+    QSettings s(programinfo::organisation(), programinfo::title());
+    return s.allKeys();
+}
+
+QString stored(const char *key)
+{
+    QSettings s(programinfo::organisation(), programinfo::title());
+    return s.value(QStringLiteral("WindowPos/") + QString::fromLatin1(key)).toString();
+}
+
+void store(const char *key, const QString &value)
+{
+    QSettings s(programinfo::organisation(), programinfo::title());
+    s.setValue(QStringLiteral("WindowPos/") + QString::fromLatin1(key), value);
+}
+
+QAction *action(const frmMain &w, const char *name) { return w.findChild<QAction *>(QString::fromLatin1(name)); }
+
+bool framed(const frmMain &w) { return w.frameGeometry().size() != w.geometry().size(); }
+
+QStringList listing(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+enum class Leave { ExitButton, ExitMenu, Close };
+
+void leave(frmMain &w, Leave how)
+{
+    switch (how) {
+    case Leave::ExitButton:
+        QTest::mouseClick(w.ctl<QPushButton>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        break;
+    case Leave::ExitMenu:
+        action(w, "mnuFileExit")->trigger();
+        break;
+    case Leave::Close:
+        w.close(); // the title bar's close button, Alt+F4, logging off
+        break;
+    }
+    QVERIFY(!w.isVisible());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Leave)
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private:
+    FakePlatform fake;
+
+    std::unique_ptr<frmMain> start(const TestProgramDir &dir)
+    {
+        auto window = Main(dir.path());
+        if (window)
+            [&] { QVERIFY(QTest::qWaitForWindowExposed(window.get())); }();
+        return window;
+    }
+
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+    void init()
+    {
+        QSettings s(programinfo::organisation(), programinfo::title());
+        s.clear();
+        fake.messageBoxes.clear();
+    }
+
+    void configurationFileIsRequired_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("file present") << "file" << true;
+        QTest::newRow("empty file") << "empty" << true;
+        QTest::newRow("file missing") << "none" << false;
+        QTest::newRow("folder of that name") << "folder" << false;
+    }
+    void configurationFileIsRequired()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, opens);
+        TestProgramDir dir;
+        if (setup == "file")
+            dir.writeConfig("[Main]\r\ntime_format=%X\r\n");
+        else if (setup == "empty")
+            dir.writeConfig(QByteArray());
+        else if (setup == "folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scorekeep.cfg")));
+        const QStringList before = listing(dir.path());
+
+        auto window = start(dir);
+        QCOMPARE(bool(window), opens);
+        if (opens) {
+            QVERIFY(window->isVisible());
+            QVERIFY(fake.messageBoxes.isEmpty());
+            return;
+        }
+        QCOMPARE(fake.messageBoxes.size(), 1);
+        const auto &box = fake.messageBoxes.first();
+        QCOMPARE(box.title, QStringLiteral("scorekeep.cfg Not Found"));
+        QCOMPARE(box.text, QStringLiteral("The Scorekeep Configuration file was not found!\r\n"
+                                          "Please reinstall this software or restore a copy of scorekeep.cfg to ")
+                               + QDir::toNativeSeparators(dir.path())
+                               + QStringLiteral("\r\n\r\nIf you need additional help, please see SETUP.TXT."));
+        QCOMPARE(box.icon, platform::MsgIcon::Critical);
+        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        // No window, nothing written: neither the program directory nor the user settings.
+        QVERIFY(QApplication::topLevelWidgets().isEmpty()
+                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                [](QWidget *w) { return qobject_cast<frmMain *>(w); }));
+        QCOMPARE(listing(dir.path()), before);
+        QVERIFY(storedKeys().isEmpty());
+    }
+
+    void firstRunOpensCentredWithStatusBar()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = start(dir);
+        QVERIFY(w);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint offset = w->frameGeometry().center() - screen.center();
+        QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QDebug::toString(offset)));
+        QVERIFY(w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible());
+        QVERIFY(action(*w, "mnViewStatusBar")->isChecked());
+        QCOMPARE(w->FixedHeight(), qint16(6540));
+        QVERIFY(action(*w, "mnuViewAbout")->isChecked());
+        QCOMPARE(w->ctl<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 7);
+        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(), QStringLiteral("Ready."));
+        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel1"))->text(), QString());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Ludomark's Rosterpilot v1.0"));
+        QCOMPARE(w->ctl<QLabel>(QStringLiteral("lblSplashVersion"))->text(), QStringLiteral("Version 1.0"));
+        QCOMPARE(action(*w, "mnuHelpAbout")->text(), QStringLiteral("About Rosterpilot..."));
+        if (framed(*w))
+            QCOMPARE(w->frameGeometry().size(), twips::size(8940, 6540));
+    }
+
+    void onlyExitStoresTheWindowSettings_data()
+    {
+        QTest::addColumn<Leave>("how");
+        QTest::addColumn<bool>("statusBar");
+        QTest::addColumn<bool>("stores");
+        QTest::newRow("Exit button, bar hidden") << Leave::ExitButton << false << true;
+        QTest::newRow("Exit button, bar shown") << Leave::ExitButton << true << true;
+        QTest::newRow("File Exit, bar hidden") << Leave::ExitMenu << false << true;
+        QTest::newRow("close, bar hidden") << Leave::Close << false << false;
+    }
+    void onlyExitStoresTheWindowSettings()
+    {
+        QFETCH(Leave, how);
+        QFETCH(bool, statusBar);
+        QFETCH(bool, stores);
+        TestProgramDir dir;
+        const QByteArray config = "[Main]\r\ntime_format=%X %x\r\n";
+        dir.writeConfig(config);
+        const QDateTime written = QFileInfo(dir.configPath()).lastModified();
+        QPoint centred;
+        {
+            auto w = start(dir);
+            centred = w->pos();
+            if (!statusBar)
+                action(*w, "mnViewStatusBar")->trigger();
+            w->move(100, 80);
+            leave(*w, how);
+        }
+        // No way of closing writes the configuration file.
+        QCOMPARE(dir.readConfig(), config);
+        QCOMPARE(QFileInfo(dir.configPath()).lastModified(), written);
+        if (stores) {
+            QCOMPARE(stored("Top"), QString::number(twips::fromPixels(80)));
+            QCOMPARE(stored("Left"), QString::number(twips::fromPixels(100)));
+            QCOMPARE(stored("ShowStatus"), statusBar ? QStringLiteral("True") : QStringLiteral("False"));
+        } else {
+            QVERIFY(storedKeys().isEmpty());
+        }
+
+        auto again = start(dir);
+        const bool expectBar = stores ? statusBar : true;
+        QCOMPARE(again->pos(), stores ? QPoint(100, 80) : centred);
+        QCOMPARE(again->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible(), expectBar);
+        QCOMPARE(action(*again, "mnViewStatusBar")->isChecked(), expectBar);
+        QCOMPARE(again->FixedHeight(), qint16(expectBar ? 6540 : 6135));
+        if (framed(*again))
+            QCOMPARE(again->frameGeometry().height(), twips::toPixels(expectBar ? 6540 : 6135));
+    }
+
+    void aCloseKeepsWhatTheLastExitStored()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        {
+            auto w = start(dir);
+            action(*w, "mnViewStatusBar")->trigger();
+            w->move(40, 30);
+            leave(*w, Leave::ExitMenu);
+        }
+        {
+            auto w = start(dir);
+            action(*w, "mnViewStatusBar")->trigger();
+            w->move(200, 150);
+            leave(*w, Leave::Close);
+        }
+        auto w = start(dir);
+        QCOMPARE(w->pos(), QPoint(40, 30));
+        QVERIFY(!w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible());
+        QCOMPARE(stored("ShowStatus"), QStringLiteral("False"));
+    }
+
+    void unreadableStoredValuesFallBack_data()
+    {
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("showStatus");
+        QTest::addColumn<bool>("topCentred");
+        QTest::addColumn<bool>("leftCentred");
+        QTest::addColumn<bool>("barShown");
+        QTest::newRow("words for numbers") << "high" << "left" << "True" << true << true << true;
+        QTest::newRow("empty values") << "" << "" << "" << true << true << true;
+        QTest::newRow("neither True nor False") << "600" << "900" << "maybe" << false << false << true;
+        QTest::newRow("lower-case false") << "600" << "900" << "false" << false << false << false;
+        QTest::newRow("number with a tail") << "600px" << "900" << "TRUE" << true << false << true;
+        QTest::newRow("partly off the screen stands") << "7500" << "10500" << "True" << false << false << true;
+    }
+    void unreadableStoredValuesFallBack()
+    {
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        QFETCH(QString, showStatus);
+        QFETCH(bool, topCentred);
+        QFETCH(bool, leftCentred);
+        QFETCH(bool, barShown);
+        store("Top", top);
+        store("Left", left);
+        store("ShowStatus", showStatus);
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = start(dir);
+        QCOMPARE(w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible(), barShown);
+        const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+        const QRect frame = w->frameGeometry();
+        if (topCentred)
+            QVERIFY2(qAbs(frame.center().y() - centre.y()) <= 1, qPrintable(QDebug::toString(frame)));
+        else
+            QCOMPARE(frame.top(), twips::toPixels(top.toInt()));
+        if (leftCentred)
+            QVERIFY2(qAbs(frame.center().x() - centre.x()) <= 1, qPrintable(QDebug::toString(frame)));
+        else
+            QCOMPARE(frame.left(), twips::toPixels(left.toInt()));
+    }
+
+    void statusBarHidesAndShowsWithTheWindowHeight()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = start(dir);
+        auto *bar = w->ctl<QStatusBar>(QStringLiteral("StatBar"));
+        const QSize client = w->size();
+        const QSize outer = w->frameGeometry().size();
+
+        action(*w, "mnViewStatusBar")->trigger();
+        QVERIFY(!action(*w, "mnViewStatusBar")->isChecked());
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(w->FixedHeight(), qint16(6135));
+        if (framed(*w))
+            QCOMPARE(w->frameGeometry().size(), twips::size(8940, 6135));
+        else
+            QCOMPARE(w->size(), client - QSize(0, bar->height()));
+        const QSize hidden = w->size();
+
+        // A later resize keeps that height; so does minimizing and restoring.
+        w->resize(client.width() + 80, client.height() + 120);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), hidden);
+        w->setWindowState(Qt::WindowMinimized);
+        w->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), hidden);
+
+        // A text set while the bar is hidden is there when it shows again.
+        w->SetStatus(QStringLiteral("Configuration Saved."));
+        action(*w, "mnViewStatusBar")->trigger();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(w->FixedHeight(), qint16(6540));
+        QCOMPARE(w->size(), client);
+        QCOMPARE(w->frameGeometry().size(), outer);
+        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(), QStringLiteral("Configuration Saved."));
+    }
+
+    void sizeIsLeftAloneWhileMinimized()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = start(dir);
+        const QSize shown = w->size();
+        w->setWindowState(Qt::WindowMinimized);
+        QVERIFY(w->isMinimized());
+        w->mnViewStatusBar_Click();
+        QCOMPARE(w->FixedHeight(), qint16(6135));
+        QCOMPARE(w->size(), shown);
+        w->setWindowState(Qt::WindowNoState);
+        QCoreApplication::processEvents();
+        QVERIFY(w->size().height() < shown.height());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
