@@ -58,11 +58,13 @@ bool ConfigStore::ClearConfigSections(QString *error, const std::function<void()
 
 void ConfigStore::ClearConfigSections(IniDocument &document, const std::function<void()> &processEvents)
 {
-    for (const QString &section : schema::clearOrder()) {
-        document.clearSectionKeys(configtext::encode(section));
-        if (processEvents)
-            processEvents();
-    }
+    QList<QByteArray> names;
+    for (const QString &section : schema::clearOrder())
+        names << configtext::encode(section);
+    document.clearSectionKeys(names);
+    // The window stays responsive as the per-call clearing lets it be, once per section.
+    for (qsizetype i = 0; processEvents && i < names.size(); ++i)
+        processEvents();
 }
 
 bool ConfigStore::loadDocument(IniDocument &document, QString *error) const

@@ -70,10 +70,28 @@ void appendUtf8(QByteArray &out, char32_t cp)
     }
 }
 
+bool isAscii(const QByteArray &bytes)
+{
+    for (char c : bytes)
+        if (c & 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString decode(const QByteArray &bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype size = bytes.size();
     QString text;
@@ -103,17 +121,25 @@ QString decode(const QByteArray &bytes)
     return text;
 }
 
-QByteArray encode(const QString &text)
+void appendEncoded(QByteArray &out, QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     const qsizetype size = text.size();
+    // Plain ASCII, the usual case, goes straight into the buffer.
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    char *p = out.data() + start;
+    qsizetype ascii = 0;
+    while (ascii < size && text[ascii].unicode() < 0x80)
+        *p++ = char(text[ascii++].unicode());
+    if (ascii == size)
+        return;
+    out.truncate(start);
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = text[i].unicode();
         if (c < 0x80) {
             out.append(char(c));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
-            appendUtf8(out, QChar::surrogateToUcs4(c, text.at(i + 1).unicode()));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
             ++i;
         } else if (c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF) {
             out.append(char(c - EscapeBase));
@@ -123,6 +149,15 @@ QByteArray encode(const QString &text)
             appendUtf8(out, c);
         }
     }
+}
+
+QByteArray encode(const QString &text)
+{
+    if (isAscii(text))
+        return text.toLatin1();
+    QByteArray out;
+    out.reserve(text.size());
+    appendEncoded(out, text);
     return out;
 }
 

@@ -1,78 +1,166 @@
 #include "config/IniDocument.h"
 
+#include "config/ConfigText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+
 namespace {
 
-const QByteArray Bom("\xEF\xBB\xBF");
+const QByteArrayView Bom("\xEF\xBB\xBF");
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimmed(const QByteArray &text)
+char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
+QByteArrayView trimmed(QByteArrayView text)
 {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlank(text.at(begin)))
+    while (begin < end && isBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text.at(end - 1)))
+    while (end > begin && isBlank(text[end - 1]))
         --end;
-    return text.mid(begin, end - begin);
+    return text.sliced(begin, end - begin);
 }
 
-QByteArray fold(const QByteArray &name) { return name.toLower(); }
+QByteArray fold(QByteArrayView name)
+{
+    QByteArray out(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        out[i] = lower(name[i]);
+    return out;
+}
+
+quint64 foldedHash(QByteArrayView name)
+{
+    quint64 h = 1469598103934665603ull;
+    for (char c : name)
+        h = (h ^ quint8(lower(c))) * 1099511628211ull;
+    h ^= h >> 29;
+    return h ? h : 1; // 0 marks an empty slot
+}
+
+bool equalFolded(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+bool equalUpper(QByteArrayView text, QByteArrayView upperPattern)
+{
+    if (text.size() != upperPattern.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c) != upperPattern[i])
+            return false;
+    }
+    return true;
+}
 
 // The name of a header line (first non-blank "["), up to the first "]".
-bool headerName(const QByteArray &text, QByteArray *name)
+bool headerName(QByteArrayView text, QByteArrayView *name)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    if (i >= text.size() || text.at(i) != '[')
+    const QByteArrayView t = trimmed(text);
+    if (t.isEmpty() || t.front() != '[')
         return false;
-    const qsizetype close = text.indexOf(']', i + 1);
-    const qsizetype end = close < 0 ? text.size() : close;
-    *name = trimmed(text.mid(i + 1, end - i - 1));
+    const qsizetype close = t.indexOf(']');
+    *name = trimmed(t.sliced(1, (close < 0 ? t.size() : close) - 1));
     return true;
 }
 
 // The key of a key line, trimmed; false for comments and lines without "=".
-bool keyName(const QByteArray &text, QByteArray *key)
+bool keyName(QByteArrayView text, QByteArrayView *key)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
-        ++i;
-    if (i < text.size() && text.at(i) == ';')
+    const QByteArrayView t = trimmed(text);
+    if (!t.isEmpty() && t.front() == ';')
         return false;
-    const qsizetype eq = text.indexOf('=', i);
+    const qsizetype eq = t.indexOf('=');
     if (eq < 0)
         return false;
-    *key = trimmed(text.left(eq));
+    *key = trimmed(t.first(eq));
     return true;
 }
 
-QByteArray lineValue(const QByteArray &text)
+QByteArray lineValue(QByteArrayView text)
 {
-    QByteArray value = trimmed(text.mid(text.indexOf('=') + 1));
+    QByteArrayView value = trimmed(text.sliced(text.indexOf('=') + 1));
     if (value.size() >= 2) {
         const char first = value.front();
         if ((first == '"' || first == '\'') && value.back() == first)
-            value = value.mid(1, value.size() - 2);
+            value = value.sliced(1, value.size() - 2);
     }
-    return value;
+    return value.toByteArray();
 }
 
-QByteArray withoutLineBreaks(QByteArray text)
+bool hasLineBreak(QByteArrayView text)
 {
-    return text.replace('\r', ' ').replace('\n', ' ');
+    return std::memchr(text.data(), '\n', size_t(text.size())) || std::memchr(text.data(), '\r', size_t(text.size()));
 }
 
-bool isComment(const QByteArray &trimmedText)
+QByteArray withoutLineBreaks(QByteArrayView text)
+{
+    return text.toByteArray().replace('\r', ' ').replace('\n', ' ');
+}
+
+bool isComment(QByteArrayView trimmedText)
 {
     return trimmedText.startsWith(';') || trimmedText.startsWith("//");
 }
 
 } // namespace
+
+void IniDocument::KeyIndex::reserve(qsizetype count)
+{
+    size_t size = 16;
+    while (size < size_t(count) * 2)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(size, Slot{});
+    m_count = 0;
+    for (const Slot &slot : old)
+        if (slot.hash)
+            insertIfAbsent(slot.hash, slot.line);
+}
+
+qsizetype IniDocument::KeyIndex::find(quint64 hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].hash == hash)
+            return m_slots[i].line;
+        if (!m_slots[i].hash)
+            return -1;
+    }
+}
+
+void IniDocument::KeyIndex::insertIfAbsent(quint64 hash, qsizetype line)
+{
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        reserve(m_count * 2 + 8);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].hash == hash)
+            return;
+        if (!m_slots[i].hash) {
+            m_slots[i] = Slot{hash, line};
+            ++m_count;
+            return;
+        }
+    }
+}
 
 IniDocument::IniDocument() { m_blocks.emplace_back(); }
 
@@ -88,48 +176,60 @@ void IniDocument::parse(const QByteArray &bytes)
     m_bom.clear();
     m_blocks.clear();
     m_blocks.emplace_back();
-    m_sections.clear();
     qsizetype start = 0;
-    if (bytes.startsWith(Bom)) {
-        m_bom = Bom;
+    if (QByteArrayView(bytes).startsWith(Bom)) {
+        m_bom = Bom.toByteArray();
         start = Bom.size();
     }
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
+    m_text = bytes;
+    // Room for a save's rewritten lines without moving the text again and again.
+    m_text.reserve(bytes.size() * 2 + 4096);
+    const char *data = m_text.constData();
+    const qsizetype size = m_text.size();
     qsizetype lineStart = start;
-    for (qsizetype i = start; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        QByteArray text(data + lineStart, i - lineStart);
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') {
-            appendLine(std::move(text), CrLf);
-            ++i;
+    while (lineStart < size) {
+        // The line ends at the first CR or LF.
+        const char *lf = static_cast<const char *>(std::memchr(data + lineStart, '\n', size_t(size - lineStart)));
+        const qsizetype lfAt = lf ? lf - data : size;
+        const char *cr = static_cast<const char *>(std::memchr(data + lineStart, '\r', size_t(lfAt - lineStart)));
+        if (!cr && !lf)
+            break;
+        Line line;
+        line.offset = lineStart;
+        if (cr) {
+            const qsizetype crAt = cr - data;
+            line.length = crAt - lineStart;
+            line.ending = lf && crAt + 1 == lfAt ? CrLf : Cr;
+            lineStart = crAt + (line.ending == CrLf ? 2 : 1);
         } else {
-            appendLine(std::move(text), c == '\n' ? Lf : Cr);
+            line.length = lfAt - lineStart;
+            line.ending = Lf;
+            lineStart = lfAt + 1;
         }
-        lineStart = i + 1;
+        addLine(line);
     }
     if (lineStart < size)
-        appendLine(QByteArray(data + lineStart, size - lineStart), None);
+        addLine(Line{lineStart, size - lineStart, None});
     rebuildSections();
 }
 
-void IniDocument::appendLine(QByteArray text, Ending ending)
+void IniDocument::addLine(const Line &line)
 {
-    QByteArray name;
-    if (headerName(text, &name)) {
+    QByteArrayView name;
+    if (line.length > 0 && headerName(text(line), &name)) {
         Block block;
         block.isSection = true;
         block.foldedName = fold(name);
         m_blocks.push_back(std::move(block));
     }
-    m_blocks.back().lines.append(Line{std::move(text), ending});
+    m_blocks.back().lines.push_back(line);
 }
 
 void IniDocument::rebuildSections()
 {
     m_sections.clear();
+    m_lastBlock = -1;
+    m_lastSection.clear();
     for (qsizetype b = 0; b < qsizetype(m_blocks.size()); ++b) {
         Block &block = m_blocks[b];
         block.indexed = false;
@@ -200,17 +300,20 @@ QByteArray IniDocument::toBytes() const
     qsizetype size = m_bom.size();
     for (const Block &block : m_blocks)
         for (const Line &line : block.lines)
-            size += line.text.size() + 2;
-    QByteArray out;
-    out.reserve(size);
-    out.append(m_bom);
+            size += line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+    QByteArray out(size, Qt::Uninitialized);
+    char *p = out.data();
+    std::memcpy(p, m_bom.constData(), size_t(m_bom.size()));
+    p += m_bom.size();
+    const char *source = m_text.constData();
     for (const Block &block : m_blocks) {
         for (const Line &line : block.lines) {
-            out.append(line.text);
+            std::memcpy(p, source + line.offset, size_t(line.length));
+            p += line.length;
             switch (line.ending) {
-            case CrLf: out.append("\r\n", 2); break;
-            case Lf: out.append('\n'); break;
-            case Cr: out.append('\r'); break;
+            case CrLf: *p++ = '\r'; *p++ = '\n'; break;
+            case Lf: *p++ = '\n'; break;
+            case Cr: *p++ = '\r'; break;
             case None: break;
             }
         }
@@ -218,127 +321,212 @@ QByteArray IniDocument::toBytes() const
     return out;
 }
 
-const IniDocument::Block *IniDocument::findSection(const QByteArray &foldedName) const
+qsizetype IniDocument::findSection(QByteArrayView section) const
 {
-    const auto it = m_sections.constFind(foldedName);
-    return it == m_sections.constEnd() ? nullptr : &m_blocks[*it];
+    // A save writes many keys of one section in a row.
+    if (m_lastBlock >= 0 && QByteArrayView(m_lastSection) == section)
+        return m_lastBlock;
+    const auto it = m_sections.constFind(fold(trimmed(section)));
+    const qsizetype block = it == m_sections.constEnd() ? -1 : *it;
+    if (block >= 0) {
+        m_lastSection = section.toByteArray();
+        m_lastBlock = block;
+    }
+    return block;
 }
 
-IniDocument::Block *IniDocument::findSection(const QByteArray &foldedName)
-{
-    const auto it = m_sections.constFind(foldedName);
-    return it == m_sections.constEnd() ? nullptr : &m_blocks[*it];
-}
-
-void IniDocument::indexKeys(const Block &block)
+void IniDocument::indexKeys(const Block &block) const
 {
     if (block.indexed)
         return;
     block.keys.clear();
-    block.keys.reserve(block.lines.size());
-    QByteArray key;
-    for (qsizetype i = 1; i < block.lines.size(); ++i)
-        if (keyName(block.lines[i].text, &key)) {
-            key = fold(key);
-            if (!block.keys.contains(key))
-                block.keys.insert(key, i);
-        }
+    block.keys.reserve(qsizetype(block.lines.size()));
+    QByteArrayView key;
+    for (qsizetype i = 1; i < qsizetype(block.lines.size()); ++i)
+        if (keyName(text(block.lines[size_t(i)]), &key))
+            block.keys.insertIfAbsent(foldedHash(key), i);
     block.indexed = true;
 }
 
-QByteArray IniDocument::value(const QByteArray &section, const QByteArray &key, bool *found) const
+qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
+{
+    indexKeys(block);
+    const qsizetype candidate = block.keys.find(foldedHash(key));
+    if (candidate < 0)
+        return -1;
+    QByteArrayView name;
+    if (keyName(text(block.lines[size_t(candidate)]), &name) && equalFolded(name, key))
+        return candidate;
+    // Two names with one hash: look the section through.
+    for (qsizetype i = 1; i < qsizetype(block.lines.size()); ++i)
+        if (keyName(text(block.lines[size_t(i)]), &name) && equalFolded(name, key))
+            return i;
+    return -1;
+}
+
+QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
 {
     if (found)
         *found = false;
-    const Block *block = findSection(fold(trimmed(section)));
-    if (!block)
+    const qsizetype b = findSection(section);
+    if (b < 0)
         return {};
-    indexKeys(*block);
-    const auto it = block->keys.constFind(fold(trimmed(key)));
-    if (it == block->keys.constEnd())
+    const Block &block = m_blocks[size_t(b)];
+    const qsizetype line = findKey(block, trimmed(key));
+    if (line < 0)
         return {};
     if (found)
         *found = true;
-    return lineValue(block->lines[*it].text);
+    return lineValue(text(block.lines[size_t(line)]));
+}
+
+IniDocument::Line IniDocument::appendText(std::initializer_list<QByteArrayView> parts)
+{
+    Line line;
+    line.offset = m_text.size();
+    for (QByteArrayView part : parts)
+        m_text.append(part.data(), part.size());
+    line.length = m_text.size() - line.offset;
+    line.ending = CrLf;
+    return line;
 }
 
 IniDocument::Line *IniDocument::lastLine()
 {
     for (auto b = m_blocks.rbegin(); b != m_blocks.rend(); ++b)
-        if (!b->lines.isEmpty())
-            return &b->lines.last();
+        if (!b->lines.empty())
+            return &b->lines.back();
     return nullptr;
 }
 
-void IniDocument::setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value)
+void IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    const QByteArray sectionName = trimmed(withoutLineBreaks(section));
-    const QByteArray keyText = trimmed(withoutLineBreaks(key));
-    const QByteArray valueText = withoutLineBreaks(value);
-    const QByteArray foldedKey = fold(keyText);
+    QByteArray keyCopy, valueCopy;
+    if (hasLineBreak(key))
+        key = keyCopy = withoutLineBreaks(key);
+    if (hasLineBreak(value))
+        value = valueCopy = withoutLineBreaks(value);
+    key = trimmed(key);
+    placeKeyLine(section, appendText({key, "=", value}), key.size());
+}
 
-    Block *block = findSection(fold(sectionName));
-    if (block) {
-        indexKeys(*block);
-        const auto it = block->keys.constFind(foldedKey);
-        if (it != block->keys.constEnd()) {
-            Line &line = block->lines[*it];
-            QByteArray spelled;
-            keyName(line.text, &spelled);
-            line.text = spelled + '=' + valueText;
-            line.ending = CrLf;
+void IniDocument::setText(QByteArrayView section, QStringView key, QStringView value)
+{
+    const auto breaks = [](QStringView text) {
+        for (QChar c : text)
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                return true;
+        return false;
+    };
+    const auto spaced = [](QStringView text) {
+        return text.toString().replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
+    QString keyCopy, valueCopy;
+    if (breaks(key))
+        key = keyCopy = spaced(key);
+    if (breaks(value))
+        value = valueCopy = spaced(value);
+    while (!key.isEmpty() && (key.front() == QLatin1Char(' ') || key.front() == QLatin1Char('\t')))
+        key = key.sliced(1);
+    while (!key.isEmpty() && (key.back() == QLatin1Char(' ') || key.back() == QLatin1Char('\t')))
+        key.chop(1);
+    Line fresh;
+    fresh.offset = m_text.size();
+    configtext::appendEncoded(m_text, key);
+    const qsizetype keyLength = m_text.size() - fresh.offset;
+    m_text.append('=');
+    configtext::appendEncoded(m_text, value);
+    fresh.length = m_text.size() - fresh.offset;
+    placeKeyLine(section, fresh, keyLength);
+}
+
+void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)
+{
+    QByteArray sectionCopy;
+    if (hasLineBreak(section))
+        section = sectionCopy = withoutLineBreaks(section);
+    section = trimmed(section);
+    const qsizetype keyOffset = fresh.offset;
+    const auto keyView = [&] { return QByteArrayView(m_text.constData() + keyOffset, keyLength); };
+
+    const qsizetype b = findSection(section);
+    if (b >= 0) {
+        Block &block = m_blocks[size_t(b)];
+        const qsizetype existing = findKey(block, keyView());
+        if (existing >= 0) {
+            // Replaced in place, the key spelled as the file spells it.
+            Line &line = block.lines[size_t(existing)];
+            QByteArrayView spelledView;
+            keyName(text(line), &spelledView);
+            if (spelledView != keyView()) {
+                const QByteArray spelled = spelledView.toByteArray();
+                const QByteArray value = text(fresh).sliced(keyLength + 1).toByteArray();
+                m_text.truncate(fresh.offset);
+                fresh = appendText({spelled, "=", value});
+            }
+            line = fresh;
             return;
         }
         // After the section's last non-empty line, so that the empty lines
         // before the next header stay there.
-        qsizetype last = block->lines.size() - 1;
-        while (last > 0 && trimmed(block->lines[last].text).isEmpty())
+        size_t last = block.lines.size() - 1;
+        while (last > 0 && trimmed(text(block.lines[last])).isEmpty())
             --last;
-        if (block->lines[last].ending == None)
-            block->lines[last].ending = CrLf;
-        block->lines.insert(last + 1, Line{keyText + '=' + valueText, CrLf});
+        if (block.lines[last].ending == None)
+            block.lines[last].ending = CrLf;
+        block.lines.insert(block.lines.begin() + qsizetype(last + 1), fresh);
         // Only empty lines follow the new one, so no indexed key moved.
-        block->keys.insert(foldedKey, last + 1);
+        block.keys.insertIfAbsent(foldedHash(keyView()), qsizetype(last + 1));
         return;
     }
     if (Line *line = lastLine(); line && line->ending == None)
         line->ending = CrLf;
-    Block fresh;
-    fresh.isSection = true;
-    fresh.foldedName = fold(sectionName);
-    fresh.lines.append(Line{'[' + sectionName + ']', CrLf});
-    fresh.lines.append(Line{keyText + '=' + valueText, CrLf});
-    fresh.keys.insert(foldedKey, 1);
-    fresh.indexed = true;
-    m_sections.insert(fresh.foldedName, qsizetype(m_blocks.size()));
-    m_blocks.push_back(std::move(fresh));
+    Block block;
+    block.isSection = true;
+    block.foldedName = fold(section);
+    const QByteArray name = section.toByteArray(); // m_text may move on appending
+    block.lines.push_back(appendText({"[", name, "]"}));
+    block.lines.push_back(fresh);
+    block.keys.insertIfAbsent(foldedHash(keyView()), 1);
+    block.indexed = true;
+    m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
+    m_blocks.push_back(std::move(block));
 }
 
-void IniDocument::clearSectionKeys(const QByteArray &section)
+void IniDocument::clearSectionKeys(QByteArrayView section)
 {
-    const QByteArray pattern = '[' + section.toUpper() + ']';
+    clearSectionKeys(QList<QByteArray>{section.toByteArray()});
+}
+
+void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
+{
+    // Headers are never dropped and every pass drops and re-adds the same empty
+    // lines, so one pass over all names equals one pass per name.
+    QList<QByteArray> patterns;
+    for (const QByteArray &section : sections)
+        patterns << '[' + section.toUpper() + ']';
     std::vector<Block> old;
     old.swap(m_blocks);
     m_blocks.emplace_back();
-    m_sections.clear();
+    const Line emptyLine{0, 0, CrLf};
     bool inSection = false;
     for (Block &block : old) {
-        for (Line &line : block.lines) {
-            const QByteArray trim = trimmed(line.text);
-            const bool isHeader = trim.toUpper() == pattern;
-            const bool startsSection = trim.startsWith('[');
-            if (isHeader)
-                inSection = true;
-            else if (startsSection)
-                inSection = false;
+        for (const Line &line : block.lines) {
+            const QByteArrayView trim = trimmed(text(line));
+            if (trim.isEmpty())
+                continue;
+            const bool startsSection = trim.front() == '[';
+            bool isHeader = false;
             if (startsSection) {
-                // Every header gets exactly two empty lines in front of it; the
-                // previous block ends with them.
-                m_blocks.back().lines.append(Line{{}, CrLf});
-                m_blocks.back().lines.append(Line{{}, CrLf});
+                for (const QByteArray &pattern : patterns)
+                    isHeader = isHeader || equalUpper(trim, pattern);
+                inSection = isHeader;
+                // Every header gets exactly two empty lines in front of it.
+                m_blocks.back().lines.push_back(emptyLine);
+                m_blocks.back().lines.push_back(emptyLine);
             }
-            if (!trim.isEmpty() && (isHeader || !inSection || isComment(trim)))
-                appendLine(std::move(line.text), line.ending); // its bytes as they were
+            if (isHeader || !inSection || isComment(trim))
+                addLine(line); // its bytes as they were
         }
     }
     rebuildSections();
@@ -350,7 +538,7 @@ QList<QByteArray> IniDocument::lines() const
     result.reserve(lineCount());
     for (const Block &block : m_blocks)
         for (const Line &line : block.lines)
-            result.append(line.text);
+            result.append(text(line).toByteArray());
     return result;
 }
 
@@ -358,6 +546,6 @@ qsizetype IniDocument::lineCount() const
 {
     qsizetype count = 0;
     for (const Block &block : m_blocks)
-        count += block.lines.size();
+        count += qsizetype(block.lines.size());
     return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -32,15 +33,20 @@ public:
     QByteArray toBytes() const;
 
     // A missing section or key reads as empty; the value comes whole.
-    QByteArray value(const QByteArray &section, const QByteArray &key, bool *found = nullptr) const;
+    QByteArray value(QByteArrayView section, QByteArrayView key, bool *found = nullptr) const;
     // Line breaks in any of the three texts are written as spaces: a value must
     // never split into lines of its own.
-    void setValue(const QByteArray &section, const QByteArray &key, const QByteArray &value);
+    void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    // setValue() of texts, encoded as configtext::encode() does, without a copy.
+    void setText(QByteArrayView section, QStringView key, QStringView value);
 
     // Drops the key lines of one section, with the line rules of the section
     // clearing: two empty lines before every header, empty lines dropped,
     // comments ("//" or ";") and headers kept.
-    void clearSectionKeys(const QByteArray &section);
+    void clearSectionKeys(QByteArrayView section);
+    // The same for several sections at once; the result equals clearing them one
+    // after another.
+    void clearSectionKeys(const QList<QByteArray> &sections);
 
     // The file's lines without their line ends, for line scans.
     QList<QByteArray> lines() const;
@@ -48,29 +54,54 @@ public:
 
 private:
     enum Ending : quint8 { None, CrLf, Lf, Cr };
+    // A line is a span of m_text: the file's bytes, then the texts written since.
     struct Line {
-        QByteArray text;
+        qsizetype offset = 0;
+        qsizetype length = 0;
         Ending ending = CrLf;
+    };
+    // Folded key hash -> line index of the first key with that hash; open
+    // addressing, as a save puts thousands of keys into one section.
+    class KeyIndex {
+    public:
+        void clear() { m_slots.clear(); m_count = 0; }
+        void reserve(qsizetype count);
+        qsizetype find(quint64 hash) const;
+        void insertIfAbsent(quint64 hash, qsizetype line);
+
+    private:
+        struct Slot {
+            quint64 hash = 0; // 0: empty
+            qsizetype line = 0;
+        };
+        std::vector<Slot> m_slots;
+        qsizetype m_count = 0;
     };
     // The lines before the first header, or one section from its header on.
     struct Block {
         bool isSection = false;
         QByteArray foldedName;
-        QList<Line> lines;
-        // Key name (folded) -> line index; first occurrence wins. Built on demand.
-        mutable QHash<QByteArray, qsizetype> keys;
+        std::vector<Line> lines;
+        mutable KeyIndex keys; // built on demand
         mutable bool indexed = false;
     };
 
+    QByteArrayView text(const Line &line) const { return QByteArrayView(m_text.constData() + line.offset, line.length); }
     void parse(const QByteArray &bytes);
-    void appendLine(QByteArray text, Ending ending);
+    void addLine(const Line &line);
     void rebuildSections();
-    const Block *findSection(const QByteArray &foldedName) const;
-    Block *findSection(const QByteArray &foldedName);
-    static void indexKeys(const Block &block);
+    qsizetype findSection(QByteArrayView section) const;
+    void indexKeys(const Block &block) const;
+    qsizetype findKey(const Block &block, QByteArrayView key) const;
+    Line appendText(std::initializer_list<QByteArrayView> parts);
+    // Puts the key line just appended to m_text (key of keyLength bytes) in place.
+    void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     Line *lastLine();
 
     QByteArray m_bom;
+    QByteArray m_text;
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
     QHash<QByteArray, qsizetype> m_sections; // folded name -> first block of that name
+    mutable QByteArray m_lastSection;        // the last name looked up, as given
+    mutable qsizetype m_lastBlock = -1;
 };

@@ -1,0 +1,148 @@
+#pragma once
+
+// The store-level load and save of a whole configuration, shared by the
+// benchmarks: the same calls the window's load and save make, without the window.
+
+#include "config/ConfigSchema.h"
+#include "config/ConfigStore.h"
+#include "config/ConfigText.h"
+#include "config/IniDocument.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace workload {
+
+// Every owned key at its default, plus `variables` user variables and `logs` logs.
+inline QByteArray fixture(int variables, int logs = 1)
+{
+    QByteArray out = "; scorekeep configuration\r\n";
+    QString section;
+    for (const schema::Key &key : schema::keys()) {
+        if (key.section != section) {
+            section = key.section;
+            out += "\r\n\r\n[" + section.toLatin1() + "]\r\n";
+        }
+        if (key.form == schema::Form::ListEntry) {
+            const int n = key.countKey == QLatin1String("number_of_logs") ? logs : int(key.defaults.size());
+            for (int i = 0; i < n; ++i) {
+                const QString v = i < key.defaults.size() ? key.defaults[i] : QStringLiteral("log%1.log").arg(i);
+                out += key.key.toLatin1() + QByteArray::number(i) + '=' + v.toLatin1() + "\r\n";
+                if (!key.pairedStem.isEmpty())
+                    out += key.pairedStem.toLatin1() + QByteArray::number(i) + '='
+                           + key.pairedDefaults.value(key.pairedConstant ? 0 : i).toLatin1() + "\r\n";
+            }
+        } else if (key.form == schema::Form::Count && key.key == QLatin1String("number_of_logs")) {
+            out += key.key.toLatin1() + '=' + QByteArray::number(logs) + "\r\n";
+        } else {
+            out += key.key.toLatin1() + '=' + key.defaults.value(0).toLatin1() + "\r\n";
+        }
+    }
+    out += "\r\n\r\n[USER VARS]\r\n";
+    for (int i = 0; i < variables; ++i)
+        out += "var" + QByteArray::number(i) + " = value number " + QByteArray::number(i) + "\r\n";
+    return out;
+}
+
+struct Loaded {
+    QStringList values;
+    QList<QPair<QString, QString>> variables;
+};
+
+// One read of the file; every key asked for, then the user-variable scan.
+inline Loaded load(const ConfigStore &store)
+{
+    Loaded result;
+    IniDocument document;
+    store.loadDocument(document);
+    for (const schema::Key *key : schema::loadOrder()) {
+        const QByteArray section = key->readSection.toLatin1();
+        if (key->form == schema::Form::ListEntry) {
+            const int n = configtext::decode(document.value(section, key->countKey.toLatin1())).toInt();
+            for (int i = 0; i < n; ++i) {
+                result.values << configtext::decode(document.value(section, key->key.toLatin1() + QByteArray::number(i)));
+                if (!key->pairedStem.isEmpty() && !key->pairedConstant)
+                    result.values << configtext::decode(
+                        document.value(section, key->pairedStem.toLatin1() + QByteArray::number(i)));
+            }
+        } else {
+            result.values << configtext::decode(document.value(section, key->key.toLatin1()));
+        }
+    }
+    bool in = false;
+    for (const QByteArray &line : document.lines()) {
+        const QByteArray t = line.trimmed();
+        if (t.toUpper() == "[USER VARS]") {
+            in = true;
+            continue;
+        }
+        if (t.startsWith('['))
+            in = false;
+        if (!in || t.startsWith(';') || t.startsWith("//") || !t.contains('='))
+            continue;
+        const QByteArray name = t.left(t.indexOf('=')).trimmed();
+        result.variables.append({configtext::decode(name), configtext::decode(document.value("USER VARS", name))});
+    }
+    return result;
+}
+
+// One read and one replacement of the file: clearing, then every key written.
+inline bool save(const ConfigStore &store, const Loaded &loaded)
+{
+    IniDocument document;
+    if (!store.loadDocument(document))
+        return false;
+    ConfigStore::ClearConfigSections(document);
+    int v = 0;
+    for (const schema::Key &key : schema::keys()) {
+        const QByteArray section = key.section.toLatin1();
+        if (key.form == schema::Form::ListEntry) {
+            for (int i = 0; i < key.defaults.size(); ++i) {
+                document.setText(section, QString(key.key + QString::number(i)), loaded.values.value(v++));
+                if (!key.pairedStem.isEmpty())
+                    document.setValue(section, key.pairedStem.toLatin1() + QByteArray::number(i),
+                                      configtext::encode(key.pairedDefaults.value(key.pairedConstant ? 0 : i)));
+            }
+        } else {
+            document.setText(section, key.key, loaded.values.value(v++));
+        }
+    }
+    for (const auto &variable : loaded.variables)
+        document.setText("USER VARS", variable.first, variable.second);
+    return store.saveDocument(document);
+}
+
+// Reading the file and replacing it once with the same bytes, the same way.
+inline bool copyInPlace(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    in.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return false;
+    return out.commit();
+}
+
+// Median of `runs` timings in milliseconds.
+inline double medianMs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace workload
