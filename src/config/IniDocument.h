@@ -50,6 +50,13 @@ public:
 
     // The file's lines without their line ends, for line scans.
     QList<QByteArray> lines() const;
+    // Calls f(QByteArrayView line) for every line, in order, without copies.
+    template <class F> void forEachLine(F f) const
+    {
+        for (const Block &block : m_blocks)
+            for (const Line &line : block.lines)
+                f(text(line));
+    }
     qsizetype lineCount() const;
 
 private:

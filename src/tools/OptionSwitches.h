@@ -10,8 +10,17 @@ class OptionSwitches : public QObject {
 public:
     explicit OptionSwitches(frmMain *window);
 
-    void UpdateCustomRankEnabled() {}
+    void cmdCheckAll_Click();
+    void cmdClearAll_Click();
+    void ckUseCustomRank_Click();
+    // The custom-ranking controls are enabled exactly when the switch is not cleared.
+    void UpdateCustomRankEnabled();
+
+    // The sixteen grid boxes in the order Check All and Clear All set them.
+    static const char *const GridBoxes[16];
 
 private:
+    void setGrid(bool checked);
+
     frmMain *m_window;
 };
