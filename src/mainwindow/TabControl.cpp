@@ -1,6 +1,5 @@
 #include "mainwindow/TabControl.h"
 
-#include <QRegularExpression>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QTabBar>
@@ -70,8 +69,14 @@ private:
 
     int captionWidth(int index) const
     {
-        QString caption = tabText(index);
-        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        // A lone "&" marks the mnemonic and takes no room; "&&" shows one.
+        const QString text = tabText(index);
+        QString caption;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+                ++i;
+            caption += text.at(i);
+        }
         return fontMetrics().horizontalAdvance(caption);
     }
 };
