@@ -140,6 +140,21 @@ private slots:
         QVERIFY(fake.messageBoxes.isEmpty());
     }
 
+    void printStopsWhenTheSaveFails()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        auto window = dir.openWindow();
+        QVERIFY(QFile::remove(dir.configPath()));
+        QVERIFY(QDir().mkpath(dir.configPath()));
+
+        window->helpMenu()->mnuFilePrint_Click();
+
+        QCOMPARE(fake.messageBoxes.size(), 1); // the save's own report
+        QVERIFY(fake.printedFiles.isEmpty());
+    }
+
     void aboutIsShownModallyAndFreshEachTime()
     {
         FakePlatform fake;

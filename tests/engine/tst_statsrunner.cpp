@@ -94,6 +94,26 @@ private slots:
         QVERIFY(QFileInfo(args.value(1)).isAbsolute());
     }
 
+    void aFailedSaveStopsBeforeTheEngine()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        writeEngine(dir, Records);
+        auto window = dir.openWindow();
+        // A folder where the file was: the save cannot replace it.
+        QVERIFY(QFile::remove(dir.configPath()));
+        QVERIFY(QDir().mkpath(dir.configPath()));
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+
+        window->statsRunner()->cmdMakeStats_Click();
+
+        QCOMPARE(fake.messageBoxes.size(), 1); // the save's own report
+        QVERIFY(window->statusText() != QStringLiteral("Generating Statistics..."));
+        QVERIFY(!window->statsRunner()->isBusy()); // no engine is being waited for
+        QVERIFY(finished.isEmpty());
+    }
+
     // The button, the menu entry and its F5 shortcut all save, then run.
     void everyEntryPointRuns_data()
     {
