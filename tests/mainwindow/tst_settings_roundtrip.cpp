@@ -1,0 +1,239 @@
+#include "FakePlatform.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/ColorButton.h"
+#include "mainwindow/SettingsIo.h"
+#include "mainwindow/frmMain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// A file as an administrator keeps it: comments inside owned sections, a
+// section of their own with commas and quotes, headers in any case, blanks
+// before "=", "/" in the paths, bytes that are no valid UTF-8.
+const QByteArray Fixture =
+    "; Scorekeep configuration, edited by hand\r\n"
+    "[main]\r\n"
+    "// paths, relative to the program\r\n"
+    "src_path=./templates\r\n"
+    "dest_path = ./output/\r\n"
+    "db_path=./database\r\n"
+    "limit_overall_killtables=1\r\n"
+    "players_min_time=900\r\n"
+    "players_min_games=2\r\n"
+    "players_min_kills=2\r\n"
+    "time_format=%X %x\r\n"
+    "use_cust_rank=1\r\n"
+    "cust_rank_start=1000\r\n"
+    "cust_rank_template=r\xE9sum\xE9.htmlt\r\n"
+    "use_db=0\r\n"
+    "use_main_log=6\r\n"
+    "use_logparser_log=13\r\n"
+    "use_templateparser_log=13\r\n"
+    "use_customrank_log=5\r\n"
+    "stale_key=gone\r\n"
+    "\r\n"
+    "[Servers]\r\n"
+    "list=alpha, \"beta\", 'gamma'\r\n"
+    " spaced = a , b\r\n"
+    "\r\n"
+    "[LOGS]\r\n"
+    "number_of_logs=2\r\n"
+    "logpath0=games.log\r\n"
+    "logtype0=1000\r\n"
+    "logpath1=C:\\q3\\baseq3\\other, log.log\r\n"
+    "logtype1=1000\r\n"
+    "logpath2=stale.log\r\n"
+    "[Game]\r\n"
+    "min_players=2\r\n"
+    "min_time=21\r\n"
+    "min_kills=10\r\n"
+    "game_complete=1\r\n"
+    "game_last_placed=3\r\n"
+    "[Html]\r\n"
+    "text_color=yellow\r\n"
+    "link_color=#0000ff\r\n"
+    "vlink_color=#FF0000\r\n"
+    "alink_color=#00FF00\r\n"
+    "bg_color=black\r\n"
+    "bg_image=\r\n"
+    "file_ext=htm\r\n"
+    "name0=#FFFFFF\r\nname1=#FF0000\r\nname2=#00FF00\r\nname3=#FFFF00\r\nname4=#0000FF\r\n"
+    "name5=#00FFFF\r\nname6=#FF00FF\r\nname7=#FFFFFF\r\nname8=#FFFFFF\r\nname9=white\r\n"
+    "[Kill Tables]\r\n"
+    "hilite_levels=2\r\n"
+    "hilite_minhilite=4\r\n"
+    "hilite_level0=100\r\n"
+    "hilite_color0=#00ff00\r\n"
+    "hilite_level1=50\r\n"
+    "hilite_color1=#804020\r\n"
+    "column0=#202020\r\n"
+    "column1=#404040\r\n"
+    "column2=#606060\r\n"
+    "[templates]\r\n"
+    "main_templates_number=1\r\n"
+    "main_template0=stats\r\n"
+    "map_templates_number=0\r\n"
+    "game_templates_number=1\r\n"
+    "game_template0=game\r\n"
+    "gamelist_template=gamelist\r\n"
+    "gamelist_loop_template=gamelistloop\r\n"
+    "lastgame_template=lastgame\r\n"
+    "player_template=player\r\n"
+    "[USER VARS]\r\n"
+    "; site settings\r\n"
+    "title = My Stats\r\n"
+    "owner  =Ludo, \"the admin\"\r\n"
+    "M\xFC" "ller=\xFF\xFE\r\n";
+
+const QByteArray Expected =
+    "; Scorekeep configuration, edited by hand\r\n"
+    "\r\n\r\n[main]\r\n"
+    "// paths, relative to the program\r\n"
+    "limit_overall_killtables=1\r\n"
+    "players_min_time=900\r\n"
+    "players_min_games=2\r\n"
+    "players_min_kills=2\r\n"
+    "time_format=%X %x\r\n"
+    "use_cust_rank=1\r\n"
+    "cust_rank_start=1000\r\n"
+    "cust_rank_template=r\xE9sum\xE9.htmlt\r\n"
+    "src_path=./templates\r\n"
+    "dest_path=./output/\r\n"
+    "db_path=./database\r\n"
+    "use_db=0\r\n"
+    "use_main_log=6\r\n"
+    "use_logparser_log=13\r\n"
+    "use_templateparser_log=13\r\n"
+    "use_customrank_log=5\r\n"
+    "\r\n\r\n[Servers]\r\n"
+    "list=alpha, \"beta\", 'gamma'\r\n"
+    " spaced = a , b\r\n"
+    "\r\n\r\n[LOGS]\r\n"
+    "number_of_logs=2\r\n"
+    "logpath0=games.log\r\n"
+    "logtype0=1000\r\n"
+    "logpath1=C:\\q3\\baseq3\\other, log.log\r\n"
+    "logtype1=1000\r\n"
+    "\r\n\r\n[Game]\r\n"
+    "min_players=2\r\n"
+    "min_time=21\r\n"
+    "min_kills=10\r\n"
+    "game_complete=1\r\n"
+    "game_last_placed=3\r\n"
+    "\r\n\r\n[Html]\r\n"
+    "text_color=#FFFF00\r\n"
+    "link_color=#0000FF\r\n"
+    "vlink_color=#FF0000\r\n"
+    "alink_color=#00FF00\r\n"
+    "bg_color=#000000\r\n"
+    "bg_image=\r\n"
+    "file_ext=.htm\r\n"
+    "name0=#FFFFFF\r\nname1=#FF0000\r\nname2=#00FF00\r\nname3=#FFFF00\r\nname4=#0000FF\r\n"
+    "name5=#00FFFF\r\nname6=#FF00FF\r\nname7=#FFFFFF\r\nname8=#FFFFFF\r\nname9=#FFFFFF\r\n"
+    "\r\n\r\n[Kill Tables]\r\n"
+    "hilite_levels=2\r\n"
+    "hilite_minhilite=4\r\n"
+    "hilite_level0=100\r\n"
+    "hilite_color0=#00ff00\r\n"
+    "hilite_level1=50\r\n"
+    "hilite_color1=#804020\r\n"
+    "column0=#202020\r\n"
+    "column1=#404040\r\n"
+    "column2=#606060\r\n"
+    "\r\n\r\n[templates]\r\n"
+    "main_templates_number=1\r\n"
+    "main_template0=stats\r\n"
+    "map_templates_number=0\r\n"
+    "game_templates_number=1\r\n"
+    "game_template0=game\r\n"
+    "gamelist_template=gamelist\r\n"
+    "gamelist_loop_template=gamelistloop\r\n"
+    "lastgame_template=lastgame\r\n"
+    "player_template=player\r\n"
+    "\r\n\r\n[USER VARS]\r\n"
+    "; site settings\r\n"
+    "title=My Stats\r\n"
+    "owner=Ludo, \"the admin\"\r\n"
+    "M\xFC" "ller=\xFF\xFE\r\n";
+
+// Every setting control's state, by name.
+QMap<QString, QString> snapshot(const frmMain &w)
+{
+    QMap<QString, QString> state;
+    for (const QLineEdit *e : w.findChildren<QLineEdit *>())
+        if (!e->objectName().isEmpty())
+            state[e->objectName()] = e->text();
+    for (const QCheckBox *c : w.findChildren<QCheckBox *>())
+        state[c->objectName()] = c->isChecked() ? "1" : "0";
+    for (const ColorButton *b : w.findChildren<ColorButton *>())
+        state[b->objectName()] = QString::number(b->colorNumber());
+    for (const QListWidget *l : w.findChildren<QListWidget *>()) {
+        QStringList entries;
+        for (int i = 0; i < l->count(); ++i)
+            entries << l->item(i)->text();
+        state[l->objectName()] = entries.join(QLatin1Char('\n'));
+    }
+    for (const QTreeWidget *t : w.findChildren<QTreeWidget *>()) {
+        QStringList rows;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            rows << t->topLevelItem(i)->text(0) + QLatin1Char('=') + t->topLevelItem(i)->text(1);
+        state[t->objectName()] = rows.join(QLatin1Char('\n'));
+    }
+    return state;
+}
+
+} // namespace
+
+class TestSettingsRoundTrip : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+
+    void loadSaveLoad()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig(Fixture);
+        auto first = dir.openWindow(false);
+        const QMap<QString, QString> loaded = snapshot(*first);
+        QVERIFY(first->settingsIo()->cmdSave_Click());
+        QCOMPARE(first->statusText(), QStringLiteral("Configuration Saved."));
+        QCOMPARE(dir.readConfig(), Expected);
+        QVERIFY(os.messageBoxes.isEmpty());
+
+        auto second = dir.openWindow(false);
+        QMap<QString, QString> reloaded = snapshot(*second);
+        QCOMPARE(reloaded.take("txtFileExtension"), QStringLiteral(".htm")); // gained in the file
+        QCOMPARE(loaded.value("txtFileExtension"), QStringLiteral("htm"));
+        QMap<QString, QString> expected = loaded;
+        expected.remove("txtFileExtension");
+        QCOMPARE(reloaded, expected);
+
+        // A second save changes nothing more.
+        QVERIFY(second->settingsIo()->cmdSave_Click());
+        QCOMPARE(dir.readConfig(), Expected);
+    }
+
+    void foreignSeparatorsComeBackNative()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\nsrc_path=.\\templates\r\ndest_path=.\\out\\\r\ndb_path=db\\x\r\n");
+        auto w = dir.openWindow(false);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        const QString native = QDir::separator();
+        for (const QString &line : {"src_path=." + native + "templates", "dest_path=." + native + "out" + native,
+                                    "db_path=db" + native + "x"})
+            QVERIFY2(saved.contains((line + "\r\n").toLatin1()), qPrintable(line));
+    }
+};
+
+QTEST_MAIN(TestSettingsRoundTrip)
+#include "tst_settings_roundtrip.moc"
