@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
 #include "mainwindow/ColorButton.h"
+#include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Twips.h"
 #include "tools/frmColorPreview.h"
@@ -119,6 +120,15 @@ private slots:
         QCOMPARE(fake.colorRequests.size(), 2);
         QCOMPARE(fake.colorRequests[1], QColor(255, 0, 0));
         QCOMPARE(button(name)->colorNumber(), 0x0000FF);
+    }
+
+    void chosenColourIsSaved()
+    {
+        FakePlatform fake;
+        fake.colorAnswers << QColor(255, 0, 0);
+        button(QStringLiteral("cmdLinkColor"))->click();
+        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+        QVERIFY(m_dir.readConfig().contains("link_color=#FF0000"));
     }
 
     void cancelAfterDifferentColour_data()

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
 #include "mainwindow/ColorButton.h"
+#include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 
 #include <QLineEdit>
@@ -266,6 +267,40 @@ private slots:
             QCOMPARE(fake.messageBoxes[0].buttons, platform::MsgButtons::Ok);
             QVERIFY(!fake.messageBoxes[0].text.isEmpty());
         }
+    }
+
+    // What the editors leave is what the next save writes, and a refused name never reaches the file.
+    void savedAsEdited()
+    {
+        FakePlatform fake;
+        ctl<QListWidget>(QStringLiteral("lstLogFiles"))->clear();
+        for (const char *name : {"a.log", "b.log", "c.log"}) {
+            ctl<QLineEdit>(QStringLiteral("txtLogFilePath"))->setText(QString::fromLatin1(name));
+            press(QStringLiteral("cmdAddLog"));
+        }
+        ctl<QTreeWidget>(QStringLiteral("lvwHiliteLevels"))->clear();
+        fake.colorAnswers << QColor(255, 0, 0);
+        ctl<QLineEdit>(QStringLiteral("txtMinHiliteLevel"))->setText(QStringLiteral("95"));
+        press(QStringLiteral("Command4"));
+        ctl<QTreeWidget>(QStringLiteral("lvwUserVars"))->clear();
+        const QStringList names{QStringLiteral("title"), QStringLiteral("a=b"), QStringLiteral("[x]")};
+        for (const QString &name : names) {
+            ctl<QLineEdit>(QStringLiteral("txtVariable"))->setText(name);
+            ctl<QLineEdit>(QStringLiteral("txtValue"))->setText(QStringLiteral("My Stats"));
+            press(QStringLiteral("cmdAddUserVar"));
+        }
+        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+
+        const QByteArray cfg = m_dir.readConfig();
+        for (const char *line : {"logpath0=c.log", "logpath1=b.log", "logpath2=a.log", "hilite_level0=95",
+                                 "hilite_color0=#FF0000", "title=My Stats"})
+            QVERIFY2(cfg.contains(line), line);
+        QVERIFY(!cfg.contains("a=b"));
+        QVERIFY(!cfg.contains("[x]"));
+
+        m_window = m_dir.openWindow(false);
+        QCOMPARE(rows(QStringLiteral("lvwUserVars")), QStringList({"title|My Stats"}));
+        QCOMPARE(entries(QStringLiteral("lstLogFiles")), QStringList({"c.log", "b.log", "a.log"}));
     }
 };
 
