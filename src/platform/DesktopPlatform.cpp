@@ -56,7 +56,12 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
     QFileDialog dialog(parent, request.title);
     dialog.setFileMode(request.existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(request.filters);
+    QStringList filters = request.filters;
+#ifndef Q_OS_WIN
+    // "*.*" means every file on Windows; here it would hide names without a dot.
+    filters.replaceInStrings(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+#endif
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.initialFile.isEmpty()) {
         const QFileInfo info(request.initialFile);
