@@ -1,0 +1,213 @@
+#include "FakePlatform.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/ColorButton.h"
+#include "mainwindow/SettingsIo.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+// What a save writes, and its side effects.
+class TestSettingsSave : public QObject {
+    Q_OBJECT
+private:
+    static QByteArray keyLine(const QByteArray &file, const QByteArray &key)
+    {
+        for (const QByteArray &line : file.split('\n'))
+            if (line.startsWith(key + '='))
+                return line.trimmed();
+        return {};
+    }
+
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+
+    void removingTheOnlyLogLeavesNoLogKeys()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Logs]\r\nnumber_of_logs=1\r\nlogpath0=games.log\r\nlogtype0=1000\r\n");
+        auto w = dir.openWindow(false);
+        w->ctl<QListWidget>("lstLogFiles")->clear();
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        QCOMPARE(keyLine(saved, "number_of_logs"), QByteArray("number_of_logs=0"));
+        QVERIFY(!saved.contains("logpath"));
+        QVERIFY(!saved.contains("logtype"));
+    }
+
+    void valueForms_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("extension gains its dot") << "txtFileExtension" << "htm" << QByteArray("file_ext=.htm");
+        QTest::newRow("extension with dot unchanged") << "txtFileExtension" << ".htm" << QByteArray("file_ext=.htm");
+        QTest::newRow("empty extension") << "txtFileExtension" << "" << QByteArray("file_ext=.");
+        QTest::newRow("number exactly as typed") << "txtMinKills" << "1O" << QByteArray("min_kills=1O");
+        QTest::newRow("empty text written") << "txtTimeFormat" << "" << QByteArray("time_format=");
+        QTest::newRow("path unchanged") << "txtDbPath" << "db\\x/y" << QByteArray("db_path=db\\x/y");
+        QTest::newRow("line breaks become spaces") << "txtLastGameTemplate" << "last\ngame\r\n" << QByteArray("lastgame_template=last game  ");
+        QTest::newRow("utf-8 text") << "txtPLayerTemplate" << QStringLiteral("sp\u00E9ler") << QByteArray("player_template=sp\xC3\xA9ler");
+    }
+    void valueForms()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, input);
+        QFETCH(QByteArray, line);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = dir.openWindow(false);
+        w->ctl<QLineEdit>(control)->setText(input);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray key = line.left(line.indexOf('='));
+        QCOMPARE(keyLine(dir.readConfig(), key), line.trimmed());
+        if (control == "txtFileExtension")
+            QCOMPARE(w->ctl<QLineEdit>(control)->text(), input); // the box itself is not changed
+    }
+
+    void switchesMasksAndColours()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = dir.openWindow(false);
+        for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
+            w->ctl<QCheckBox>(box)->setChecked(false);
+        w->ctl<QCheckBox>("ckMainFileNorm")->setChecked(true);
+        w->ctl<QCheckBox>("ckMainScrnSevr")->setChecked(true);
+        w->ctl<QCheckBox>("ckGameCompleted")->setChecked(true);
+        w->ctl<QCheckBox>("ckLimitKillTables")->setChecked(false);
+        w->ctl<ColorButton>("cmdLinkColor")->setColorNumber(16711680);
+        w->ctl<ColorButton>("cmdNameColor", 7)->setColorNumber(0x0080FF);
+        w->ctl<ColorButton>("cmdColumnColor", 2)->setColorNumber(0);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        QCOMPARE(keyLine(saved, "use_main_log"), QByteArray("use_main_log=9"));
+        QCOMPARE(keyLine(saved, "game_complete"), QByteArray("game_complete=1"));
+        QCOMPARE(keyLine(saved, "limit_overall_killtables"), QByteArray("limit_overall_killtables=0"));
+        QCOMPARE(keyLine(saved, "link_color"), QByteArray("link_color=#0000FF"));
+        QCOMPARE(keyLine(saved, "name7"), QByteArray("name7=#FF8000"));
+        QCOMPARE(keyLine(saved, "column2"), QByteArray("column2=#000000"));
+    }
+
+    void userVariables()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[USER VARS]\r\nold=1\r\n");
+        auto w = dir.openWindow(false);
+        auto *vars = w->ctl<QTreeWidget>("lvwUserVars");
+        vars->clear();
+        vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"title", "first"}));
+        vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"site", "x, \"y\""}));
+        vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"TITLE", "second"}));
+        vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"two\nlines", "a\r\nb"}));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        QVERIFY(saved.startsWith("\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n[Main]\r\n"));
+        QVERIFY(!saved.contains("old="));
+    }
+
+    void newSectionsInTheirOrder_data()
+    {
+        QTest::addColumn<bool>("withVariables");
+        QTest::newRow("with user variables") << true;
+        QTest::newRow("without") << false;
+    }
+    void newSectionsInTheirOrder()
+    {
+        QFETCH(bool, withVariables);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Mine]\r\nk=1");
+        auto w = dir.openWindow(false);
+        if (withVariables)
+            w->ctl<QTreeWidget>("lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"a", "b"}));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QList<QByteArray> headers;
+        for (const QByteArray &line : dir.readConfig().split('\n'))
+            if (line.startsWith('['))
+                headers << line.trimmed();
+        QList<QByteArray> expected = {"[Mine]", "[Main]", "[Logs]", "[Game]", "[HTML]", "[KILL TABLES]", "[TEMPLATES]"};
+        if (withVariables)
+            expected << "[USER VARS]";
+        QCOMPARE(headers, expected);
+        QVERIFY(dir.readConfig().startsWith("\r\n\r\n[Mine]\r\nk=1\r\n[Main]\r\nlimit_overall_killtables="));
+    }
+
+    void buttonAndMenuEntrySave_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("Save button") << false;
+        QTest::newRow("File, Save") << true;
+    }
+    void buttonAndMenuEntrySave()
+    {
+        QFETCH(bool, menu);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Game]\r\nmin_kills=10\r\n");
+        auto w = dir.openWindow(false);
+        w->ctl<QLineEdit>("txtMinKills")->setText("12");
+        if (menu)
+            w->findChild<QAction *>("mnuFileSave")->trigger();
+        else
+            w->ctl<QPushButton>("cmdSave")->click();
+        QCOMPARE(keyLine(dir.readConfig(), "min_kills"), QByteArray("min_kills=12"));
+        QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
+    }
+
+    void backgroundImage_data()
+    {
+        QTest::addColumn<QString>("choice"); // {img}: the image outside, {copy}: the copy in the output
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("full path with blanks") << "  {img}  " << true;
+        QTest::newRow("bare file name") << "bg.jpg" << false;
+        QTest::newRow("the copy itself") << "{copy}" << true;
+        QTest::newRow("missing image") << "{img}.gone" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void backgroundImage()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, copied);
+        FakePlatform os;
+        TestProgramDir dir;
+        const QByteArray picture("\xFF\xD8 picture bytes", 17);
+        dir.writeFile("pictures/bg.jpg", picture);
+        const QString output = dir.file("out");
+        const QString copy = output + "/images/bg.jpg";
+        if (choice == "{copy}")
+            dir.writeFile("out/images/bg.jpg", picture);
+        else if (copied)
+            dir.writeFile("out/images/bg.jpg", "an older copy");
+        QString text = choice;
+        text.replace("{img}", dir.file("pictures/bg.jpg")).replace("{copy}", copy);
+        dir.writeConfig("[HTML]\r\n");
+        auto w = dir.openWindow(false);
+        w->ctl<QLineEdit>("txtDestPath")->setText(output);
+        w->ctl<QLineEdit>("txtBkgndImage")->setText(text);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+
+        const QString trimmed = text.trimmed();
+        QCOMPARE(w->ctl<QLineEdit>("txtBkgndImage")->text(), trimmed);
+        QCOMPARE(keyLine(dir.readConfig(), "bg_image"), ("bg_image=" + trimmed).toUtf8());
+        QVERIFY(QFileInfo(output + "/images").isDir());
+        if (copied)
+            QCOMPARE(dir.readFile("out/images/bg.jpg"), picture);
+        else
+            QVERIFY(!QFile::exists(copy));
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSettingsSave)
+#include "tst_settings_save.moc"
