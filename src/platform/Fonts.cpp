@@ -1,6 +1,7 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace fonts {
@@ -37,6 +38,11 @@ QFont named(const QString &family, qreal pointSize, int windowsWeight)
     // same scale, so a caption keeps its size relative to its control on any screen.
     font.setPixelSize(qMax(1, qRound(pointSize * 96.0 / 72.0)));
     font.setWeight(static_cast<QFont::Weight>(windowsWeight));
+    // Copperplate has capitals only; a stand-in shows its small letters as small capitals.
+    // Set either way, so that a control never takes small capitals from its container.
+    const bool standIn = family.compare(Copperplate, Qt::CaseInsensitive) == 0
+                         && QFontInfo(font).family().compare(Copperplate, Qt::CaseInsensitive) != 0;
+    font.setCapitalization(standIn ? QFont::SmallCaps : QFont::MixedCase);
     return font;
 }
 
