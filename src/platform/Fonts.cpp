@@ -1,10 +1,16 @@
 #include "platform/Fonts.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
 namespace fonts {
+
+namespace {
+
+bool copperplateInstalled = false;
+
+} // namespace
 
 void installSubstitutions()
 {
@@ -13,6 +19,7 @@ void installSubstitutions()
         return;
     done = true;
     const QStringList families = QFontDatabase::families();
+    copperplateInstalled = families.contains(Copperplate, Qt::CaseInsensitive);
     auto substitute = [&](const QString &name, const QStringList &candidates) {
         if (families.contains(name, Qt::CaseInsensitive))
             return;
@@ -23,15 +30,25 @@ void installSubstitutions()
         if (!present.isEmpty())
             QFont::insertSubstitutions(name, present);
     };
-    substitute(Copperplate, {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    substitute(Tahoma, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    substitute(SansSerif, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    substitute(Arial, {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    substitute(Courier, {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                              QStringLiteral("DejaVu Sans")};
+    substitute(Copperplate, {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                             QStringLiteral("DejaVu Serif")});
+    substitute(Tahoma, sans);
+    substitute(SansSerif, sans);
+    substitute(Arial, sans);
+    substitute(Courier, {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
+                         QStringLiteral("DejaVu Sans Mono")});
 }
 
 QFont named(const QString &family, qreal pointSize, int windowsWeight)
 {
+    // The window asks for a handful of fonts hundreds of times; make each once.
+    static QHash<QString, QFont> made;
+    const QString key = QStringLiteral("%1|%2|%3").arg(family).arg(pointSize).arg(windowsWeight);
+    const auto found = made.constFind(key);
+    if (found != made.constEnd())
+        return *found;
     installSubstitutions();
     QFont font(family);
     // Geometry is fixed at 15 twips (96 logical dpi) to a pixel; the fonts take the
@@ -40,9 +57,9 @@ QFont named(const QString &family, qreal pointSize, int windowsWeight)
     font.setWeight(static_cast<QFont::Weight>(windowsWeight));
     // Copperplate has capitals only; a stand-in shows its small letters as small capitals.
     // Set either way, so that a control never takes small capitals from its container.
-    const bool standIn = family.compare(Copperplate, Qt::CaseInsensitive) == 0
-                         && QFontInfo(font).family().compare(Copperplate, Qt::CaseInsensitive) != 0;
+    const bool standIn = !copperplateInstalled && family.compare(Copperplate, Qt::CaseInsensitive) == 0;
     font.setCapitalization(standIn ? QFont::SmallCaps : QFont::MixedCase);
+    made.insert(key, font);
     return font;
 }
 
