@@ -1,0 +1,306 @@
+#include "FakePlatform.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/ColorButton.h"
+#include "mainwindow/SettingsIo.h"
+#include "mainwindow/frmMain.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const ChildMode = "RP_SAVING_CHILD"; // program directory of a child that saves until killed
+
+// Root passes every permission check; the folder test then runs under an
+// unprivileged effective user, as an administrator's account would.
+class Unprivileged {
+public:
+    explicit Unprivileged(const QString &dir)
+    {
+        if (geteuid() != 0)
+            return;
+        QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+        m_active = seteuid(65534) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (m_active && seteuid(0) != 0)
+            qFatal("cannot return to the test's own user");
+    }
+
+private:
+    bool m_active = false;
+};
+
+QByteArray bigFile(int variables)
+{
+    QByteArray file = "[Main]\r\nuse_db=0\r\n[Mine]\r\nkeep=this, \"line\"\r\n[USER VARS]\r\n";
+    for (int i = 0; i < variables; ++i)
+        file += "var" + QByteArray::number(i) + " = value " + QByteArray::number(i) + "\r\n";
+    return file;
+}
+
+// The child: opens the window on the directory, changes one setting and saves
+// over and over until it is killed.
+int savingChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    isolateUserSettings();
+    FakePlatform os;
+    frmMain window(qEnvironmentVariable(ChildMode));
+    window.Form_Load();
+    window.ctl<QLineEdit>(QStringLiteral("txtMinKills"))->setText(QStringLiteral("77"));
+    const bool once = qEnvironmentVariableIsSet("RP_SAVING_ONCE");
+    if (!window.settingsIo()->cmdSave_Click())
+        return 1;
+    std::fputs("saving\n", stdout);
+    std::fflush(stdout);
+    while (!once)
+        if (!window.settingsIo()->cmdSave_Click())
+            return 1;
+    return 0;
+}
+
+} // namespace
+
+class TestSettingsFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+
+    // A save that cannot replace the file says so, names the file and the
+    // reason, and leaves the old file whole.
+    void failedSaveIsNeverReportedAsSaved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("read-only file") << "read-only file";
+        QTest::newRow("read-only folder") << "read-only folder";
+        QTest::newRow("disk full") << "disk full";
+        QTest::newRow("folder vanished") << "folder vanished";
+        QTest::newRow("file is a folder") << "file is a folder";
+    }
+    void failedSaveIsNeverReportedAsSaved()
+    {
+        QFETCH(QString, kind);
+        FakePlatform os;
+        QTemporaryDir outer;
+        const QString programDir = outer.filePath("program");
+        QVERIFY(QDir().mkpath(programDir));
+        const QString config = programDir + "/scorekeep.cfg";
+        const QByteArray old = bigFile(kind == "disk full" ? 4000 : 3);
+        {
+            QFile f(config);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        frmMain w(programDir);
+        w.Form_Load();
+        w.ctl<QLineEdit>("txtMinKills")->setText("99");
+        w.ctl<QTreeWidget>("lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
+
+        if (kind == "read-only file")
+            QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (kind == "read-only folder")
+            QVERIFY(QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                          | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        if (kind == "folder vanished")
+            QVERIFY(QDir(programDir).removeRecursively());
+        if (kind == "file is a folder") {
+            QVERIFY(QFile::remove(config));
+            QVERIFY(QDir().mkpath(config));
+        }
+        bool saved = true;
+        {
+            std::unique_ptr<Unprivileged> guard;
+            if (kind == "read-only folder")
+                guard = std::make_unique<Unprivileged>(outer.path());
+            rlimit previous{};
+            if (kind == "disk full") {
+                std::signal(SIGXFSZ, SIG_IGN);
+                getrlimit(RLIMIT_FSIZE, &previous);
+                rlimit small = previous;
+                small.rlim_cur = old.size() + 100; // the old file fits, the new one does not
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+            saved = w.settingsIo()->cmdSave_Click();
+            if (kind == "disk full")
+                setrlimit(RLIMIT_FSIZE, &previous);
+        }
+        QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+        QVERIFY(!saved);
+        QCOMPARE(w.statusText(), QStringLiteral("Ready."));
+        QCOMPARE(os.messageBoxes.size(), 1);
+        QCOMPARE(os.messageBoxes[0].icon, platform::MsgIcon::Critical);
+        QCOMPARE(os.messageBoxes[0].buttons, platform::MsgButtons::Ok);
+        QVERIFY2(os.messageBoxes[0].text.contains(QDir::toNativeSeparators(config)), qPrintable(os.messageBoxes[0].text));
+        QVERIFY2(!os.messageBoxes[0].text.trimmed().endsWith(':'), "the reason is given");
+        if (kind == "folder vanished" || kind == "file is a folder")
+            return;
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+    }
+
+    // The window processes events while a save clears the sections; a second
+    // save asked for then does not run beside the first.
+    void saveDuringASaveDoesNotRewriteTheFileAgain()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Game]\r\nmin_kills=10\r\n");
+        auto w = dir.openWindow(false);
+        int nested = -1;
+        bool sawSaving = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            sawSaving = w->settingsIo()->isSaving();
+            w->ctl<QLineEdit>("txtMinKills")->setText("77");
+            nested = w->settingsIo()->cmdSave_Click() ? 1 : 0;
+        });
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(sawSaving);
+        QCOMPARE(nested, 0);
+        QVERIFY(os.messageBoxes.isEmpty());
+        // The running save wrote the controls as they were after the events.
+        QVERIFY(dir.readConfig().contains("\r\nmin_kills=77\r\n"));
+        QVERIFY(!w->settingsIo()->isSaving());
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+    }
+
+    // Killed at any moment, a save leaves the old file or the new one.
+    void killedSaveLeavesOldOrNewFile()
+    {
+        const QByteArray old = bigFile(10000);
+        auto runChild = [&](const QString &dir, bool once) {
+            auto *child = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(ChildMode, dir);
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            if (once)
+                env.insert("RP_SAVING_ONCE", "1");
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child->start(QCoreApplication::applicationFilePath(), {});
+            return child;
+        };
+        auto writeOld = [&](const QString &path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(old);
+        };
+
+        // The saves that follow: the first one lays the file out anew, the
+        // second one settles it (its owned sections now exist), later ones repeat it.
+        QTemporaryDir reference;
+        writeOld(reference.filePath("scorekeep.cfg"));
+        QList<QByteArray> saves;
+        for (int i = 0; i < 3; ++i) {
+            QProcess *once = runChild(reference.path(), true);
+            QVERIFY(once->waitForFinished(60000));
+            QCOMPARE(once->exitCode(), 0);
+            delete once;
+            QFile f(reference.filePath("scorekeep.cfg"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            saves << f.readAll();
+        }
+        QCOMPARE(saves[2], saves[1]);
+        QVERIFY(saves[0] != old);
+        QVERIFY(saves[0].contains("\r\nmin_kills=77\r\n"));
+        const QByteArray first = saves[0], settled = saves[1];
+
+        QTemporaryDir dir;
+        const QString config = dir.filePath("scorekeep.cfg");
+        QRandomGenerator generator(11);
+        int sawNew = 0;
+        for (int round = 0; round < 30; ++round) {
+            writeOld(config);
+            QProcess *child = runChild(dir.path(), false);
+            if (round % 2) {
+                QVERIFY(child->waitForReadyRead(60000)); // the first save is done, more follow
+                QThread::usleep(generator.bounded(20000));
+            } else {
+                QVERIFY(child->waitForStarted(60000)); // anywhere in loading or the first save
+                QThread::usleep(generator.bounded(300000));
+            }
+            ::kill(pid_t(child->processId()), SIGKILL);
+            QVERIFY(child->waitForFinished(60000));
+            QFile result(config);
+            QVERIFY(result.open(QIODevice::ReadOnly));
+            const QByteArray onDisk = result.readAll();
+            QVERIFY2(onDisk == old || onDisk == first || onDisk == settled,
+                     qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(onDisk.size())));
+            sawNew += onDisk != old;
+            delete child;
+        }
+        QVERIFY(sawNew > 0);
+    }
+
+    // A file of wrong values opens with the factory values for exactly those keys.
+    void wrongValuesTakeTheirDefaults()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\nlimit_overall_killtables=abc\r\nuse_cust_rank=\r\nuse_db=1\r\n"
+                        "use_main_log=zz\r\nuse_logparser_log=\r\nuse_templateparser_log=3\r\nuse_customrank_log=1.5\r\n"
+                        "[Logs]\r\nnumber_of_logs=abc\r\nlogpath0=first.log\r\nlogpath1=second.log\r\n"
+                        "[Game]\r\ngame_complete=x\r\nmin_kills=many\r\n"
+                        "[HTML]\r\ntext_color=#GGGGGG\r\nlink_color=Blue\r\nname2=#123456\r\nname4=\r\n"
+                        "[KILL TABLES]\r\nhilite_levels=99999\r\nhilite_level0=10\r\nhilite_color0=#111111\r\n"
+                        "column1=blue\r\ncolumn2=#0A0B0C\r\n"
+                        "[TEMPLATES]\r\nmain_templates_number=\r\nmap_templates_number=-4\r\ngame_templates_number=1\r\n"
+                        "game_template0=g\r\n");
+        auto w = dir.openWindow(false);
+        QCOMPARE(w->ctl<QCheckBox>("ckLimitKillTables")->isChecked(), true);   // default 1
+        QCOMPARE(w->ctl<QCheckBox>("ckUseCustomRank")->isChecked(), false);    // default 0
+        QCOMPARE(w->ctl<QCheckBox>("ckUseDatabase")->isChecked(), true);       // as read
+        QCOMPARE(w->ctl<QCheckBox>("ckGameCompleted")->isChecked(), false);    // default 0
+        for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
+            QVERIFY2(w->ctl<QCheckBox>(box)->isChecked(), box);                // default 15
+        QCOMPARE(w->ctl<QCheckBox>("ckLogScrNorm")->isChecked(), false);       // default 13
+        QCOMPARE(w->ctl<QCheckBox>("ckLogScrSevere")->isChecked(), true);
+        QCOMPARE(w->ctl<QCheckBox>("ckTemplateScrNorm")->isChecked(), true);   // 3 as read
+        QCOMPARE(w->ctl<QCheckBox>("ckTemplateFileSevere")->isChecked(), false);
+        QCOMPARE(w->ctl<QCheckBox>("ckRankFileSevere")->isChecked(), true);    // default 5
+        auto *logs = w->ctl<QListWidget>("lstLogFiles");
+        QCOMPARE(logs->count(), 1);                                             // default count 1
+        QCOMPARE(logs->item(0)->text(), QStringLiteral("first.log"));
+        QCOMPARE(w->ctl<QLineEdit>("txtMinKills")->text(), QStringLiteral("many")); // text is not checked
+        QCOMPARE(w->ctl<ColorButton>("cmdTextColor")->colorNumber(), 12632256);     // default #C0C0C0
+        QCOMPARE(w->ctl<ColorButton>("cmdLinkColor")->colorNumber(), 16711680);     // default #0000FF
+        QCOMPARE(w->ctl<ColorButton>("cmdNameColor", 2)->colorNumber(), 0x563412);  // as read
+        QCOMPARE(w->ctl<ColorButton>("cmdNameColor", 4)->colorNumber(), 0);         // empty is black
+        auto *levels = w->ctl<QTreeWidget>("lvwHiliteLevels");
+        QCOMPARE(levels->topLevelItemCount(), 4);                               // default count 4
+        QCOMPARE(levels->topLevelItem(0)->text(1), QStringLiteral("#111111"));
+        QCOMPARE(levels->topLevelItem(3)->text(0), QString());
+        QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", 1)->colorNumber(), 4210752); // default #404040
+        QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", 2)->colorNumber(), 0x0C0B0A);
+        QCOMPARE(w->ctl<QListWidget>("lstTemplates")->count(), 13);              // default count 13
+        QCOMPARE(w->ctl<QListWidget>("lstMapTemplates")->count(), 0);            // negative: empty
+        QCOMPARE(w->ctl<QListWidget>("lstGameTemplates")->count(), 1);
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(ChildMode))
+        return savingChild(argc, argv);
+    QApplication app(argc, argv);
+    TestSettingsFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings_faults.moc"
