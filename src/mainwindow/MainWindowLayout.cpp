@@ -44,7 +44,7 @@ QFont frameFont() { return fonts::named(fonts::Copperplate, 8.25, 600); }
 QFont buttonFont() { return fonts::named(fonts::Copperplate, 9, 300); }
 QFont gridFont() { return fonts::named(fonts::SansSerif, 8.25); }
 
-QString tip(const char *text) { return QString::fromUtf8(text); }
+QString str(const char *text) { return QString::fromUtf8(text); }
 
 // Small builders: every control gets its name, font and twip geometry in one place.
 struct Builder {
@@ -168,52 +168,52 @@ void buildLeftPanel(Builder &b, QWidget *central)
     emblem->setPixmap(QPixmap(emblemPicture()));
     emblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    b.button(panel, n("cmdMakeStats"), tip("&Create Stats"), 0, 3960, 1575, 360);
-    b.button(panel, n("cmdDefaults"), tip("&Defaults"), 0, 4320, 1575, 360);
-    b.button(panel, n("cmdSave"), tip("&Save"), 0, 4680, 1575, 360);
-    b.button(panel, n("cmdClose"), tip("E&xit"), 0, 5040, 1575, 360);
+    b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
+    b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
+    b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
+    b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
 }
 
 void buildMainTab(Builder &b, QGroupBox *p)
 {
-    b.label(p, arr("Label13", 5), tip("Time Format"), 120, 240, 1215, 255);
-    b.text(p, n("txtTimeFormat"), 1560, 225, 855, 285, tip("Format of the time display"));
-    b.label(p, arr("Label13", 0), tip("Template Path"), 120, 623, 1455, 255);
-    b.text(p, n("txtSrcPath"), 1560, 608, 2055, 285, tip("Template directory"));
-    b.button(p, n("cmdBrowse2"), tip("..."), 3600, 600, 345, 300, tip("Browse for template directory"));
-    b.label(p, arr("Label13", 7), tip("Output Path"), 120, 983, 1215, 255);
-    b.text(p, n("txtDestPath"), 1560, 968, 2055, 285, tip("Output directory"));
-    b.button(p, n("cmdBrowse3"), tip("..."), 3600, 960, 345, 300, tip("Browse for output directory"));
-    b.label(p, arr("Label13", 6), tip("Database Path"), 120, 1335, 1455, 255);
-    b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, tip("database directory"));
-    b.button(p, n("cmdBrowse4"), tip("..."), 3600, 1312, 345, 300, tip("browse for database directory"));
-    b.check(p, n("ckLimitKillTables"), tip("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
-            tip("Apply limits to the overall kill tables"));
-    b.label(p, arr("lblKillLimit1", 2), tip("Min. Play Time"), 4440, 600, 1335, 255);
-    b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, tip("minimum time played (minutes)"));
-    b.label(p, arr("lblKillLimit2", 1), tip("Min. Games"), 4440, 975, 1335, 255);
-    b.text(p, n("txtPlayersMinGames"), 5880, 960, 735, 285, tip("minimum games played"));
-    b.label(p, n("lblKillLimit4"), tip("Min. Kills"), 4440, 1335, 1335, 255);
-    b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, tip("Minimum kills"));
-    b.check(p, n("ckUseCustomRank"), tip("Use Custom Ranking"), 240, 1920, 2295, 255,
-            tip("use a custom ranking template"));
-    b.check(p, n("ckUseDatabase"), tip("Use Database"), 4920, 1920, 1575, 255,
-            tip("store parsed log data in the database"));
-    b.label(p, n("lblCustRank1"), tip("Custom Rank Start"), 480, 2160, 1455, 255);
+    b.label(p, arr("Label13", 5), str("Time Format"), 120, 240, 1215, 255);
+    b.text(p, n("txtTimeFormat"), 1560, 225, 855, 285, str("Format of the time display"));
+    b.label(p, arr("Label13", 0), str("Template Path"), 120, 623, 1455, 255);
+    b.text(p, n("txtSrcPath"), 1560, 608, 2055, 285, str("Template directory"));
+    b.button(p, n("cmdBrowse2"), str("..."), 3600, 600, 345, 300, str("Browse for template directory"));
+    b.label(p, arr("Label13", 7), str("Output Path"), 120, 983, 1215, 255);
+    b.text(p, n("txtDestPath"), 1560, 968, 2055, 285, str("Output directory"));
+    b.button(p, n("cmdBrowse3"), str("..."), 3600, 960, 345, 300, str("Browse for output directory"));
+    b.label(p, arr("Label13", 6), str("Database Path"), 120, 1335, 1455, 255);
+    b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, str("database directory"));
+    b.button(p, n("cmdBrowse4"), str("..."), 3600, 1312, 345, 300, str("browse for database directory"));
+    b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
+            str("Apply limits to the overall kill tables"));
+    b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
+    b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, str("minimum time played (minutes)"));
+    b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
+    b.text(p, n("txtPlayersMinGames"), 5880, 960, 735, 285, str("minimum games played"));
+    b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
+    b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, str("Minimum kills"));
+    b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
+            str("use a custom ranking template"));
+    b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
+            str("store parsed log data in the database"));
+    b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
     b.text(p, n("txtCustomRankStart"), 480, 2400, 1335, 285);
-    b.label(p, n("lblCustRank2"), tip("Custom Rank Template"), 2040, 2160, 2295, 255);
-    b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, tip("Template used for custom ranking"));
-    b.button(p, n("cmdBrowse5"), tip("..."), 5160, 2385, 345, 300, tip("Browse for custom ranking template"));
+    b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
+    b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
+    b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
 
-    auto *grid = b.frame(p, n("Frame8"), tip("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
+    auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
     const QFont semibold = fonts::named(fonts::Copperplate, 8.25, 600);
-    b.label(grid, n("Label11"), tip("Put To File"), 1800, 240, 1575, 255, Qt::AlignHCenter, semibold);
-    b.label(grid, n("Label12"), tip("Put To Screen"), 3360, 240, 1815, 255, Qt::AlignHCenter, semibold);
-    b.label(grid, n("Label6"), tip("Log File"), 240, 480, 1335, 255, Qt::AlignLeft, semibold);
-    b.label(grid, n("Label7"), tip("Normal"), 1680, 480, 855, 255, Qt::AlignHCenter);
-    b.label(grid, n("Label10"), tip("Severe"), 2640, 480, 735, 255, Qt::AlignHCenter);
-    b.label(grid, n("Label8"), tip("Normal"), 3480, 480, 735, 255, Qt::AlignHCenter);
-    b.label(grid, n("Label9"), tip("Severe"), 4320, 480, 735, 255, Qt::AlignHCenter);
+    b.label(grid, n("Label11"), str("Put To File"), 1800, 240, 1575, 255, Qt::AlignHCenter, semibold);
+    b.label(grid, n("Label12"), str("Put To Screen"), 3360, 240, 1815, 255, Qt::AlignHCenter, semibold);
+    b.label(grid, n("Label6"), str("Log File"), 240, 480, 1335, 255, Qt::AlignLeft, semibold);
+    b.label(grid, n("Label7"), str("Normal"), 1680, 480, 855, 255, Qt::AlignHCenter);
+    b.label(grid, n("Label10"), str("Severe"), 2640, 480, 735, 255, Qt::AlignHCenter);
+    b.label(grid, n("Label8"), str("Normal"), 3480, 480, 735, 255, Qt::AlignHCenter);
+    b.label(grid, n("Label9"), str("Severe"), 4320, 480, 735, 255, Qt::AlignHCenter);
 
     struct Row {
         const char *label;
@@ -232,44 +232,44 @@ void buildMainTab(Builder &b, QGroupBox *p)
     };
     const int columns[4] = {2040, 2880, 3720, 4560};
     for (const Row &row : rows) {
-        b.label(grid, n(row.label), tip(row.caption), 240, row.top, row.width, 255);
+        b.label(grid, n(row.label), str(row.caption), 240, row.top, row.width, 255);
         for (int c = 0; c < 4; ++c)
             b.check(grid, n(row.boxes[c]), QString(), columns[c], row.top, 255, 255, QString(), gridFont());
     }
-    b.button(grid, n("cmdClearAll"), tip("Clear All"), 5280, 600, 1215, 375);
-    b.button(grid, n("cmdCheckAll"), tip("Check All"), 5280, 1080, 1215, 375);
+    b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
+    b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
 }
 
 void buildLogsTab(Builder &b, QGroupBox *p)
 {
     b.label(p, n("Label14"),
-            tip("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
+            str("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
                 "To remove logs, select a log in the Logs selection box and press REMOVE."),
             240, 240, 6495, 615);
-    b.label(p, n("Label1"), tip("Log Filename"), 480, 960, 1575, 255);
+    b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
     b.text(p, n("txtLogFilePath"), 480, 1200, 4455, 285, QString(), gridFont());
-    b.button(p, n("cmdLogFileBrowse"), tip("..."), 4920, 1185, 345, 300, tip("Browse for logs"));
-    b.button(p, n("cmdAddLog"), tip("Add"), 5400, 1155, 975, 375, tip("Add log to parse list"));
-    b.label(p, n("Label15"), tip("Logs"), 480, 1560, 2295, 255);
+    b.button(p, n("cmdLogFileBrowse"), str("..."), 4920, 1185, 345, 300, str("Browse for logs"));
+    b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
+    b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
     b.list(p, n("lstLogFiles"), 480, 1800, 4815, 2595, gridFont());
-    b.button(p, n("cmdRemovelog"), tip("Remove"), 5400, 1800, 975, 375, tip("Remove log from parse list"));
+    b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
 }
 
 void buildGameTab(Builder &b, QGroupBox *page)
 {
     auto *p = b.frame(page, n("Frame10"), QString(), 480, 600, 6015, 3855);
     b.label(p, n("Label16"),
-            tip("In order to be counted in the game statistics, the following criteria must be met:"), 960,
+            str("In order to be counted in the game statistics, the following criteria must be met:"), 960,
             240, 4695, 495);
-    b.check(p, n("ckGameCompleted"), tip("Game must be completed"), 1320, 840, 2655, 255);
-    b.label(p, n("Label17"), tip("Last Place: "), 1440, 1335, 1335, 255);
+    b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
+    b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
     b.text(p, n("txtLastPlace"), 3120, 1320, 615, 285);
-    b.label(p, n("Label18"), tip("Minimum Players: "), 1440, 1815, 1575, 255);
+    b.label(p, n("Label18"), str("Minimum Players: "), 1440, 1815, 1575, 255);
     b.text(p, n("txtMinPlayers"), 3120, 1800, 615, 285);
-    b.label(p, n("Label20"), tip("Minimum Time: "), 1440, 2280, 1335, 255);
+    b.label(p, n("Label20"), str("Minimum Time: "), 1440, 2280, 1335, 255);
     b.text(p, n("txtMinTime"), 3120, 2265, 615, 285);
-    b.label(p, n("Label21"), tip("seconds"), 3840, 2280, 855, 255);
-    b.label(p, n("Label19"), tip("Minimum Kills: "), 1440, 2775, 1335, 255);
+    b.label(p, n("Label21"), str("seconds"), 3840, 2280, 855, 255);
+    b.label(p, n("Label19"), str("Minimum Kills: "), 1440, 2775, 1335, 255);
     b.text(p, n("txtMinKills"), 3120, 2760, 615, 285);
 }
 
@@ -281,7 +281,7 @@ const char *colorHint()
 
 void buildHtmlTab(Builder &b, QGroupBox *p)
 {
-    auto *doc = b.frame(p, n("Frame3"), tip("Document Colors"), 240, 360, 3015, 2415);
+    auto *doc = b.frame(p, n("Frame3"), str("Document Colors"), 240, 360, 3015, 2415);
     struct Row {
         const char *label;
         const char *caption;
@@ -298,11 +298,11 @@ void buildHtmlTab(Builder &b, QGroupBox *p)
         {"Label27", "Background Color: ", 1815, 1848, "cmdBGColor", 1800},
     };
     for (const Row &row : rows) {
-        b.label(doc, n(row.label), tip(row.caption), 240, row.labelTop, row.width, 255);
+        b.label(doc, n(row.label), str(row.caption), 240, row.labelTop, row.width, 255);
         b.colorButton(doc, n(row.button), 2160, row.buttonTop);
     }
 
-    auto *fun = b.frame(p, n("Frame2"), tip("Fun Name Colors"), 3360, 360, 3375, 1455);
+    auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
     const int firstRow[5] = {0, 1, 2, 3, 4};
     const int secondRow[5] = {6, 5, 7, 8, 9};
     for (int i = 0; i < 5; ++i) {
@@ -313,26 +313,26 @@ void buildHtmlTab(Builder &b, QGroupBox *p)
                       QStringLiteral("^%1").arg(secondRow[i]));
     }
 
-    b.label(p, n("Label28"), tip("File Extension"), 3960, 2295, 1575, 255);
+    b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
     b.text(p, n("txtFileExtension"), 5520, 2280, 735, 285);
     auto *image = b.frame(p, n("Frame9"), QString(), 240, 2880, 6495, 1095);
-    b.label(image, n("Label22"), tip("Background Image"), 240, 240, 3255, 255);
+    b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
     b.text(image, n("txtBkgndImage"), 240, 480, 5655, 315);
-    b.button(image, n("cmdBkgndImageBrowse"), tip("..."), 5880, 480, 345, 300);
-    b.label(p, n("Label52"), tip(colorHint()), 240, 4080, 4335, 735);
-    b.button(p, n("cmdColorPreview"), tip("HTML Preview"), 5040, 4320, 1695, 375);
+    b.button(image, n("cmdBkgndImageBrowse"), str("..."), 5880, 480, 345, 300);
+    b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735);
+    b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
 void buildKillTablesTab(Builder &b, QGroupBox *p)
 {
-    auto *levels = b.frame(p, n("Frame11"), tip("Customize Highlight Levels"), 240, 240, 4335, 2295);
-    b.label(levels, n("Label32"), tip("Rank Percentile"), 960, 420, 1695, 255);
+    auto *levels = b.frame(p, n("Frame11"), str("Customize Highlight Levels"), 240, 240, 4335, 2295);
+    b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
     b.text(levels, n("txtMinHiliteLevel"), 2640, 405, 615, 285);
-    b.button(levels, n("Command4"), tip("Add"), 3360, 360, 855, 375);
-    b.listView(levels, n("lvwHiliteLevels"), tip("Minimum Level"), tip("Color Code"), 120, 840, 3135, 1215);
-    b.button(levels, n("cmdRemoveHiLiteLevel"), tip("Remove"), 3360, 840, 855, 375);
+    b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
+    b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
+    b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
 
-    auto *columns = b.frame(p, n("Frame4"), tip("Column Colors"), 4800, 240, 1935, 2655);
+    auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
     const char *labels[3] = {"Label29", "Label30", "Label31"};
     for (int i = 0; i < 3; ++i) {
         b.label(columns, n(labels[i]), QStringLiteral("Column %1").arg(i + 1), 240, 360 + 600 * i, 1455, 255,
@@ -340,15 +340,15 @@ void buildKillTablesTab(Builder &b, QGroupBox *p)
         b.colorButton(columns, arr("cmdColumnColor", i), 720, 600 + 600 * i);
     }
 
-    b.label(p, n("Label33"), tip("Minimum Highlight Value"), 240, 2760, 2295, 255);
+    b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
     b.text(p, n("txtMinHiLiteValue"), 2520, 2760, 615, 285);
-    b.label(p, n("Label53"), tip(colorHint()), 240, 4080, 4335, 735);
-    b.button(p, n("cmdKillPreview"), tip("HTML Preview"), 5040, 4320, 1695, 375);
+    b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735);
+    b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
 void buildTemplatesTab(Builder &b, QGroupBox *p)
 {
-    const QString browseTip = tip("Browse for custom ranking template");
+    const QString browseTip = str("Browse for custom ranking template");
     struct Editor {
         const char *frame;
         const char *caption;
@@ -366,13 +366,13 @@ void buildTemplatesTab(Builder &b, QGroupBox *p)
          "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
     };
     for (const Editor &e : editors) {
-        auto *f = b.frame(p, n(e.frame), tip(e.caption), e.left, e.top, 3255, 2175);
-        b.label(f, n(e.label), tip("Template"), 120, 360, e.labelWidth, 255);
+        auto *f = b.frame(p, n(e.frame), str(e.caption), e.left, e.top, 3255, 2175);
+        b.label(f, n(e.label), str("Template"), 120, 360, e.labelWidth, 255);
         b.text(f, n(e.text), 120, 600, 1695, 285);
-        b.button(f, n(e.browse), tip("..."), 1800, 600, 345, 300, browseTip);
-        b.button(f, n(e.add), tip("Add"), 2280, 600, 855, 375);
+        b.button(f, n(e.browse), str("..."), 1800, 600, 345, 300, browseTip);
+        b.button(f, n(e.add), str("Add"), 2280, 600, 855, 375);
         b.list(f, n(e.list), 120, 960, 2055, 1035);
-        b.button(f, n(e.remove), tip("Remove"), 2280, 1080, 855, 375);
+        b.button(f, n(e.remove), str("Remove"), 2280, 1080, 855, 375);
     }
 
     struct Single {
@@ -390,21 +390,21 @@ void buildTemplatesTab(Builder &b, QGroupBox *p)
          4560},
     };
     for (const Single &s : singles) {
-        b.label(p, n(s.label), tip(s.caption), 3840, s.labelTop, s.labelWidth, 255);
+        b.label(p, n(s.label), str(s.caption), 3840, s.labelTop, s.labelWidth, 255);
         b.text(p, n(s.text), 3840, s.top, 2655, 285);
-        b.button(p, n(s.browse), tip("..."), 6480, s.top, 345, 300, browseTip);
+        b.button(p, n(s.browse), str("..."), 6480, s.top, 345, 300, browseTip);
     }
 }
 
 void buildUserVarsTab(Builder &b, QGroupBox *p)
 {
-    b.label(p, n("Label40"), tip("Variable"), 480, 240, 1455, 255);
+    b.label(p, n("Label40"), str("Variable"), 480, 240, 1455, 255);
     b.text(p, n("txtVariable"), 480, 480, 1815, 285);
-    b.label(p, n("Label41"), tip("Value"), 2400, 240, 1455, 255);
+    b.label(p, n("Label41"), str("Value"), 2400, 240, 1455, 255);
     b.text(p, n("txtValue"), 2400, 480, 1815, 285);
-    b.button(p, n("cmdAddUserVar"), tip("Add"), 4320, 360, 975, 375);
-    b.button(p, n("cmdRemoveUserVar"), tip("Remove"), 5400, 360, 975, 375);
-    b.listView(p, n("lvwUserVars"), tip("Variable"), tip("Value"), 480, 840, 5895, 3615);
+    b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
+    b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
+    b.listView(p, n("lvwUserVars"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
 }
 
 void buildAboutTab(Builder &b, QTabWidget *tabs)
@@ -444,7 +444,7 @@ void buildAboutTab(Builder &b, QTabWidget *tabs)
         {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775, 255},
     };
     for (const Caption &c : captions) {
-        auto *lbl = b.label(page, n(c.name), tip(c.text), c.l - PageLeft, c.t - PageTop, c.w, c.h,
+        auto *lbl = b.label(page, n(c.name), str(c.text), c.l - PageLeft, c.t - PageTop, c.w, c.h,
                             Qt::AlignLeft, fonts::named(fonts::Copperplate, c.size, c.weight));
         lbl->setWordWrap(false);
         lbl->setAttribute(Qt::WA_TranslucentBackground);
@@ -461,13 +461,13 @@ void buildMenus(QMainWindow *window)
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
     auto menu = [](QMenuBar *parentBar, QMenu *parentMenu, const char *name, const char *caption) {
-        QMenu *m = parentBar ? parentBar->addMenu(tip(caption)) : parentMenu->addMenu(tip(caption));
+        QMenu *m = parentBar ? parentBar->addMenu(str(caption)) : parentMenu->addMenu(str(caption));
         m->setObjectName(n(name));
         m->menuAction()->setObjectName(n(name));
         return m;
     };
     auto entry = [](QMenu *m, const char *name, const char *caption, const QKeySequence &keys = {}) {
-        QAction *a = m->addAction(tip(caption));
+        QAction *a = m->addAction(str(caption));
         a->setObjectName(n(name));
         a->setShortcut(keys);
         return a;

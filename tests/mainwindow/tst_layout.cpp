@@ -303,6 +303,20 @@ private slots:
             take(bar->tabText(i));
     }
 
+    void onlyTheTemplateBrowseButtonsCarryTipsOnTheirTab()
+    {
+        const auto *page = window->ctl<QGroupBox>(QStringLiteral("Frame1"), 6);
+        QStringList withTips;
+        for (const QWidget *w : page->findChildren<QWidget *>())
+            if (ours(w) && !w->toolTip().isEmpty()) {
+                QCOMPARE(w->toolTip(), QStringLiteral("Browse for custom ranking template"));
+                QVERIFY2(qobject_cast<const QPushButton *>(w) && static_cast<const QPushButton *>(w)->text() == "...",
+                         qPrintable(w->objectName()));
+                withTips << w->objectName();
+            }
+        QCOMPARE(withTips.size(), 7);
+    }
+
     void menuSeparatorsAreNamed()
     {
         for (const char *name : {"sp7", "sp8", "sp6", "sp10", "sp2", "s2", "s1", "sp4", "sp9", "sp5"}) {
