@@ -553,7 +553,8 @@ void buildStatusBar(QMainWindow *window)
 void build(QMainWindow *window)
 {
     window->setFont(baseFont());
-    window->setWindowIcon(QIcon(programIcon()));
+    // From a pixmap: an icon made from a file name probes every image plugin for its format.
+    window->setWindowIcon(QIcon(QPixmap(programIcon())));
     Builder b;
 
     auto *central = new QWidget(window);

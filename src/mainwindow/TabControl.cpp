@@ -45,9 +45,7 @@ protected:
             return hint;
         // A little short of the control's width, for the frame the style draws round it.
         const int available = control->width() - 4;
-        std::vector<int> needed(tabs);
-        for (int i = 0; i < tabs; ++i)
-            needed[i] = captionWidth(i) + padding();
+        const std::vector<int> &needed = neededWidths();
         const int equal = available / tabs;
         if (*std::max_element(needed.begin(), needed.end()) <= equal) {
             hint.setWidth(index == tabs - 1 ? available - equal * (tabs - 1) : equal);
@@ -64,6 +62,26 @@ protected:
     }
 
 private:
+    mutable QStringList m_captions;
+    mutable QFont m_font;
+    mutable std::vector<int> m_needed;
+
+    // Every layout asks for each tab's size; measure the captions only when they change.
+    const std::vector<int> &neededWidths() const
+    {
+        QStringList captions;
+        for (int i = 0; i < count(); ++i)
+            captions << tabText(i);
+        if (captions != m_captions || font() != m_font || m_needed.size() != size_t(count())) {
+            m_captions = captions;
+            m_font = font();
+            m_needed.assign(count(), 0);
+            for (int i = 0; i < count(); ++i)
+                m_needed[i] = captionWidth(i) + padding();
+        }
+        return m_needed;
+    }
+
     // The style keeps this much of a tab free beside its caption.
     int padding() const { return style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this) + 4; }
 
