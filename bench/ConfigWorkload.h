@@ -75,19 +75,25 @@ inline Loaded load(const ConfigStore &store)
         }
     }
     bool in = false;
-    for (const QByteArray &line : document.lines()) {
-        const QByteArray t = line.trimmed();
-        if (t.toUpper() == "[USER VARS]") {
+    const auto trim = [](QByteArrayView v) {
+        while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
+            v = v.sliced(1);
+        while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
+            v.chop(1);
+        return v;
+    };
+    document.forEachLine([&](QByteArrayView line) {
+        const QByteArrayView t = trim(line);
+        const bool header = t.size() == 11 && t.toByteArray().toUpper() == "[USER VARS]";
+        if (header)
             in = true;
-            continue;
-        }
-        if (t.startsWith('['))
+        else if (t.startsWith('['))
             in = false;
-        if (!in || t.startsWith(';') || t.startsWith("//") || !t.contains('='))
-            continue;
-        const QByteArray name = t.left(t.indexOf('=')).trimmed();
-        result.variables.append({configtext::decode(name), configtext::decode(document.value("USER VARS", name))});
-    }
+        if (!in || header || t.startsWith(';') || t.startsWith("//") || !t.contains('='))
+            return;
+        const QByteArrayView name = trim(t.first(t.indexOf('=')));
+        result.variables.append({configtext::decode(name.toByteArray()), configtext::decode(document.value("USER VARS", name))});
+    });
     return result;
 }
 

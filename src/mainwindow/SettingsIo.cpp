@@ -201,10 +201,8 @@ void SettingsIo::loadUserVars(const IniDocument &document)
         if (eq < 0)
             return;
         const QByteArrayView name = trimmedView(trimmed.first(eq));
-        auto *row = new QTreeWidgetItem;
-        row->setText(0, configtext::decode(name.toByteArray()));
-        row->setText(1, configtext::decode(document.value(section, name)));
-        rows << row;
+        rows << new QTreeWidgetItem(QStringList{configtext::decode(name.toByteArray()),
+                                                configtext::decode(document.value(section, name))});
     });
     m_window->ctl<QTreeWidget>(QStringLiteral("lvwUserVars"))->addTopLevelItems(rows);
 }

@@ -41,8 +41,16 @@ QStringList entries(frmMain &w, const char *name)
 
 class TestSettingsDefaults : public QObject {
     Q_OBJECT
+    QTemporaryDir m_workDir;
+
 private slots:
-    void initTestCase() { isolateUserSettings(); }
+    void initTestCase()
+    {
+        isolateUserSettings();
+        // A save creates the output's images folder, relative to the current directory.
+        QVERIFY(m_workDir.isValid());
+        QDir::setCurrent(m_workDir.path());
+    }
 
     void asksFirst_data()
     {

@@ -76,8 +76,16 @@ int savingChild(int argc, char **argv)
 
 class TestSettingsFaults : public QObject {
     Q_OBJECT
+    QTemporaryDir m_workDir;
+
 private slots:
-    void initTestCase() { isolateUserSettings(); }
+    void initTestCase()
+    {
+        isolateUserSettings();
+        // A save creates the output's images folder, relative to the current directory.
+        QVERIFY(m_workDir.isValid());
+        QDir::setCurrent(m_workDir.path());
+    }
 
     // A save that cannot replace the file says so, names the file and the
     // reason, and leaves the old file whole.

@@ -13,6 +13,8 @@
 // What the window shows after opening on a given file.
 class TestSettingsLoad : public QObject {
     Q_OBJECT
+    QTemporaryDir m_workDir;
+
 private:
     static QStringList listEntries(frmMain &w, const QString &name)
     {
@@ -32,7 +34,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { isolateUserSettings(); }
+    void initTestCase()
+    {
+        isolateUserSettings();
+        // A save creates the output's images folder, relative to the current directory.
+        QVERIFY(m_workDir.isValid());
+        QDir::setCurrent(m_workDir.path());
+    }
 
     void switches_data()
     {
