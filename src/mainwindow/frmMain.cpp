@@ -160,8 +160,8 @@ QSize frmMain::frameExtra() const
 
 QSize frmMain::fixedClientSize() const
 {
-    layout()->invalidate();
-    const QSize needed = layout()->minimumSize();
+    // With the menu bar, which the main window lays out outside its own layout.
+    const QSize needed = layout()->totalMinimumSize();
     const QSize extra = frameExtra();
     if (extra.width() <= 0 && extra.height() <= 0)
         return needed;
@@ -201,6 +201,16 @@ void frmMain::showEvent(QShowEvent *event)
     Form_Resize();
 }
 
+bool frmMain::event(QEvent *event)
+{
+    const bool handled = QMainWindow::event(event);
+    // A window manager tells the frame only after it has framed the window, shortly
+    // before it moves or activates it.
+    if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)
+        Form_Resize();
+    return handled;
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // Form_Unload: closing asks nothing and saves nothing.
@@ -235,6 +245,7 @@ void frmMain::ApplyStatusBarVisibility()
     // FixedHeight first: the resize that follows imposes it.
     m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
     ctl<QStatusBar>(QStringLiteral("StatBar"))->setVisible(shown);
+    layout()->invalidate();
     Form_Resize();
 }
 

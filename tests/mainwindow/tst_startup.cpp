@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -308,6 +309,28 @@ private slots:
         QCOMPARE(w->size(), client);
         QCOMPARE(w->frameGeometry().size(), outer);
         QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(), QStringLiteral("Configuration Saved."));
+    }
+
+    void withoutAFrameTheClientKeepsTheLayoutsSize()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        auto w = dir.openWindow(false);
+        w->setWindowFlag(Qt::FramelessWindowHint);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(!framed(*w));
+        auto *bar = w->ctl<QStatusBar>(QStringLiteral("StatBar"));
+        const int menu = w->menuBar()->height();
+        const QSize panels = twips::size(8820, 5475);
+        QCOMPARE(w->size(), QSize(panels.width(), menu + panels.height() + twips::toPixels(375)));
+        QCOMPARE(bar->geometry(), QRect(0, menu + panels.height(), panels.width(), twips::toPixels(375)));
+        QCOMPARE(w->centralWidget()->geometry(), QRect(QPoint(0, menu), panels));
+
+        w->mnViewStatusBar_Click();
+        QCOMPARE(w->size(), QSize(panels.width(), menu + panels.height()));
+        w->mnViewStatusBar_Click();
+        QCOMPARE(bar->geometry(), QRect(0, menu + panels.height(), panels.width(), twips::toPixels(375)));
     }
 
     void sizeIsLeftAloneWhileMinimized()
