@@ -348,10 +348,10 @@ void IniDocument::indexKeys(const Block &block) const
     block.indexed = true;
 }
 
-qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
+qsizetype IniDocument::findKey(const Block &block, QByteArrayView key, quint64 hash) const
 {
     indexKeys(block);
-    const qsizetype candidate = block.keys.find(foldedHash(key));
+    const qsizetype candidate = block.keys.find(hash);
     if (candidate < 0)
         return -1;
     QByteArrayView name;
@@ -372,7 +372,8 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
     if (b < 0)
         return {};
     const Block &block = m_blocks[size_t(b)];
-    const qsizetype line = findKey(block, trimmed(key));
+    key = trimmed(key);
+    const qsizetype line = findKey(block, key, foldedHash(key));
     if (line < 0)
         return {};
     if (found)
@@ -412,32 +413,28 @@ void IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
 
 void IniDocument::setText(QByteArrayView section, QStringView key, QStringView value)
 {
-    const auto breaks = [](QStringView text) {
-        for (QChar c : text)
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-                return true;
-        return false;
+    // Encoded straight into the text; line breaks are ASCII, so replacing them
+    // in the bytes equals replacing them in the texts.
+    const auto spaceBreaks = [this](qsizetype from) {
+        char *p = m_text.data();
+        for (qsizetype i = from; i < m_text.size(); ++i)
+            if (p[i] == '\r' || p[i] == '\n')
+                p[i] = ' ';
     };
-    const auto spaced = [](QStringView text) {
-        return text.toString().replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    };
-    QString keyCopy, valueCopy;
-    if (breaks(key))
-        key = keyCopy = spaced(key);
-    if (breaks(value))
-        value = valueCopy = spaced(value);
-    while (!key.isEmpty() && (key.front() == QLatin1Char(' ') || key.front() == QLatin1Char('\t')))
-        key = key.sliced(1);
-    while (!key.isEmpty() && (key.back() == QLatin1Char(' ') || key.back() == QLatin1Char('\t')))
-        key.chop(1);
-    Line fresh;
-    fresh.offset = m_text.size();
+    const qsizetype start = m_text.size();
     configtext::appendEncoded(m_text, key);
-    const qsizetype keyLength = m_text.size() - fresh.offset;
+    spaceBreaks(start);
+    while (m_text.size() > start && isBlank(m_text.back()))
+        m_text.chop(1);
+    qsizetype keyStart = start;
+    while (keyStart < m_text.size() && isBlank(m_text.at(keyStart)))
+        ++keyStart;
+    const qsizetype keyLength = m_text.size() - keyStart;
     m_text.append('=');
+    const qsizetype valueStart = m_text.size();
     configtext::appendEncoded(m_text, value);
-    fresh.length = m_text.size() - fresh.offset;
-    placeKeyLine(section, fresh, keyLength);
+    spaceBreaks(valueStart);
+    placeKeyLine(section, Line{keyStart, m_text.size() - keyStart, CrLf}, keyLength);
 }
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)
@@ -452,7 +449,8 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
     const qsizetype b = findSection(section);
     if (b >= 0) {
         Block &block = m_blocks[size_t(b)];
-        const qsizetype existing = findKey(block, keyView());
+        const quint64 hash = foldedHash(keyView());
+        const qsizetype existing = findKey(block, keyView(), hash);
         if (existing >= 0) {
             // Replaced in place, the key spelled as the file spells it.
             Line &line = block.lines[size_t(existing)];
@@ -476,7 +474,7 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
             block.lines[last].ending = CrLf;
         block.lines.insert(block.lines.begin() + qsizetype(last + 1), fresh);
         // Only empty lines follow the new one, so no indexed key moved.
-        block.keys.insertIfAbsent(foldedHash(keyView()), qsizetype(last + 1));
+        block.keys.insertIfAbsent(hash, qsizetype(last + 1));
         return;
     }
     if (Line *line = lastLine(); line && line->ending == None)

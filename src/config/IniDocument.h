@@ -99,7 +99,7 @@ private:
     void rebuildSections();
     qsizetype findSection(QByteArrayView section) const;
     void indexKeys(const Block &block) const;
-    qsizetype findKey(const Block &block, QByteArrayView key) const;
+    qsizetype findKey(const Block &block, QByteArrayView key, quint64 hash) const;
     Line appendText(std::initializer_list<QByteArrayView> parts);
     // Puts the key line just appended to m_text (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);

@@ -1,4 +1,5 @@
 #include "config/ConfigStore.h"
+#include "config/ConfigText.h"
 #include "config/IniDocument.h"
 
 #include <QRandomGenerator>
@@ -148,6 +149,35 @@ private slots:
         QCOMPARE(document.toBytes(), after);
     }
 
+    // Texts written straight into the document give the bytes of encoding them first.
+    void textsAndBytesWriteAlike_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "title" << "My Stats";
+        QTest::newRow("blanks around the key") << " \tpadded\t " << " kept ";
+        QTest::newRow("line breaks") << "two\nlines\r" << "a\r\nb\rc\n";
+        QTest::newRow("break next to a blank") << "k \n" << "\n";
+        QTest::newRow("non-ascii") << QStringLiteral("M\u00FCller") << QStringLiteral("\u20AC \U0001F3AE");
+        QTest::newRow("escaped bytes") << configtext::decode("n\xE9") << configtext::decode("\xFF\xFE");
+        QTest::newRow("empty") << "" << "";
+    }
+    void textsAndBytesWriteAlike()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        for (const QByteArray &start : {QByteArray(), QByteArray("[USER VARS]\r\nK=1\r\nother=2\r\n\r\n[x]\r\n")}) {
+            IniDocument texts = IniDocument::fromBytes(start);
+            IniDocument bytes = IniDocument::fromBytes(start);
+            texts.setText("USER VARS", key, value);
+            bytes.setValue("USER VARS", configtext::encode(key), configtext::encode(value));
+            QCOMPARE(texts.toBytes(), bytes.toBytes());
+            texts.setText("USER VARS", key, QStringLiteral("again"));
+            bytes.setValue("USER VARS", configtext::encode(key), "again");
+            QCOMPARE(texts.toBytes(), bytes.toBytes());
+        }
+    }
+
     void keysKeepTheirWriteOrder()
     {
         IniDocument document;
@@ -243,14 +273,9 @@ private slots:
     }
 
 private:
-    static QByteArray configtextRoundTrip(const QString &text);
-    static QString decoded(const QByteArray &bytes);
+    static QByteArray configtextRoundTrip(const QString &text) { return configtext::encode(text); }
+    static QString decoded(const QByteArray &bytes) { return configtext::decode(bytes); }
 };
-
-#include "config/ConfigText.h"
-
-QByteArray TestIniDocument::configtextRoundTrip(const QString &text) { return configtext::encode(text); }
-QString TestIniDocument::decoded(const QByteArray &bytes) { return configtext::decode(bytes); }
 
 QTEST_APPLESS_MAIN(TestIniDocument)
 #include "tst_ini_document.moc"
