@@ -138,6 +138,10 @@ int main(int argc, char **argv)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // A private settings store: every start is a first start.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
+    const QString runtime = work.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     QProcess server;
     if (!ensureDisplay(env, server)) {
         std::printf("no X display (Xvfb missing?)\nFAIL\n");
