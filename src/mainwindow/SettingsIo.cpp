@@ -210,8 +210,10 @@ void SettingsIo::loadUserVars(const IniDocument &document)
 void SettingsIo::copyBackgroundImage()
 {
     // Every failure of this step passes silently; the save goes on.
-    const QString imagesDir = m_window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->text()
-                              + QDir::separator() + QStringLiteral("images");
+    // An empty output path means the current folder, not the root; a trailing
+    // separator is not doubled.
+    const QString imagesDir = QDir::toNativeSeparators(
+        QDir(m_window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->text()).filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
     QLineEdit *imageBox = m_window->ctl<QLineEdit>(QStringLiteral("txtBkgndImage"));
     const QString image = spacetrim::trimmed(imageBox->text());

@@ -173,6 +173,33 @@ private slots:
         QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
     }
 
+    void imagesFolder_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("images"); // relative to the current directory
+        QTest::newRow("relative") << "out" << "out/images";
+        QTest::newRow("trailing separator") << "out/" << "out/images";
+        QTest::newRow("empty: the current folder") << "" << "images";
+    }
+    void imagesFolder()
+    {
+        QFETCH(QString, output);
+        QFETCH(QString, images);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeFile("pic/bg.jpg", "picture");
+        QTemporaryDir current;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(current.path());
+        auto w = dir.openWindow(false);
+        w->ctl<QLineEdit>("txtDestPath")->setText(output);
+        w->ctl<QLineEdit>("txtBkgndImage")->setText(dir.file("pic/bg.jpg"));
+        const bool saved = w->settingsIo()->cmdSave_Click();
+        QDir::setCurrent(previous);
+        QVERIFY(saved);
+        QCOMPARE(QFile(current.filePath(images + "/bg.jpg")).size(), qint64(7));
+    }
+
     void backgroundImage_data()
     {
         QTest::addColumn<QString>("choice"); // {img}: the image outside, {copy}: the copy in the output
