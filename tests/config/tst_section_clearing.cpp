@@ -2,6 +2,7 @@
 #include "config/IniDocument.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +106,35 @@ private slots:
         QVERIFY(store.ClearConfigSections(nullptr, [&] { ++events; }));
         QCOMPARE(readFile(store.ConfigFilePath()), after);
         QCOMPARE(events, 7);
+    }
+
+    // Clearing several sections in one pass gives what clearing them one after
+    // another gives, whatever the file holds.
+    void onePassEqualsOnePerSection()
+    {
+        const QList<QByteArray> pieces = {"[Main]", "[MAIN] ", "  [main]", "[ Main ]", "[Logs]", "[Other]", "[",
+                                          "k=1", " k = 2 ", "; c", "  // c", "", "   ", "\t", "x", "[Html]x",
+                                          "[user vars]", "a=[b]"};
+        const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
+        const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
+        QRandomGenerator generator(5);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray file;
+            const int lines = generator.bounded(30);
+            for (int i = 0; i < lines; ++i)
+                file += pieces[generator.bounded(int(pieces.size()))] + ends[generator.bounded(int(ends.size()))];
+            if (generator.bounded(2))
+                file.chop(1);
+            IniDocument together = IniDocument::fromBytes(file);
+            together.clearSectionKeys(owned);
+            QByteArray sequential = file;
+            for (const QByteArray &section : owned) {
+                IniDocument one = IniDocument::fromBytes(sequential);
+                one.clearSectionKeys(section);
+                sequential = one.toBytes();
+            }
+            QCOMPARE(together.toBytes(), sequential);
+        }
     }
 
     // A file dialog may have moved the current directory: the program directory's
