@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,13 +35,13 @@ QByteArray fold(QByteArrayView name)
     return out;
 }
 
-quint64 foldedHash(QByteArrayView name)
+quint32 foldedHash(QByteArrayView name)
 {
     quint64 h = 1469598103934665603ull;
     for (char c : name)
         h = (h ^ quint8(lower(c))) * 1099511628211ull;
-    h ^= h >> 29;
-    return h ? h : 1; // 0 marks an empty slot
+    const quint32 folded = quint32(h ^ (h >> 32));
+    return folded ? folded : 1; // 0 marks an empty slot
 }
 
 bool equalFolded(QByteArrayView a, QByteArrayView b)
@@ -133,7 +134,7 @@ void IniDocument::KeyIndex::reserve(qsizetype count)
             insertIfAbsent(slot.hash, slot.line);
 }
 
-qsizetype IniDocument::KeyIndex::find(quint64 hash) const
+qsizetype IniDocument::KeyIndex::find(quint32 hash) const
 {
     if (m_slots.empty())
         return -1;
@@ -146,7 +147,7 @@ qsizetype IniDocument::KeyIndex::find(quint64 hash) const
     }
 }
 
-void IniDocument::KeyIndex::insertIfAbsent(quint64 hash, qsizetype line)
+void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
         reserve(m_count * 2 + 8);
@@ -155,7 +156,7 @@ void IniDocument::KeyIndex::insertIfAbsent(quint64 hash, qsizetype line)
         if (m_slots[i].hash == hash)
             return;
         if (!m_slots[i].hash) {
-            m_slots[i] = Slot{hash, line};
+            m_slots[i] = Slot{hash, quint32(line)};
             ++m_count;
             return;
         }
@@ -181,11 +182,10 @@ void IniDocument::parse(const QByteArray &bytes)
         m_bom = Bom.toByteArray();
         start = Bom.size();
     }
-    m_text = bytes;
-    // Room for a save's rewritten lines without moving the text again and again.
-    m_text.reserve(bytes.size() * 2 + 4096);
-    const char *data = m_text.constData();
-    const qsizetype size = m_text.size();
+    m_file = bytes;
+    m_written.clear();
+    const char *data = m_file.constData();
+    const qsizetype size = m_file.size();
     qsizetype lineStart = start;
     while (lineStart < size) {
         // The line ends at the first CR or LF.
@@ -305,10 +305,9 @@ QByteArray IniDocument::toBytes() const
     char *p = out.data();
     std::memcpy(p, m_bom.constData(), size_t(m_bom.size()));
     p += m_bom.size();
-    const char *source = m_text.constData();
     for (const Block &block : m_blocks) {
         for (const Line &line : block.lines) {
-            std::memcpy(p, source + line.offset, size_t(line.length));
+            std::memcpy(p, text(line).data(), size_t(line.length));
             p += line.length;
             switch (line.ending) {
             case CrLf: *p++ = '\r'; *p++ = '\n'; break;
@@ -348,7 +347,7 @@ void IniDocument::indexKeys(const Block &block) const
     block.indexed = true;
 }
 
-qsizetype IniDocument::findKey(const Block &block, QByteArrayView key, quint64 hash) const
+qsizetype IniDocument::findKey(const Block &block, QByteArrayView key, quint32 hash) const
 {
     indexKeys(block);
     const qsizetype candidate = block.keys.find(hash);
@@ -384,11 +383,12 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
 IniDocument::Line IniDocument::appendText(std::initializer_list<QByteArrayView> parts)
 {
     Line line;
-    line.offset = m_text.size();
+    line.offset = m_written.size();
     for (QByteArrayView part : parts)
-        m_text.append(part.data(), part.size());
-    line.length = m_text.size() - line.offset;
+        m_written.append(part.data(), part.size());
+    line.length = m_written.size() - line.offset;
     line.ending = CrLf;
+    line.written = true;
     return line;
 }
 
@@ -416,25 +416,27 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
     // Encoded straight into the text; line breaks are ASCII, so replacing them
     // in the bytes equals replacing them in the texts.
     const auto spaceBreaks = [this](qsizetype from) {
-        char *p = m_text.data();
-        for (qsizetype i = from; i < m_text.size(); ++i)
+        char *p = m_written.data();
+        for (qsizetype i = from; i < m_written.size(); ++i)
             if (p[i] == '\r' || p[i] == '\n')
                 p[i] = ' ';
     };
-    const qsizetype start = m_text.size();
-    configtext::appendEncoded(m_text, key);
+    if (m_written.capacity() - m_written.size() < key.size() * 3 + value.size() * 3 + 2)
+        m_written.reserve(std::max<qsizetype>(m_written.capacity() * 2, 64 * 1024) + key.size() * 3 + value.size() * 3);
+    const qsizetype start = m_written.size();
+    configtext::appendEncoded(m_written, key);
     spaceBreaks(start);
-    while (m_text.size() > start && isBlank(m_text.back()))
-        m_text.chop(1);
+    while (m_written.size() > start && isBlank(m_written.back()))
+        m_written.chop(1);
     qsizetype keyStart = start;
-    while (keyStart < m_text.size() && isBlank(m_text.at(keyStart)))
+    while (keyStart < m_written.size() && isBlank(m_written.at(keyStart)))
         ++keyStart;
-    const qsizetype keyLength = m_text.size() - keyStart;
-    m_text.append('=');
-    const qsizetype valueStart = m_text.size();
-    configtext::appendEncoded(m_text, value);
+    const qsizetype keyLength = m_written.size() - keyStart;
+    m_written.append('=');
+    const qsizetype valueStart = m_written.size();
+    configtext::appendEncoded(m_written, value);
     spaceBreaks(valueStart);
-    placeKeyLine(section, Line{keyStart, m_text.size() - keyStart, CrLf}, keyLength);
+    placeKeyLine(section, Line{keyStart, m_written.size() - keyStart, CrLf, true}, keyLength);
 }
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)
@@ -444,12 +446,12 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
         section = sectionCopy = withoutLineBreaks(section);
     section = trimmed(section);
     const qsizetype keyOffset = fresh.offset;
-    const auto keyView = [&] { return QByteArrayView(m_text.constData() + keyOffset, keyLength); };
+    const auto keyView = [&] { return QByteArrayView(m_written.constData() + keyOffset, keyLength); };
 
     const qsizetype b = findSection(section);
     if (b >= 0) {
         Block &block = m_blocks[size_t(b)];
-        const quint64 hash = foldedHash(keyView());
+        const quint32 hash = foldedHash(keyView());
         const qsizetype existing = findKey(block, keyView(), hash);
         if (existing >= 0) {
             // Replaced in place, the key spelled as the file spells it.
@@ -459,7 +461,7 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
             if (spelledView != keyView()) {
                 const QByteArray spelled = spelledView.toByteArray();
                 const QByteArray value = text(fresh).sliced(keyLength + 1).toByteArray();
-                m_text.truncate(fresh.offset);
+                m_written.truncate(fresh.offset);
                 fresh = appendText({spelled, "=", value});
             }
             line = fresh;
@@ -482,7 +484,7 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
-    const QByteArray name = section.toByteArray(); // m_text may move on appending
+    const QByteArray name = section.toByteArray(); // m_written may move on appending
     block.lines.push_back(appendText({"[", name, "]"}));
     block.lines.push_back(fresh);
     block.keys.insertIfAbsent(foldedHash(keyView()), 1);

@@ -61,11 +61,12 @@ public:
 
 private:
     enum Ending : quint8 { None, CrLf, Lf, Cr };
-    // A line is a span of m_text: the file's bytes, then the texts written since.
+    // A line is a span of the file's bytes as read, or of the texts written since.
     struct Line {
         qsizetype offset = 0;
         qsizetype length = 0;
         Ending ending = CrLf;
+        bool written = false;
     };
     // Folded key hash -> line index of the first key with that hash; open
     // addressing, as a save puts thousands of keys into one section.
@@ -73,13 +74,13 @@ private:
     public:
         void clear() { m_slots.clear(); m_count = 0; }
         void reserve(qsizetype count);
-        qsizetype find(quint64 hash) const;
-        void insertIfAbsent(quint64 hash, qsizetype line);
+        qsizetype find(quint32 hash) const;
+        void insertIfAbsent(quint32 hash, qsizetype line);
 
     private:
         struct Slot {
-            quint64 hash = 0; // 0: empty
-            qsizetype line = 0;
+            quint32 hash = 0; // 0: empty
+            quint32 line = 0;
         };
         std::vector<Slot> m_slots;
         qsizetype m_count = 0;
@@ -93,20 +94,24 @@ private:
         mutable bool indexed = false;
     };
 
-    QByteArrayView text(const Line &line) const { return QByteArrayView(m_text.constData() + line.offset, line.length); }
+    QByteArrayView text(const Line &line) const
+    {
+        return QByteArrayView((line.written ? m_written : m_file).constData() + line.offset, line.length);
+    }
     void parse(const QByteArray &bytes);
     void addLine(const Line &line);
     void rebuildSections();
     qsizetype findSection(QByteArrayView section) const;
     void indexKeys(const Block &block) const;
-    qsizetype findKey(const Block &block, QByteArrayView key, quint64 hash) const;
+    qsizetype findKey(const Block &block, QByteArrayView key, quint32 hash) const;
     Line appendText(std::initializer_list<QByteArrayView> parts);
-    // Puts the key line just appended to m_text (key of keyLength bytes) in place.
+    // Puts the key line just appended to m_written (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     Line *lastLine();
 
     QByteArray m_bom;
-    QByteArray m_text;
+    QByteArray m_file;    // the bytes read, shared, never changed
+    QByteArray m_written; // the lines written since
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
     QHash<QByteArray, qsizetype> m_sections; // folded name -> first block of that name
     mutable QByteArray m_lastSection;        // the last name looked up, as given
