@@ -125,15 +125,17 @@ void appendEncoded(QByteArray &out, QStringView text)
 {
     const qsizetype size = text.size();
     // Plain ASCII, the usual case, goes straight into the buffer.
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= text[i].unicode();
     const qsizetype start = out.size();
-    out.resize(start + size);
-    char *p = out.data() + start;
-    qsizetype ascii = 0;
-    while (ascii < size && text[ascii].unicode() < 0x80)
-        *p++ = char(text[ascii++].unicode());
-    if (ascii == size)
+    if (any < 0x80) {
+        out.resize(start + size);
+        char *p = out.data() + start;
+        for (qsizetype i = 0; i < size; ++i)
+            p[i] = char(text[i].unicode());
         return;
-    out.truncate(start);
+    }
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {

@@ -150,7 +150,7 @@ qsizetype IniDocument::KeyIndex::find(quint32 hash) const
 void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
-        reserve(m_count * 2 + 8);
+        reserve(m_count * 4 + 8); // few regrowths while a save fills a section
     const size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         if (m_slots[i].hash == hash)
@@ -416,10 +416,11 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
     // Encoded straight into the text; line breaks are ASCII, so replacing them
     // in the bytes equals replacing them in the texts.
     const auto spaceBreaks = [this](qsizetype from) {
-        char *p = m_written.data();
-        for (qsizetype i = from; i < m_written.size(); ++i)
-            if (p[i] == '\r' || p[i] == '\n')
-                p[i] = ' ';
+        char *p = m_written.data() + from;
+        const size_t n = size_t(m_written.size() - from);
+        for (char breakChar : {'\r', '\n'})
+            for (char *hit = p; (hit = static_cast<char *>(std::memchr(hit, breakChar, n - size_t(hit - p))));)
+                *hit = ' ';
     };
     if (m_written.capacity() - m_written.size() < key.size() * 3 + value.size() * 3 + 2)
         m_written.reserve(std::max<qsizetype>(m_written.capacity() * 2, 64 * 1024) + key.size() * 3 + value.size() * 3);
