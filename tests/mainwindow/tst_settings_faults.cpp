@@ -33,6 +33,8 @@ public:
         QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
         m_active = seteuid(65534) == 0;
     }
+    // False when the test runs as root and cannot act as another user.
+    bool effective() const { return m_active || geteuid() != 0; }
     ~Unprivileged()
     {
         if (m_active && seteuid(0) != 0)
@@ -133,6 +135,11 @@ private slots:
             std::unique_ptr<Unprivileged> guard;
             if (kind == "read-only folder")
                 guard = std::make_unique<Unprivileged>(outer.path());
+            if (guard && !guard->effective()) {
+                guard.reset();
+                QFile::setPermissions(outer.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QSKIP("root without the right to act as another user passes every permission check");
+            }
             rlimit previous{};
             if (kind == "disk full") {
                 std::signal(SIGXFSZ, SIG_IGN);
