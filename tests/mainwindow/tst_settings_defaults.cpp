@@ -41,15 +41,12 @@ QStringList entries(frmMain &w, const char *name)
 
 class TestSettingsDefaults : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     void asksFirst_data()

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
+#include "Unprivileged.h"
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
@@ -21,29 +22,6 @@
 namespace {
 
 const char *const ChildMode = "RP_SAVING_CHILD"; // program directory of a child that saves until killed
-
-// Root passes every permission check; the folder test then runs under an
-// unprivileged effective user, as an administrator's account would.
-class Unprivileged {
-public:
-    explicit Unprivileged(const QString &dir)
-    {
-        if (geteuid() != 0)
-            return;
-        QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
-        m_active = seteuid(65534) == 0;
-    }
-    // False when the test runs as root and cannot act as another user.
-    bool effective() const { return m_active || geteuid() != 0; }
-    ~Unprivileged()
-    {
-        if (m_active && seteuid(0) != 0)
-            qFatal("cannot return to the test's own user");
-    }
-
-private:
-    bool m_active = false;
-};
 
 QByteArray bigFile(int variables)
 {
@@ -78,15 +56,12 @@ int savingChild(int argc, char **argv)
 
 class TestSettingsFaults : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     // A save that cannot replace the file says so, names the file and the

@@ -13,7 +13,6 @@
 // What the window shows after opening on a given file.
 class TestSettingsLoad : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private:
     static QStringList listEntries(frmMain &w, const QString &name)
@@ -37,9 +36,7 @@ private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     void switches_data()

@@ -192,15 +192,12 @@ QMap<QString, QString> snapshot(const frmMain &w)
 
 class TestSettingsRoundTrip : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     void loadSaveLoad()

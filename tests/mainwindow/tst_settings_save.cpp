@@ -16,7 +16,6 @@
 // What a save writes, and its side effects.
 class TestSettingsSave : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private:
     static QByteArray keyLine(const QByteArray &file, const QByteArray &key)
@@ -31,9 +30,7 @@ private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     void removingTheOnlyLogLeavesNoLogKeys()

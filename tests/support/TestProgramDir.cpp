@@ -52,3 +52,10 @@ void isolateUserSettings()
     QCoreApplication::setOrganizationName(programinfo::organisation());
     QCoreApplication::setApplicationName(programinfo::title());
 }
+
+void enterScratchFolder()
+{
+    static QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    QDir::setCurrent(scratch.path());
+}

@@ -31,3 +31,7 @@ private:
 
 // Isolates QSettings of the calling test executable; call once, e.g. in initTestCase.
 void isolateUserSettings();
+
+// Makes a temporary folder of this process the current one: a save creates the
+// output's images folder relative to it.
+void enterScratchFolder();

@@ -23,15 +23,12 @@ const char *const CustomRank[] = {"lblCustRank1", "lblCustRank2", "txtCustomRank
 
 class TestOptionSwitches : public QObject {
     Q_OBJECT
-    QTemporaryDir m_workDir;
 
 private slots:
     void initTestCase()
     {
         isolateUserSettings();
-        // A save creates the output's images folder, relative to the current directory.
-        QVERIFY(m_workDir.isValid());
-        QDir::setCurrent(m_workDir.path());
+        enterScratchFolder();
     }
 
     void gridButtons_data()
