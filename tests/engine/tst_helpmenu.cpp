@@ -88,13 +88,9 @@ private slots:
     void quickStartOpensTheGuideBesideTheProgram()
     {
         FakePlatform fake;
-        QTemporaryDir base;
-        const QString programDir = base.filePath(QStringLiteral("My Games/Rosterpilot"));
-        QVERIFY(QDir().mkpath(programDir));
-        QFile cfg(QDir(programDir).filePath(QStringLiteral("scorekeep.cfg")));
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.write(BaseConfig);
-        cfg.close();
+        const TestProgramDir dir(QStringLiteral("My Games/Rosterpilot"));
+        dir.writeConfig(BaseConfig);
+        const QString programDir = dir.path();
         frmMain window(programDir);
         window.Form_Load();
 

@@ -93,14 +93,10 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, file);
         FakePlatform fake;
-        QTemporaryDir base;
         // Blanks in the path: the editor must still get it as one argument.
-        const QString programDir = base.filePath(QStringLiteral("Game Server/stats dir"));
-        QVERIFY(QDir().mkpath(programDir));
-        QFile cfg(QDir(programDir).filePath(QStringLiteral("scorekeep.cfg")));
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.write(BaseConfig);
-        cfg.close();
+        const TestProgramDir dir(QStringLiteral("Game Server/stats dir"));
+        dir.writeConfig(BaseConfig);
+        const QString programDir = dir.path();
         frmMain window(programDir);
         window.Form_Load();
 

@@ -254,19 +254,11 @@ private slots:
     void aProgramDirectoryWithSpacesRunsItsEngine()
     {
         FakePlatform fake;
-        QTemporaryDir base;
-        const QString programDir = base.filePath(QStringLiteral("Quake 3 Stats/Rosterpilot dir"));
-        QVERIFY(QDir().mkpath(programDir));
-        QFile cfg(QDir(programDir).filePath(QStringLiteral("scorekeep.cfg")));
-        QVERIFY(cfg.open(QIODevice::WriteOnly));
-        cfg.write(BaseConfig);
-        cfg.close();
-        const QString enginePath = QDir(programDir).filePath(programinfo::engineFileName());
-        QFile engine(enginePath);
-        QVERIFY(engine.open(QIODevice::WriteOnly));
-        engine.write("#!/bin/sh\n" + Records);
-        engine.close();
-        engine.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const TestProgramDir dir(QStringLiteral("Quake 3 Stats/Rosterpilot dir"));
+        dir.writeConfig(BaseConfig);
+        const QString programDir = dir.path();
+        writeEngine(dir, Records);
+        const QString enginePath = dir.file(programinfo::engineFileName());
 
         frmMain window(programDir);
         window.Form_Load();

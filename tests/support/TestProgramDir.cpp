@@ -9,9 +9,14 @@
 #include <QSettings>
 #include <QtTest>
 
-TestProgramDir::TestProgramDir() { QVERIFY(m_dir.isValid()); }
+TestProgramDir::TestProgramDir(const QString &subFolder)
+    : m_path(subFolder.isEmpty() ? m_dir.path() : QDir(m_dir.path()).filePath(subFolder))
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(m_path));
+}
 
-QString TestProgramDir::file(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+QString TestProgramDir::file(const QString &name) const { return QDir(m_path).filePath(name); }
 
 void TestProgramDir::writeConfig(const QByteArray &bytes) const { writeFile(QStringLiteral("scorekeep.cfg"), bytes); }
 

@@ -12,8 +12,9 @@ class frmMain;
 // Also points the per-user settings store at a private folder for the test run.
 class TestProgramDir {
 public:
-    TestProgramDir();
-    QString path() const { return m_dir.path(); }
+    // subFolder places the program directory deeper, e.g. on a path with blanks.
+    explicit TestProgramDir(const QString &subFolder = {});
+    QString path() const { return m_path; }
     QString file(const QString &name) const;
     QString configPath() const { return file(QStringLiteral("scorekeep.cfg")); }
 
@@ -27,6 +28,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_path;
 };
 
 // Isolates QSettings of the calling test executable; call once, e.g. in initTestCase.
