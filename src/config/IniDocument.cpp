@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtAlgorithms>
 
 #include <algorithm>
 #include <cstring>
@@ -116,6 +117,49 @@ bool isComment(QByteArrayView trimmedText)
     return trimmedText.startsWith(';') || trimmedText.startsWith("//");
 }
 
+// The first CR or LF at or after from, or size; eight bytes at a time.
+qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    for (; from + 8 <= size; from += 8) {
+        quint64 word;
+        std::memcpy(&word, data + from, 8);
+        const quint64 lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
+        const quint64 hits = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
+        if (hits)
+            return from + qCountTrailingZeroBits(hits) / 8;
+    }
+#endif
+    while (from < size && data[from] != '\n' && data[from] != '\r')
+        ++from;
+    return from;
+}
+
+// configtext::encode() of text into out (room for 3 bytes per unit), line breaks
+// as spaces; the number of bytes written.
+qsizetype encodeInto(char *out, QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype size = text.size();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        any |= c;
+        out[i] = c == '\r' || c == '\n' ? ' ' : char(c);
+    }
+    if (any < 0x80)
+        return size;
+    // Line breaks are ASCII: replacing them in the bytes equals replacing them in the text.
+    QByteArray bytes;
+    configtext::appendEncoded(bytes, text);
+    for (char &c : bytes)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    std::memcpy(out, bytes.constData(), size_t(bytes.size()));
+    return bytes.size();
+}
+
 } // namespace
 
 void IniDocument::KeyIndex::reserve(qsizetype count)
@@ -184,27 +228,27 @@ void IniDocument::parse(const QByteArray &bytes)
     }
     m_file = bytes;
     m_written.clear();
+    m_used = 0;
     const char *data = m_file.constData();
     const qsizetype size = m_file.size();
     qsizetype lineStart = start;
     while (lineStart < size) {
         // The line ends at the first CR or LF.
-        const char *lf = static_cast<const char *>(std::memchr(data + lineStart, '\n', size_t(size - lineStart)));
-        const qsizetype lfAt = lf ? lf - data : size;
-        const char *cr = static_cast<const char *>(std::memchr(data + lineStart, '\r', size_t(lfAt - lineStart)));
-        if (!cr && !lf)
+        const qsizetype at = findBreak(data, lineStart, size);
+        if (at == size)
             break;
         Line line;
         line.offset = lineStart;
-        if (cr) {
-            const qsizetype crAt = cr - data;
-            line.length = crAt - lineStart;
-            line.ending = lf && crAt + 1 == lfAt ? CrLf : Cr;
-            lineStart = crAt + (line.ending == CrLf ? 2 : 1);
-        } else {
-            line.length = lfAt - lineStart;
+        line.length = at - lineStart;
+        if (data[at] == '\n') {
             line.ending = Lf;
-            lineStart = lfAt + 1;
+            lineStart = at + 1;
+        } else if (at + 1 < size && data[at + 1] == '\n') {
+            line.ending = CrLf;
+            lineStart = at + 2;
+        } else {
+            line.ending = Cr;
+            lineStart = at + 1;
         }
         addLine(line);
     }
@@ -216,7 +260,8 @@ void IniDocument::parse(const QByteArray &bytes)
 void IniDocument::addLine(const Line &line)
 {
     QByteArrayView name;
-    if (line.length > 0 && headerName(text(line), &name)) {
+    const char first = line.length > 0 ? text(line).front() : '\0';
+    if ((first == '[' || isBlank(first)) && headerName(text(line), &name)) {
         Block block;
         block.isSection = true;
         block.foldedName = fold(name);
@@ -230,6 +275,8 @@ void IniDocument::rebuildSections()
     m_sections.clear();
     m_lastBlock = -1;
     m_lastSection.clear();
+    m_lastWriteBlock = -1;
+    m_lastWriteSection.clear();
     for (qsizetype b = 0; b < qsizetype(m_blocks.size()); ++b) {
         Block &block = m_blocks[b];
         block.indexed = false;
@@ -305,9 +352,33 @@ QByteArray IniDocument::toBytes() const
     char *p = out.data();
     std::memcpy(p, m_bom.constData(), size_t(m_bom.size()));
     p += m_bom.size();
+    // Lines that lie one after another in their buffer go out in one copy.
+    const char *run = nullptr;
+    size_t runLength = 0;
+    bool runWritten = false;
+    const auto flush = [&] {
+        if (runLength)
+            std::memcpy(p, run, runLength);
+        p += runLength;
+        runLength = 0;
+    };
     for (const Block &block : m_blocks) {
         for (const Line &line : block.lines) {
-            std::memcpy(p, text(line).data(), size_t(line.length));
+            const char *from = text(line).data();
+            if (line.endingFollows) {
+                const size_t length = size_t(line.length) + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+                if (runLength && runWritten == line.written && run + runLength == from) {
+                    runLength += length;
+                } else {
+                    flush();
+                    run = from;
+                    runLength = length;
+                    runWritten = line.written;
+                }
+                continue;
+            }
+            flush();
+            std::memcpy(p, from, size_t(line.length));
             p += line.length;
             switch (line.ending) {
             case CrLf: *p++ = '\r'; *p++ = '\n'; break;
@@ -317,6 +388,7 @@ QByteArray IniDocument::toBytes() const
             }
         }
     }
+    flush();
     return out;
 }
 
@@ -380,16 +452,37 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
     return lineValue(text(block.lines[size_t(line)]));
 }
 
+char *IniDocument::writable(qsizetype n)
+{
+    if (m_written.size() - m_used < n) {
+        // A whole save writes about as much as the file holds: room for that at once.
+        const qsizetype size = std::max<qsizetype>(m_written.size() * 2, m_file.size() + 4096);
+        m_written.resize(std::max(size, m_used + n));
+    }
+    return m_written.data() + m_used;
+}
+
 IniDocument::Line IniDocument::appendText(std::initializer_list<QByteArrayView> parts)
 {
-    Line line;
-    line.offset = m_written.size();
+    qsizetype length = 0;
     for (QByteArrayView part : parts)
-        m_written.append(part.data(), part.size());
-    line.length = m_written.size() - line.offset;
-    line.ending = CrLf;
-    line.written = true;
+        length += part.size();
+    char *p = writable(length + 2);
+    for (QByteArrayView part : parts) {
+        if (!part.isEmpty())
+            std::memcpy(p, part.data(), size_t(part.size()));
+        p += part.size();
+    }
+    p[0] = '\r';
+    p[1] = '\n';
+    const Line line{m_used, length, CrLf, true, true};
+    m_used += length + 2;
     return line;
+}
+
+bool IniDocument::isEmptyLine(const Line &line) const
+{
+    return line.length == 0 || trimmed(text(line)).isEmpty();
 }
 
 IniDocument::Line *IniDocument::lastLine()
@@ -413,84 +506,94 @@ void IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
 
 void IniDocument::setText(QByteArrayView section, QStringView key, QStringView value)
 {
-    // Encoded straight into the text; line breaks are ASCII, so replacing them
-    // in the bytes equals replacing them in the texts.
-    const auto spaceBreaks = [this](qsizetype from) {
-        char *p = m_written.data() + from;
-        const size_t n = size_t(m_written.size() - from);
-        for (char breakChar : {'\r', '\n'})
-            for (char *hit = p; (hit = static_cast<char *>(std::memchr(hit, breakChar, n - size_t(hit - p))));)
-                *hit = ' ';
-    };
-    if (m_written.capacity() - m_written.size() < key.size() * 3 + value.size() * 3 + 2)
-        m_written.reserve(std::max<qsizetype>(m_written.capacity() * 2, 64 * 1024) + key.size() * 3 + value.size() * 3);
-    const qsizetype start = m_written.size();
-    configtext::appendEncoded(m_written, key);
-    spaceBreaks(start);
-    while (m_written.size() > start && isBlank(m_written.back()))
-        m_written.chop(1);
-    qsizetype keyStart = start;
-    while (keyStart < m_written.size() && isBlank(m_written.at(keyStart)))
-        ++keyStart;
-    const qsizetype keyLength = m_written.size() - keyStart;
-    m_written.append('=');
-    const qsizetype valueStart = m_written.size();
-    configtext::appendEncoded(m_written, value);
-    spaceBreaks(valueStart);
-    placeKeyLine(section, Line{keyStart, m_written.size() - keyStart, CrLf, true}, keyLength);
+    // Encoded straight into the buffer: key, "=", value, CR LF.
+    char *p = writable(key.size() * 3 + value.size() * 3 + 3);
+    qsizetype keyEnd = encodeInto(p, key);
+    qsizetype keyBegin = 0;
+    while (keyBegin < keyEnd && isBlank(p[keyBegin]))
+        ++keyBegin;
+    while (keyEnd > keyBegin && isBlank(p[keyEnd - 1]))
+        --keyEnd;
+    p[keyEnd] = '=';
+    const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
+    char *end = p + keyEnd + 1 + valueLength;
+    end[0] = '\r';
+    end[1] = '\n';
+    const Line fresh{m_used + keyBegin, keyEnd - keyBegin + 1 + valueLength, CrLf, true, true};
+    m_used += keyEnd + 1 + valueLength + 2;
+    placeKeyLine(section, fresh, keyEnd - keyBegin);
 }
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)
 {
-    QByteArray sectionCopy;
-    if (hasLineBreak(section))
-        section = sectionCopy = withoutLineBreaks(section);
-    section = trimmed(section);
     const qsizetype keyOffset = fresh.offset;
     const auto keyView = [&] { return QByteArrayView(m_written.constData() + keyOffset, keyLength); };
 
-    const qsizetype b = findSection(section);
-    if (b >= 0) {
-        Block &block = m_blocks[size_t(b)];
-        const quint32 hash = foldedHash(keyView());
-        const qsizetype existing = findKey(block, keyView(), hash);
-        if (existing >= 0) {
-            // Replaced in place, the key spelled as the file spells it.
-            Line &line = block.lines[size_t(existing)];
-            QByteArrayView spelledView;
-            keyName(text(line), &spelledView);
-            if (spelledView != keyView()) {
-                const QByteArray spelled = spelledView.toByteArray();
-                const QByteArray value = text(fresh).sliced(keyLength + 1).toByteArray();
-                m_written.truncate(fresh.offset);
-                fresh = appendText({spelled, "=", value});
-            }
-            line = fresh;
+    // A save writes many keys of one section in a row.
+    qsizetype b = m_lastWriteBlock;
+    if (b < 0 || QByteArrayView(m_lastWriteSection) != section) {
+        m_lastWriteSection = section.toByteArray();
+        QByteArray sectionCopy;
+        if (hasLineBreak(section))
+            section = sectionCopy = withoutLineBreaks(section);
+        section = trimmed(section);
+        b = findSection(section);
+        if (b < 0) {
+            appendSection(section, fresh, keyLength);
             return;
         }
-        // After the section's last non-empty line, so that the empty lines
-        // before the next header stay there.
-        size_t last = block.lines.size() - 1;
-        while (last > 0 && trimmed(text(block.lines[last])).isEmpty())
-            --last;
-        if (block.lines[last].ending == None)
-            block.lines[last].ending = CrLf;
-        block.lines.insert(block.lines.begin() + qsizetype(last + 1), fresh);
-        // Only empty lines follow the new one, so no indexed key moved.
-        block.keys.insertIfAbsent(hash, qsizetype(last + 1));
+        m_lastWriteBlock = b;
+    }
+    Block &block = m_blocks[size_t(b)];
+    const quint32 hash = foldedHash(keyView());
+    const qsizetype existing = findKey(block, keyView(), hash);
+    if (existing >= 0) {
+        // Replaced in place, the key spelled as the file spells it.
+        Line &line = block.lines[size_t(existing)];
+        QByteArrayView spelledView;
+        keyName(text(line), &spelledView);
+        if (spelledView != keyView()) {
+            const QByteArray spelled = spelledView.toByteArray();
+            const QByteArray value = text(fresh).sliced(keyLength + 1).toByteArray();
+            m_used = fresh.offset;
+            fresh = appendText({spelled, "=", value});
+        }
+        line = fresh;
         return;
     }
-    if (Line *line = lastLine(); line && line->ending == None)
+    // After the section's last non-empty line, so that the empty lines
+    // before the next header stay there.
+    size_t last = block.lines.size() - 1;
+    while (last > 0 && isEmptyLine(block.lines[last]))
+        --last;
+    if (block.lines[last].ending == None) {
+        block.lines[last].ending = CrLf;
+        block.lines[last].endingFollows = false;
+    }
+    if (last + 1 == block.lines.size())
+        block.lines.push_back(fresh);
+    else
+        block.lines.insert(block.lines.begin() + qsizetype(last + 1), fresh);
+    // Only empty lines follow the new one, so no indexed key moved.
+    block.keys.insertIfAbsent(hash, qsizetype(last + 1));
+}
+
+void IniDocument::appendSection(QByteArrayView section, Line fresh, qsizetype keyLength)
+{
+    if (Line *line = lastLine(); line && line->ending == None) {
         line->ending = CrLf;
+        line->endingFollows = false;
+    }
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
     const QByteArray name = section.toByteArray(); // m_written may move on appending
     block.lines.push_back(appendText({"[", name, "]"}));
     block.lines.push_back(fresh);
-    block.keys.insertIfAbsent(foldedHash(keyView()), 1);
+    block.keys.insertIfAbsent(foldedHash(QByteArrayView(m_written.constData() + fresh.offset, keyLength)), 1);
     block.indexed = true;
     m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
+    m_lastWriteBlock = qsizetype(m_blocks.size());
     m_blocks.push_back(std::move(block));
 }
 
@@ -502,32 +605,41 @@ void IniDocument::clearSectionKeys(QByteArrayView section)
 void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
 {
     // Headers are never dropped and every pass drops and re-adds the same empty
-    // lines, so one pass over all names equals one pass per name.
+    // lines, so one pass over all names equals one pass per name. The blocks
+    // start where the clearing sees a section start: a line beginning with "[".
     QList<QByteArray> patterns;
     for (const QByteArray &section : sections)
         patterns << '[' + section.toUpper() + ']';
+    const Line first = appendText({});
+    const Line second = appendText({});
     std::vector<Block> old;
     old.swap(m_blocks);
     m_blocks.emplace_back();
-    const Line emptyLine{0, 0, CrLf};
-    bool inSection = false;
     for (Block &block : old) {
-        for (const Line &line : block.lines) {
-            const QByteArrayView trim = trimmed(text(line));
-            if (trim.isEmpty())
+        size_t from = 0;
+        bool keepKeys = true;
+        if (block.isSection) {
+            // Every header gets exactly two empty lines in front of it.
+            m_blocks.back().lines.push_back(first);
+            m_blocks.back().lines.push_back(second);
+            const QByteArrayView trim = trimmed(text(block.lines[0]));
+            for (const QByteArray &pattern : patterns)
+                keepKeys = keepKeys && !equalUpper(trim, pattern);
+            Block header;
+            header.isSection = true;
+            header.foldedName = std::move(block.foldedName);
+            header.lines.reserve(keepKeys ? block.lines.size() : 1);
+            header.lines.push_back(block.lines[0]);
+            m_blocks.push_back(std::move(header));
+            from = 1;
+        }
+        std::vector<Line> &out = m_blocks.back().lines;
+        for (size_t i = from; i < block.lines.size(); ++i) {
+            const Line &line = block.lines[i];
+            if (isEmptyLine(line))
                 continue;
-            const bool startsSection = trim.front() == '[';
-            bool isHeader = false;
-            if (startsSection) {
-                for (const QByteArray &pattern : patterns)
-                    isHeader = isHeader || equalUpper(trim, pattern);
-                inSection = isHeader;
-                // Every header gets exactly two empty lines in front of it.
-                m_blocks.back().lines.push_back(emptyLine);
-                m_blocks.back().lines.push_back(emptyLine);
-            }
-            if (isHeader || !inSection || isComment(trim))
-                addLine(line); // its bytes as they were
+            if (keepKeys || isComment(trimmed(text(line))))
+                out.push_back(line); // its bytes as they were
         }
     }
     rebuildSections();

@@ -67,6 +67,8 @@ private:
         qsizetype length = 0;
         Ending ending = CrLf;
         bool written = false;
+        // Its line end follows its text in its buffer, so runs of lines copy at once.
+        bool endingFollows = true;
     };
     // Folded key hash -> line index of the first key with that hash; open
     // addressing, as a save puts thousands of keys into one section.
@@ -105,15 +107,23 @@ private:
     void indexKeys(const Block &block) const;
     qsizetype findKey(const Block &block, QByteArrayView key, quint32 hash) const;
     Line appendText(std::initializer_list<QByteArrayView> parts);
+    // Room for n more bytes at the end of m_written.
+    char *writable(qsizetype n);
+    bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
+    // A section missing from the file goes at its end, with the key line fresh.
+    void appendSection(QByteArrayView section, Line fresh, qsizetype keyLength);
     Line *lastLine();
 
     QByteArray m_bom;
     QByteArray m_file;    // the bytes read, shared, never changed
-    QByteArray m_written; // the lines written since
+    QByteArray m_written; // the lines written since, each followed by CR LF
+    qsizetype m_used = 0; // bytes of m_written in use; the rest is room to grow
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
     QHash<QByteArray, qsizetype> m_sections; // folded name -> first block of that name
     mutable QByteArray m_lastSection;        // the last name looked up, as given
     mutable qsizetype m_lastBlock = -1;
+    QByteArray m_lastWriteSection; // the same for writes, before trimming
+    qsizetype m_lastWriteBlock = -1;
 };
