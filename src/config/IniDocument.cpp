@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const QByteArrayView Bom("\xEF\xBB\xBF");
@@ -36,11 +40,34 @@ QByteArray fold(QByteArrayView name)
     return out;
 }
 
+// Eight bytes with "A".."Z" turned into "a".."z", as lower() does.
+quint64 lowerWord(quint64 word)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const quint64 seven = word & ~highs;
+    const quint64 atLeastA = seven + ones * (0x80 - 'A');
+    const quint64 pastZ = seven + ones * (0x80 - 'Z' - 1);
+    return word | (((atLeastA & ~pastZ & ~word) & highs) >> 2);
+}
+
 quint32 foldedHash(QByteArrayView name)
 {
-    quint64 h = 1469598103934665603ull;
-    for (char c : name)
-        h = (h ^ quint8(lower(c))) * 1099511628211ull;
+    constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
+    quint64 h = quint64(name.size()) * multiplier;
+    const char *p = name.data();
+    qsizetype n = name.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ lowerWord(word)) * multiplier;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, p, size_t(n));
+        h = (h ^ lowerWord(word)) * multiplier;
+        h ^= h >> 29;
+    }
     const quint32 folded = quint32(h ^ (h >> 32));
     return folded ? folded : 1; // 0 marks an empty slot
 }
@@ -112,14 +139,18 @@ QByteArray withoutLineBreaks(QByteArrayView text)
     return text.toByteArray().replace('\r', ' ').replace('\n', ' ');
 }
 
-bool isComment(QByteArrayView trimmedText)
-{
-    return trimmedText.startsWith(';') || trimmedText.startsWith("//");
-}
-
 // The first CR or LF at or after from, or size; eight bytes at a time.
 qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
 {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + from));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (hits)
+            return from + qCountTrailingZeroBits(quint32(hits));
+    }
+#endif
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     for (; from + 8 <= size; from += 8) {
@@ -143,7 +174,44 @@ qsizetype encodeInto(char *out, QStringView text)
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
     char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time.
+    __m128i anyUnits = _mm_setzero_si128();
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' ');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        anyUnits = _mm_or_si128(anyUnits, word);
+        const __m128i bytes = _mm_packus_epi16(word, word);
+        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
+        const __m128i spaced = _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, space));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), spaced);
+    }
+    const __m128i high = _mm_and_si128(anyUnits, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
+        any = 0x80;
+#elif Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Four units at a time: their low bytes, and whether any is a line break.
+    quint64 anyWord = 0;
+    quint32 breaks = 0;
+    constexpr quint32 ones = 0x01010101u, highs = 0x80808080u;
+    for (; i + 4 <= size; i += 4) {
+        quint64 word;
+        std::memcpy(&word, units + i, 8);
+        anyWord |= word;
+        const quint32 low = quint32(word & 0xFF) | quint32((word >> 8) & 0xFF00) | quint32((word >> 16) & 0xFF0000)
+                            | quint32((word >> 24) & 0xFF000000);
+        std::memcpy(out + i, &low, 4);
+        const quint32 lf = low ^ (ones * '\n'), cr = low ^ (ones * '\r');
+        breaks |= (((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs));
+    }
+    any = char16_t((anyWord | (anyWord >> 16) | (anyWord >> 32) | (anyWord >> 48)) & 0xFFFF);
+    if (breaks)
+        for (qsizetype k = 0; k < i; ++k)
+            if (out[k] == '\r' || out[k] == '\n')
+                out[k] = ' ';
+#endif
+    for (; i < size; ++i) {
         const char16_t c = units[i];
         any |= c;
         out[i] = c == '\r' || c == '\n' ? ' ' : char(c);
@@ -194,7 +262,7 @@ qsizetype IniDocument::KeyIndex::find(quint32 hash) const
 void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
 {
     if (size_t(m_count + 1) * 2 > m_slots.size())
-        reserve(m_count * 4 + 8); // few regrowths while a save fills a section
+        reserve(m_count + 1);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         if (m_slots[i].hash == hash)
@@ -327,8 +395,11 @@ bool IniDocument::save(const QString &path, QString *error) const
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
+    bool written = file.write(m_bom) == m_bom.size();
+    forEachRun([&](const char *data, qsizetype length) {
+        written = written && file.write(data, length) == length;
+    });
+    if (!written) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
@@ -345,51 +416,50 @@ bool IniDocument::save(const QString &path, QString *error) const
 QByteArray IniDocument::toBytes() const
 {
     qsizetype size = m_bom.size();
-    for (const Block &block : m_blocks)
-        for (const Line &line : block.lines)
-            size += line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+    forEachRun([&](const char *, qsizetype length) { size += length; });
     QByteArray out(size, Qt::Uninitialized);
     char *p = out.data();
     std::memcpy(p, m_bom.constData(), size_t(m_bom.size()));
     p += m_bom.size();
-    // Lines that lie one after another in their buffer go out in one copy.
+    forEachRun([&](const char *data, qsizetype length) {
+        std::memcpy(p, data, size_t(length));
+        p += length;
+    });
+    return out;
+}
+
+template <class F> void IniDocument::forEachRun(F f) const
+{
+    // Lines that lie one after another in their buffer go out in one piece.
+    static const char endings[][3] = {"", "\r\n", "\n", "\r"};
     const char *run = nullptr;
-    size_t runLength = 0;
+    qsizetype runLength = 0;
     bool runWritten = false;
-    const auto flush = [&] {
-        if (runLength)
-            std::memcpy(p, run, runLength);
-        p += runLength;
-        runLength = 0;
-    };
     for (const Block &block : m_blocks) {
         for (const Line &line : block.lines) {
             const char *from = text(line).data();
-            if (line.endingFollows) {
-                const size_t length = size_t(line.length) + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
-                if (runLength && runWritten == line.written && run + runLength == from) {
-                    runLength += length;
-                } else {
-                    flush();
-                    run = from;
-                    runLength = length;
-                    runWritten = line.written;
-                }
+            const qsizetype endLength = line.ending == CrLf ? 2 : line.ending == None ? 0 : 1;
+            if (line.endingFollows && runLength && runWritten == line.written && run + runLength == from) {
+                runLength += line.length + endLength;
                 continue;
             }
-            flush();
-            std::memcpy(p, from, size_t(line.length));
-            p += line.length;
-            switch (line.ending) {
-            case CrLf: *p++ = '\r'; *p++ = '\n'; break;
-            case Lf: *p++ = '\n'; break;
-            case Cr: *p++ = '\r'; break;
-            case None: break;
+            if (runLength)
+                f(run, runLength);
+            if (line.endingFollows) {
+                run = from;
+                runLength = line.length + endLength;
+                runWritten = line.written;
+                continue;
             }
+            if (line.length)
+                f(from, line.length);
+            if (endLength)
+                f(endings[line.ending], endLength);
+            runLength = 0;
         }
     }
-    flush();
-    return out;
+    if (runLength)
+        f(run, runLength);
 }
 
 qsizetype IniDocument::findSection(QByteArrayView section) const
@@ -411,7 +481,7 @@ void IniDocument::indexKeys(const Block &block) const
     if (block.indexed)
         return;
     block.keys.clear();
-    block.keys.reserve(qsizetype(block.lines.size()));
+    block.keys.reserve(std::max(qsizetype(block.lines.size()), block.expectedKeys));
     QByteArrayView key;
     for (qsizetype i = 1; i < qsizetype(block.lines.size()); ++i)
         if (keyName(text(block.lines[size_t(i)]), &key))
@@ -480,9 +550,13 @@ IniDocument::Line IniDocument::appendText(std::initializer_list<QByteArrayView> 
     return line;
 }
 
-bool IniDocument::isEmptyLine(const Line &line) const
+inline bool IniDocument::isEmptyLine(const Line &line) const
 {
-    return line.length == 0 || trimmed(text(line)).isEmpty();
+    const char *p = text(line).data();
+    for (qsizetype i = 0; i < line.length; ++i)
+        if (!isBlank(p[i]))
+            return false;
+    return true;
 }
 
 IniDocument::Line *IniDocument::lastLine()
@@ -531,7 +605,8 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
 
     // A save writes many keys of one section in a row.
     qsizetype b = m_lastWriteBlock;
-    if (b < 0 || QByteArrayView(m_lastWriteSection) != section) {
+    if (b < 0 || m_lastWriteSection.size() != section.size()
+        || std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) != 0) {
         m_lastWriteSection = section.toByteArray();
         QByteArray sectionCopy;
         if (hasLineBreak(section))
@@ -628,7 +703,9 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
             Block header;
             header.isSection = true;
             header.foldedName = std::move(block.foldedName);
-            header.lines.reserve(keepKeys ? block.lines.size() : 1);
+            // A save writes about as many keys back as it cleared.
+            header.expectedKeys = qsizetype(block.lines.size());
+            header.lines.reserve(block.lines.size());
             header.lines.push_back(block.lines[0]);
             m_blocks.push_back(std::move(header));
             from = 1;
@@ -636,9 +713,14 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
         std::vector<Line> &out = m_blocks.back().lines;
         for (size_t i = from; i < block.lines.size(); ++i) {
             const Line &line = block.lines[i];
-            if (isEmptyLine(line))
-                continue;
-            if (keepKeys || isComment(trimmed(text(line))))
+            const char *p = text(line).data();
+            qsizetype at = 0;
+            while (at < line.length && isBlank(p[at]))
+                ++at;
+            if (at == line.length)
+                continue; // empty
+            const bool comment = p[at] == ';' || (p[at] == '/' && at + 1 < line.length && p[at + 1] == '/');
+            if (keepKeys || comment)
                 out.push_back(line); // its bytes as they were
         }
     }

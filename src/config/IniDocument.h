@@ -94,6 +94,7 @@ private:
         std::vector<Line> lines;
         mutable KeyIndex keys; // built on demand
         mutable bool indexed = false;
+        qsizetype expectedKeys = 0; // room the key index makes at once
     };
 
     QByteArrayView text(const Line &line) const
@@ -101,6 +102,8 @@ private:
         return QByteArrayView((line.written ? m_written : m_file).constData() + line.offset, line.length);
     }
     void parse(const QByteArray &bytes);
+    // Calls f(data, length) for the file's bytes after the byte-order mark, in order.
+    template <class F> void forEachRun(F f) const;
     void addLine(const Line &line);
     void rebuildSections();
     qsizetype findSection(QByteArrayView section) const;
