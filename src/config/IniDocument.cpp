@@ -297,13 +297,34 @@ void IniDocument::parse(const QByteArray &bytes)
     m_file = bytes;
     m_written.clear();
     m_used = 0;
+    // Only the headers are split off now; the lines of a block are split when
+    // it is first read or written, so a save never splits the keys it clears.
+    m_blocks.back().rest = start;
+    splitRange(start, m_file.size(), [this](const Line &line) {
+        QByteArrayView name;
+        const char first = line.length > 0 ? text(line).front() : '\0';
+        if ((first == '[' || isBlank(first)) && headerName(text(line), &name)) {
+            m_blocks.back().restEnd = line.offset;
+            Block block;
+            block.isSection = true;
+            block.foldedName = fold(name);
+            block.lines.push_back(line);
+            block.rest = line.offset + line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+            m_blocks.push_back(std::move(block));
+        }
+    });
+    m_blocks.back().restEnd = m_file.size();
+    rebuildSections();
+}
+
+template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F f) const
+{
     const char *data = m_file.constData();
-    const qsizetype size = m_file.size();
-    qsizetype lineStart = start;
-    while (lineStart < size) {
+    qsizetype lineStart = from;
+    while (lineStart < to) {
         // The line ends at the first CR or LF.
-        const qsizetype at = findBreak(data, lineStart, size);
-        if (at == size)
+        const qsizetype at = findBreak(data, lineStart, to);
+        if (at == to)
             break;
         Line line;
         line.offset = lineStart;
@@ -311,31 +332,31 @@ void IniDocument::parse(const QByteArray &bytes)
         if (data[at] == '\n') {
             line.ending = Lf;
             lineStart = at + 1;
-        } else if (at + 1 < size && data[at + 1] == '\n') {
+        } else if (at + 1 < to && data[at + 1] == '\n') {
             line.ending = CrLf;
             lineStart = at + 2;
         } else {
             line.ending = Cr;
             lineStart = at + 1;
         }
-        addLine(line);
+        f(line);
     }
-    if (lineStart < size)
-        addLine(Line{lineStart, size - lineStart, None});
-    rebuildSections();
+    if (lineStart < to)
+        f(Line{lineStart, to - lineStart, None});
 }
 
-void IniDocument::addLine(const Line &line)
+void IniDocument::split(const Block &block) const
 {
-    QByteArrayView name;
-    const char first = line.length > 0 ? text(line).front() : '\0';
-    if ((first == '[' || isBlank(first)) && headerName(text(line), &name)) {
-        Block block;
-        block.isSection = true;
-        block.foldedName = fold(name);
-        m_blocks.push_back(std::move(block));
-    }
-    m_blocks.back().lines.push_back(line);
+    if (block.rest >= block.restEnd)
+        return;
+    splitRange(block.rest, block.restEnd, [&block](const Line &line) { block.lines.push_back(line); });
+    block.rest = block.restEnd = 0;
+}
+
+void IniDocument::splitAll() const
+{
+    for (const Block &block : m_blocks)
+        split(block);
 }
 
 void IniDocument::rebuildSections()
@@ -457,6 +478,18 @@ template <class F> void IniDocument::forEachRun(F f) const
                 f(endings[line.ending], endLength);
             runLength = 0;
         }
+        if (block.rest < block.restEnd) {
+            const char *from = m_file.constData() + block.rest;
+            if (runLength && !runWritten && run + runLength == from) {
+                runLength += block.restEnd - block.rest;
+            } else {
+                if (runLength)
+                    f(run, runLength);
+                run = from;
+                runLength = block.restEnd - block.rest;
+                runWritten = false;
+            }
+        }
     }
     if (runLength)
         f(run, runLength);
@@ -480,6 +513,7 @@ void IniDocument::indexKeys(const Block &block) const
 {
     if (block.indexed)
         return;
+    split(block);
     block.keys.clear();
     block.keys.reserve(std::max(qsizetype(block.lines.size()), block.expectedKeys));
     QByteArrayView key;
@@ -561,9 +595,11 @@ inline bool IniDocument::isEmptyLine(const Line &line) const
 
 IniDocument::Line *IniDocument::lastLine()
 {
-    for (auto b = m_blocks.rbegin(); b != m_blocks.rend(); ++b)
+    for (auto b = m_blocks.rbegin(); b != m_blocks.rend(); ++b) {
+        split(*b);
         if (!b->lines.empty())
             return &b->lines.back();
+    }
     return nullptr;
 }
 
@@ -693,6 +729,9 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
     for (Block &block : old) {
         size_t from = 0;
         bool keepKeys = true;
+        qsizetype unsplit = 0;
+        if (block.rest < block.restEnd) // about one line per 25 bytes, enough for the index to start with
+            unsplit = (block.restEnd - block.rest) / 25 + 1;
         if (block.isSection) {
             // Every header gets exactly two empty lines in front of it.
             m_blocks.back().lines.push_back(first);
@@ -704,31 +743,35 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
             header.isSection = true;
             header.foldedName = std::move(block.foldedName);
             // A save writes about as many keys back as it cleared.
-            header.expectedKeys = qsizetype(block.lines.size());
-            header.lines.reserve(block.lines.size());
+            header.expectedKeys = qsizetype(block.lines.size()) + unsplit;
+            header.lines.reserve(size_t(header.expectedKeys));
             header.lines.push_back(block.lines[0]);
             m_blocks.push_back(std::move(header));
             from = 1;
         }
         std::vector<Line> &out = m_blocks.back().lines;
-        for (size_t i = from; i < block.lines.size(); ++i) {
-            const Line &line = block.lines[i];
+        const auto take = [&](const Line &line) {
             const char *p = text(line).data();
             qsizetype at = 0;
             while (at < line.length && isBlank(p[at]))
                 ++at;
             if (at == line.length)
-                continue; // empty
+                return; // empty
             const bool comment = p[at] == ';' || (p[at] == '/' && at + 1 < line.length && p[at + 1] == '/');
             if (keepKeys || comment)
                 out.push_back(line); // its bytes as they were
-        }
+        };
+        for (size_t i = from; i < block.lines.size(); ++i)
+            take(block.lines[i]);
+        if (block.rest < block.restEnd)
+            splitRange(block.rest, block.restEnd, take);
     }
     rebuildSections();
 }
 
 QList<QByteArray> IniDocument::lines() const
 {
+    splitAll();
     QList<QByteArray> result;
     result.reserve(lineCount());
     for (const Block &block : m_blocks)
@@ -739,6 +782,7 @@ QList<QByteArray> IniDocument::lines() const
 
 qsizetype IniDocument::lineCount() const
 {
+    splitAll();
     qsizetype count = 0;
     for (const Block &block : m_blocks)
         count += qsizetype(block.lines.size());

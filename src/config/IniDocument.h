@@ -53,6 +53,7 @@ public:
     // Calls f(QByteArrayView line) for every line, in order, without copies.
     template <class F> void forEachLine(F f) const
     {
+        splitAll();
         for (const Block &block : m_blocks)
             for (const Line &line : block.lines)
                 f(text(line));
@@ -91,7 +92,10 @@ private:
     struct Block {
         bool isSection = false;
         QByteArray foldedName;
-        std::vector<Line> lines;
+        mutable std::vector<Line> lines;
+        // File bytes [rest, restEnd) after the lines: the block's lines not split yet.
+        mutable qsizetype rest = 0;
+        mutable qsizetype restEnd = 0;
         mutable KeyIndex keys; // built on demand
         mutable bool indexed = false;
         qsizetype expectedKeys = 0; // room the key index makes at once
@@ -104,7 +108,10 @@ private:
     void parse(const QByteArray &bytes);
     // Calls f(data, length) for the file's bytes after the byte-order mark, in order.
     template <class F> void forEachRun(F f) const;
-    void addLine(const Line &line);
+    // Calls f(Line) for the lines of file bytes [from, to), which start a line.
+    template <class F> void splitRange(qsizetype from, qsizetype to, F f) const;
+    void split(const Block &block) const;
+    void splitAll() const;
     void rebuildSections();
     qsizetype findSection(QByteArrayView section) const;
     void indexKeys(const Block &block) const;
