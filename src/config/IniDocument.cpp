@@ -63,12 +63,25 @@ quint32 foldedHash(QByteArrayView name)
         h ^= h >> 29;
     }
     if (n > 0) {
-        quint64 word = 0;
-        std::memcpy(&word, p, size_t(n));
+        // The last bytes in a register, as overlapping loads: bytes stored and
+        // read back as one word would stall.
+        quint64 word;
+        if (n >= 4) {
+            quint32 first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            word = first | quint64(last) << 32;
+        } else {
+            word = quint8(p[0]) | quint64(quint8(p[n / 2])) << 8 | quint64(quint8(p[n - 1])) << 16;
+        }
         h = (h ^ lowerWord(word)) * multiplier;
         h ^= h >> 29;
     }
-    const quint32 folded = quint32(h ^ (h >> 32));
+    // The index takes the low bits: every input bit must reach them.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    const quint32 folded = quint32(h);
     return folded ? folded : 1; // 0 marks an empty slot
 }
 
@@ -140,7 +153,7 @@ QByteArray withoutLineBreaks(QByteArrayView text)
 }
 
 // The first CR or LF at or after from, or size; eight bytes at a time.
-qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
+inline qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
 {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
@@ -179,13 +192,31 @@ qsizetype encodeInto(char *out, QStringView text)
     // Eight units at a time.
     __m128i anyUnits = _mm_setzero_si128();
     const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' ');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+    const auto low = [&](__m128i word) {
         anyUnits = _mm_or_si128(anyUnits, word);
         const __m128i bytes = _mm_packus_epi16(word, word);
         const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
-        const __m128i spaced = _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, space));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), spaced);
+        return _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, space));
+    };
+    const auto eight = [&](qsizetype at) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), low(word));
+    };
+    const auto four = [&](qsizetype at) {
+        const qint32 bytes = _mm_cvtsi128_si32(low(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + at))));
+        std::memcpy(out + at, &bytes, 4);
+    };
+    // The last piece overlaps the one before it: the same bytes written twice.
+    if (size >= 8) {
+        for (; i + 8 <= size; i += 8)
+            eight(i);
+        if (i < size)
+            eight(size - 8);
+        i = size;
+    } else if (size >= 4) {
+        four(0);
+        four(size - 4);
+        i = size;
     }
     const __m128i high = _mm_and_si128(anyUnits, _mm_set1_epi16(short(0xFF80)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
@@ -232,6 +263,7 @@ qsizetype encodeInto(char *out, QStringView text)
 
 void IniDocument::KeyIndex::reserve(qsizetype count)
 {
+    // At most half full.
     size_t size = 16;
     while (size < size_t(count) * 2)
         size *= 2;
@@ -256,6 +288,22 @@ qsizetype IniDocument::KeyIndex::find(quint32 hash) const
             return m_slots[i].line;
         if (!m_slots[i].hash)
             return -1;
+    }
+}
+
+qsizetype IniDocument::KeyIndex::insertOrFind(quint32 hash, qsizetype line)
+{
+    if (size_t(m_count + 1) * 2 > m_slots.size())
+        reserve(m_count + 1);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].hash == hash)
+            return m_slots[i].line;
+        if (!m_slots[i].hash) {
+            m_slots[i] = Slot{hash, quint32(line)};
+            ++m_count;
+            return -1;
+        }
     }
 }
 
@@ -300,6 +348,7 @@ void IniDocument::parse(const QByteArray &bytes)
     // Only the headers are split off now; the lines of a block are split when
     // it is first read or written, so a save never splits the keys it clears.
     m_blocks.back().rest = start;
+    m_blocks.back().mayHoldComments = false;
     splitRange(start, m_file.size(), [this](const Line &line) {
         QByteArrayView name;
         const char first = line.length > 0 ? text(line).front() : '\0';
@@ -310,7 +359,10 @@ void IniDocument::parse(const QByteArray &bytes)
             block.foldedName = fold(name);
             block.lines.push_back(line);
             block.rest = line.offset + line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+            block.mayHoldComments = false;
             m_blocks.push_back(std::move(block));
+        } else if (first == ';' || first == '/' || isBlank(first)) {
+            m_blocks.back().mayHoldComments = true;
         }
     });
     m_blocks.back().restEnd = m_file.size();
@@ -657,6 +709,34 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
     }
     Block &block = m_blocks[size_t(b)];
     const quint32 hash = foldedHash(keyView());
+    // After the section's last non-empty line, so that the empty lines
+    // before the next header stay there.
+    const auto insertAt = [&block, this] {
+        size_t last = block.lines.size() - 1;
+        while (last > 0 && isEmptyLine(block.lines[last]))
+            --last;
+        return last + 1;
+    };
+    const auto insert = [&block](size_t at, const Line &line) {
+        Line &before = block.lines[at - 1];
+        if (before.ending == None) {
+            before.ending = CrLf;
+            before.endingFollows = false;
+        }
+        if (at == block.lines.size())
+            block.lines.push_back(line);
+        else
+            block.lines.insert(block.lines.begin() + qsizetype(at), line);
+    };
+    if (block.indexed) {
+        // One probe for a key new to the section, the usual case in a save.
+        // Only empty lines follow the new one, so no indexed key moves.
+        const size_t at = insertAt();
+        if (block.keys.insertOrFind(hash, qsizetype(at)) < 0) {
+            insert(at, fresh);
+            return;
+        }
+    }
     const qsizetype existing = findKey(block, keyView(), hash);
     if (existing >= 0) {
         // Replaced in place, the key spelled as the file spells it.
@@ -672,21 +752,9 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
         line = fresh;
         return;
     }
-    // After the section's last non-empty line, so that the empty lines
-    // before the next header stay there.
-    size_t last = block.lines.size() - 1;
-    while (last > 0 && isEmptyLine(block.lines[last]))
-        --last;
-    if (block.lines[last].ending == None) {
-        block.lines[last].ending = CrLf;
-        block.lines[last].endingFollows = false;
-    }
-    if (last + 1 == block.lines.size())
-        block.lines.push_back(fresh);
-    else
-        block.lines.insert(block.lines.begin() + qsizetype(last + 1), fresh);
-    // Only empty lines follow the new one, so no indexed key moved.
-    block.keys.insertIfAbsent(hash, qsizetype(last + 1));
+    const size_t at = insertAt();
+    insert(at, fresh);
+    block.keys.insertIfAbsent(hash, qsizetype(at));
 }
 
 void IniDocument::appendSection(QByteArrayView section, Line fresh, qsizetype keyLength)
@@ -763,7 +831,8 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
         };
         for (size_t i = from; i < block.lines.size(); ++i)
             take(block.lines[i]);
-        if (block.rest < block.restEnd)
+        // Lines of a cleared section that start with none of "; / blank" all go.
+        if (block.rest < block.restEnd && (keepKeys || block.mayHoldComments))
             splitRange(block.rest, block.restEnd, take);
     }
     rebuildSections();

@@ -79,6 +79,8 @@ private:
         void reserve(qsizetype count);
         qsizetype find(quint32 hash) const;
         void insertIfAbsent(quint32 hash, qsizetype line);
+        // The line of the first key with that hash, or -1 after adding line for it.
+        qsizetype insertOrFind(quint32 hash, qsizetype line);
 
     private:
         struct Slot {
@@ -96,6 +98,7 @@ private:
         // File bytes [rest, restEnd) after the lines: the block's lines not split yet.
         mutable qsizetype rest = 0;
         mutable qsizetype restEnd = 0;
+        bool mayHoldComments = true; // a line there starts with ";", "/" or a blank
         mutable KeyIndex keys; // built on demand
         mutable bool indexed = false;
         qsizetype expectedKeys = 0; // room the key index makes at once
