@@ -688,6 +688,18 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)
 {
+    // A key starting with "[" or ";" or holding "=" reads back as a header, a
+    // comment or another key, as the per-call writer reads it on its next call:
+    // the lines are read afresh here too.
+    const QByteArrayView key(m_written.constData() + fresh.offset, keyLength);
+    const bool readsOtherwise = !key.isEmpty() && (key.front() == '[' || key.front() == ';' || key.contains('='));
+    placeLine(section, fresh, keyLength);
+    if (readsOtherwise)
+        parse(toBytes());
+}
+
+void IniDocument::placeLine(QByteArrayView section, Line fresh, qsizetype keyLength)
+{
     const qsizetype keyOffset = fresh.offset;
     const auto keyView = [&] { return QByteArrayView(m_written.constData() + keyOffset, keyLength); };
 

@@ -125,6 +125,7 @@ private:
     bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
+    void placeLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     // A section missing from the file goes at its end, with the key line fresh.
     void appendSection(QByteArrayView section, Line fresh, qsizetype keyLength);
     Line *lastLine();
