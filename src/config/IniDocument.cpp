@@ -349,27 +349,62 @@ void IniDocument::parse(const QByteArray &bytes)
     // it is first read or written, so a save never splits the keys it clears.
     m_blocks.back().rest = start;
     m_blocks.back().mayHoldComments = false;
-    splitRange(start, m_file.size(), [this](const Line &line) {
-        QByteArrayView name;
-        const char first = line.length > 0 ? text(line).front() : '\0';
-        if ((first == '[' || isBlank(first)) && headerName(text(line), &name)) {
-            m_blocks.back().restEnd = line.offset;
-            Block block;
-            block.isSection = true;
-            block.foldedName = fold(name);
-            block.lines.push_back(line);
-            block.rest = line.offset + line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
-            block.mayHoldComments = false;
-            m_blocks.push_back(std::move(block));
-        } else if (first == ';' || first == '/' || isBlank(first)) {
-            m_blocks.back().mayHoldComments = true;
+    const char *data = m_file.constData();
+    const qsizetype size = m_file.size();
+    // Only the first byte of a line tells whether it may be a header or a comment.
+    const auto lineStarts = [&](qsizetype lineStart) {
+        const char first = data[lineStart];
+        if (first == '[' || isBlank(first)) {
+            Line line;
+            splitRange(lineStart, size, [&line](const Line &first) { line = first; }, true);
+            QByteArrayView name;
+            if (headerName(text(line), &name)) {
+                m_blocks.back().restEnd = lineStart;
+                Block block;
+                block.isSection = true;
+                block.foldedName = fold(name);
+                block.lines.push_back(line);
+                block.rest = line.offset + line.length + (line.ending == CrLf ? 2 : line.ending == None ? 0 : 1);
+                block.mayHoldComments = false;
+                m_blocks.push_back(std::move(block));
+                return;
+            }
         }
-    });
-    m_blocks.back().restEnd = m_file.size();
+        if (first == ';' || first == '/' || isBlank(first))
+            m_blocks.back().mayHoldComments = true;
+    };
+    if (start < size)
+        lineStarts(start);
+    // Every CR and LF of the file, sixteen bytes at a time; a CR LF is one line end.
+    qsizetype next = start;
+    for (qsizetype base = start; base < size; base += 16) {
+        quint32 hits = 0;
+#if defined(__SSE2__)
+        if (base + 16 <= size) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + base));
+            hits = quint32(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+        } else
+#endif
+        {
+            for (qsizetype k = base; k < std::min(base + 16, size); ++k)
+                if (data[k] == '\n' || data[k] == '\r')
+                    hits |= 1u << (k - base);
+        }
+        for (; hits; hits &= hits - 1) {
+            const qsizetype at = base + qCountTrailingZeroBits(hits);
+            if (at < next)
+                continue; // the LF of a CR LF
+            next = data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
+            if (next < size)
+                lineStarts(next);
+        }
+    }
+    m_blocks.back().restEnd = size;
     rebuildSections();
 }
 
-template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F f) const
+template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F f, bool firstOnly) const
 {
     const char *data = m_file.constData();
     qsizetype lineStart = from;
@@ -392,6 +427,8 @@ template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F 
             lineStart = at + 1;
         }
         f(line);
+        if (firstOnly)
+            return;
     }
     if (lineStart < to)
         f(Line{lineStart, to - lineStart, None});
@@ -683,6 +720,27 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
     end[1] = '\n';
     const Line fresh{m_used + keyBegin, keyEnd - keyBegin + 1 + valueLength, CrLf, true, true};
     m_used += keyEnd + 1 + valueLength + 2;
+
+    // The usual case of a save: a plain key new to the section written before,
+    // found absent and added in one probe. Everything else takes the full path.
+    const QByteArrayView keyView(p + keyBegin, keyEnd - keyBegin);
+    bool plain = m_lastWriteBlock >= 0 && !keyView.isEmpty() && keyView.front() != '[' && keyView.front() != ';'
+                 && m_lastWriteSection.size() == section.size()
+                 && std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) == 0;
+    for (qsizetype i = 0; plain && i < keyView.size(); ++i)
+        plain = keyView[i] != '=';
+    if (plain) {
+        Block &block = m_blocks[size_t(m_lastWriteBlock)];
+        const Line &last = block.lines.back();
+        // Right after the last line when that one is not empty and ends.
+        if (block.indexed && last.ending != None && !isEmptyLine(last)) {
+            const size_t at = block.lines.size();
+            if (block.keys.insertOrFind(foldedHash(keyView), qsizetype(at)) < 0) {
+                block.lines.push_back(fresh);
+                return;
+            }
+        }
+    }
     placeKeyLine(section, fresh, keyEnd - keyBegin);
 }
 
@@ -692,7 +750,9 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
     // comment or another key, as the per-call writer reads it on its next call:
     // the lines are read afresh here too.
     const QByteArrayView key(m_written.constData() + fresh.offset, keyLength);
-    const bool readsOtherwise = !key.isEmpty() && (key.front() == '[' || key.front() == ';' || key.contains('='));
+    bool readsOtherwise = !key.isEmpty() && (key.front() == '[' || key.front() == ';');
+    for (char c : key)
+        readsOtherwise = readsOtherwise || c == '=';
     placeLine(section, fresh, keyLength);
     if (readsOtherwise)
         parse(toBytes());

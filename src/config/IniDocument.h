@@ -112,7 +112,7 @@ private:
     // Calls f(data, length) for the file's bytes after the byte-order mark, in order.
     template <class F> void forEachRun(F f) const;
     // Calls f(Line) for the lines of file bytes [from, to), which start a line.
-    template <class F> void splitRange(qsizetype from, qsizetype to, F f) const;
+    template <class F> void splitRange(qsizetype from, qsizetype to, F f, bool firstOnly = false) const;
     void split(const Block &block) const;
     void splitAll() const;
     void rebuildSections();
