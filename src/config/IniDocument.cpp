@@ -50,7 +50,7 @@ quint64 lowerWord(quint64 word)
     return word | (((atLeastA & ~pastZ & ~word) & highs) >> 2);
 }
 
-quint32 foldedHash(QByteArrayView name)
+Q_ALWAYS_INLINE quint32 foldedHash(QByteArrayView name)
 {
     constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
     quint64 h = quint64(name.size()) * multiplier;
@@ -182,7 +182,7 @@ inline qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
 
 // configtext::encode() of text into out (room for 3 bytes per unit), line breaks
 // as spaces; the number of bytes written.
-qsizetype encodeInto(char *out, QStringView text)
+Q_ALWAYS_INLINE qsizetype encodeInto(char *out, QStringView text)
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
@@ -394,10 +394,18 @@ void IniDocument::parse(const QByteArray &bytes)
         for (; hits; hits &= hits - 1) {
             const qsizetype at = base + qCountTrailingZeroBits(hits);
             if (at < next)
-                continue; // the LF of a CR LF
-            next = data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? at + 2 : at + 1;
-            if (next < size)
-                lineStarts(next);
+                continue; // the LF of a CR LF from the chunk before
+            if (data[at] == '\r' && at + 1 < size && data[at + 1] == '\n') {
+                next = at + 2;
+                hits &= ~(2u << (at - base));
+            } else {
+                next = at + 1;
+            }
+            if (next < size) {
+                const char first = data[next];
+                if (first == '[' || first == ';' || first == '/' || isBlank(first))
+                    lineStarts(next);
+            }
         }
     }
     m_blocks.back().restEnd = size;
@@ -645,13 +653,17 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
     return lineValue(text(block.lines[size_t(line)]));
 }
 
-char *IniDocument::writable(qsizetype n)
+void IniDocument::grow(qsizetype n)
 {
-    if (m_written.size() - m_used < n) {
-        // A whole save writes about as much as the file holds: room for that at once.
-        const qsizetype size = std::max<qsizetype>(m_written.size() * 2, m_file.size() + 4096);
-        m_written.resize(std::max(size, m_used + n));
-    }
+    // A whole save writes about as much as the file holds: room for that at once.
+    const qsizetype size = std::max<qsizetype>(m_written.size() * 2, m_file.size() + 4096);
+    m_written.resize(std::max(size, m_used + n));
+}
+
+inline char *IniDocument::writable(qsizetype n)
+{
+    if (m_written.size() - m_used < n)
+        grow(n);
     return m_written.data() + m_used;
 }
 

@@ -122,6 +122,7 @@ private:
     Line appendText(std::initializer_list<QByteArrayView> parts);
     // Room for n more bytes at the end of m_written.
     char *writable(qsizetype n);
+    void grow(qsizetype n);
     bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
