@@ -50,6 +50,37 @@ quint64 lowerWord(quint64 word)
     return word | (((atLeastA & ~pastZ & ~word) & highs) >> 2);
 }
 
+// Whether text holds "=", eight bytes at a time without a branch per byte.
+Q_ALWAYS_INLINE bool holdsEquals(QByteArrayView text)
+{
+    constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const auto hits = [](quint64 word) {
+        const quint64 x = word ^ (ones * '=');
+        return (x - ones) & ~x & highs;
+    };
+    const char *p = text.data();
+    const qsizetype n = text.size();
+    quint64 found = 0;
+    quint64 word;
+    if (n >= 8) {
+        for (qsizetype i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            found |= hits(word);
+        }
+        std::memcpy(&word, p + n - 8, 8); // the last eight, overlapping
+        found |= hits(word);
+    } else if (n >= 4) {
+        quint32 first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        found = hits(first | quint64(last) << 32);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            found |= p[i] == '=';
+    }
+    return found != 0;
+}
+
 Q_ALWAYS_INLINE quint32 foldedHash(QByteArrayView name)
 {
     constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
@@ -739,9 +770,7 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
     bool plain = m_lastWriteBlock >= 0 && !keyView.isEmpty() && keyView.front() != '[' && keyView.front() != ';'
                  && m_lastWriteSection.size() == section.size()
                  && std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) == 0;
-    for (qsizetype i = 0; plain && i < keyView.size(); ++i)
-        plain = keyView[i] != '=';
-    if (plain) {
+    if (plain && !holdsEquals(keyView)) {
         Block &block = m_blocks[size_t(m_lastWriteBlock)];
         const Line &last = block.lines.back();
         // Right after the last line when that one is not empty and ends.
