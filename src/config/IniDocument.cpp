@@ -404,40 +404,34 @@ void IniDocument::parse(const QByteArray &bytes)
         if (first == ';' || first == '/' || isBlank(first))
             m_blocks.back().mayHoldComments = true;
     };
-    if (start < size)
+    if (start < size && (data[start] == '[' || data[start] == ';' || data[start] == '/' || isBlank(data[start])))
         lineStarts(start);
-    // Every CR and LF of the file, sixteen bytes at a time; a CR LF is one line end.
-    qsizetype next = start;
+    // A line starts after every CR and LF (after the CR of a CR LF stands its
+    // LF, which starts nothing). Only starts with "[", ";", "/" or a blank matter.
+    const auto special = [](char c) { return c == '[' || c == ';' || c == '/' || isBlank(c); };
+    bool afterBreak = false;
     for (qsizetype base = start; base < size; base += 16) {
-        quint32 hits = 0;
+        quint32 breaks = 0, specials = 0;
 #if defined(__SSE2__)
         if (base + 16 <= size) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + base));
-            hits = quint32(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')))));
+            const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+            breaks = quint32(_mm_movemask_epi8(_mm_or_si128(is('\n'), is('\r'))));
+            specials = quint32(_mm_movemask_epi8(
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(is('['), is(';')), _mm_or_si128(is('/'), is(' '))), is('\t'))));
         } else
 #endif
         {
-            for (qsizetype k = base; k < std::min(base + 16, size); ++k)
+            for (qsizetype k = base; k < std::min(base + 16, size); ++k) {
                 if (data[k] == '\n' || data[k] == '\r')
-                    hits |= 1u << (k - base);
-        }
-        for (; hits; hits &= hits - 1) {
-            const qsizetype at = base + qCountTrailingZeroBits(hits);
-            if (at < next)
-                continue; // the LF of a CR LF from the chunk before
-            if (data[at] == '\r' && at + 1 < size && data[at + 1] == '\n') {
-                next = at + 2;
-                hits &= ~(2u << (at - base));
-            } else {
-                next = at + 1;
-            }
-            if (next < size) {
-                const char first = data[next];
-                if (first == '[' || first == ';' || first == '/' || isBlank(first))
-                    lineStarts(next);
+                    breaks |= 1u << (k - base);
+                if (special(data[k]))
+                    specials |= 1u << (k - base);
             }
         }
+        for (quint32 starts = ((breaks << 1) | quint32(afterBreak)) & specials & 0xFFFF; starts; starts &= starts - 1)
+            lineStarts(base + qCountTrailingZeroBits(starts));
+        afterBreak = breaks & 0x8000;
     }
     m_blocks.back().restEnd = size;
     rebuildSections();
