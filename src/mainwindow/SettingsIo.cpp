@@ -23,6 +23,8 @@
 #include <QSaveFile>
 #include <QTreeWidget>
 
+#include <cstdio>
+
 #include <map>
 
 using schema::Form;
@@ -273,8 +275,24 @@ bool SettingsIo::SaveConfig(QString *error)
 
     copyBackgroundImage();
 
-    const auto write = [&document](const QString &section, const QString &key, const QString &value) {
-        document.setText(section.toLatin1(), key, value);
+    // Thousands of keys go through here: the section's bytes and the numbered
+    // key's text are made once and reused, not per key.
+    QString lastSection;
+    QByteArray sectionBytes;
+    const auto write = [&](const QString &section, QStringView key, QStringView value) {
+        if (section != lastSection) {
+            lastSection = section;
+            sectionBytes = section.toLatin1();
+        }
+        document.setText(sectionBytes, key, value);
+    };
+    QString numberedKey;
+    const auto numbered = [&numberedKey](const QString &stem, int index) -> QStringView {
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof digits, "%d", index);
+        numberedKey.resize(0);
+        numberedKey.append(stem).append(QLatin1String(digits, length));
+        return numberedKey;
     };
     for (const schema::Key &key : schema::keys()) {
         const QString &control = key.controls.value(0);
@@ -310,23 +328,24 @@ bool SettingsIo::SaveConfig(QString *error)
             break;
         }
         case Form::Count:
-            if (auto *list = m_window->findChild<QListWidget *>(control))
+            if (auto *list = m_window->tryCtl<QListWidget>(control))
                 write(key.section, key.key, QString::number(list->count()));
             else
                 write(key.section, key.key, QString::number(m_window->ctl<QTreeWidget>(control)->topLevelItemCount()));
             break;
         case Form::ListEntry:
-            if (auto *list = m_window->findChild<QListWidget *>(control)) {
+            if (auto *list = m_window->tryCtl<QListWidget>(control)) {
                 for (int i = 0; i < list->count(); ++i) {
-                    write(key.section, key.key + QString::number(i), list->item(i)->text());
+                    write(key.section, numbered(key.key, i), list->item(i)->text());
                     if (key.pairedConstant)
-                        write(key.section, key.pairedStem + QString::number(i), key.pairedDefaults.value(0));
+                        write(key.section, numbered(key.pairedStem, i), key.pairedDefaults.value(0));
                 }
             } else {
                 QTreeWidget *view = m_window->ctl<QTreeWidget>(control);
                 for (int i = 0; i < view->topLevelItemCount(); ++i) {
-                    write(key.section, key.key + QString::number(i), view->topLevelItem(i)->text(0));
-                    write(key.section, key.pairedStem + QString::number(i), view->topLevelItem(i)->text(1));
+                    const QTreeWidgetItem *row = view->topLevelItem(i);
+                    write(key.section, numbered(key.key, i), row->text(0));
+                    write(key.section, numbered(key.pairedStem, i), row->text(1));
                 }
             }
             break;
@@ -400,7 +419,7 @@ void SettingsIo::RestoreDefaults()
         case Form::Count:
             break; // the entries below set the list
         case Form::ListEntry:
-            if (auto *list = m_window->findChild<QListWidget *>(control)) {
+            if (auto *list = m_window->tryCtl<QListWidget>(control)) {
                 list->clear();
                 list->addItems(key.defaults);
             } else {

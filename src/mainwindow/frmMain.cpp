@@ -72,8 +72,18 @@ frmMain::~frmMain() = default;
 void frmMain::buildLayout()
 {
     mainwindowlayout::build(this);
+    indexControls();
     connectWindowHandlers();
     Form_Resize();
+}
+
+void frmMain::indexControls()
+{
+    // Windows opened later (About box, preview, folder window) reuse some of
+    // these names; they are not gathered, so they never shadow the layout's.
+    for (QObject *object : findChildren<QObject *>())
+        if (!object->objectName().isEmpty())
+            m_controls[object->objectName()].append(object);
 }
 
 void frmMain::connectWindowHandlers()

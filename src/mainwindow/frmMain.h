@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "config/ConfigStore.h"
 #include "mainwindow/Controls.h"
@@ -33,10 +36,29 @@ public:
     QString programDirectory() const { return m_store.programDirectory(); }
     ConfigStore &store() { return m_store; }
 
-    template <class T> T *ctl(const QString &name) const { return controls::find<T>(this, name); }
+    // A control of the layout by name; aborts when there is none of that kind.
+    template <class T> T *ctl(const QString &name) const
+    {
+        if (T *control = tryCtl<T>(name))
+            return control;
+        return controls::find<T>(this, name);
+    }
     template <class T> T *ctl(const QString &base, int index) const
     {
-        return controls::find<T>(this, controls::arrayName(base, index));
+        return ctl<T>(controls::arrayName(base, index));
+    }
+    // The same, or nullptr.
+    template <class T> T *tryCtl(const QString &name) const
+    {
+        // A whole load or save asks for every control by name: searching the
+        // widget tree each time would cost more than the file work itself.
+        const auto it = m_controls.constFind(name);
+        if (it == m_controls.constEnd())
+            return findChild<T *>(name);
+        for (const QPointer<QObject> &object : *it)
+            if (T *control = qobject_cast<T *>(object.data()))
+                return control;
+        return nullptr;
     }
 
     // Start-up, in the design's order; call once after construction.
@@ -85,6 +107,7 @@ protected:
 
 private:
     void buildLayout();
+    void indexControls();
     void connectWindowHandlers();
     void showTab(int tab);
     // The client size that gives the fixed outer size (pixels).
@@ -104,4 +127,6 @@ private:
     StatsRunner *m_statsRunner = nullptr;
     MessageLogs *m_messageLogs = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    // The layout's objects by name, gathered once after it is built.
+    QHash<QString, QList<QPointer<QObject>>> m_controls;
 };
