@@ -118,8 +118,7 @@ inline bool save(const ConfigStore &store, const Loaded &loaded)
             document.setText(section, key.key, loaded.values.value(v++));
         }
     }
-    for (const auto &variable : loaded.variables)
-        document.setText("USER VARS", variable.first, variable.second);
+    document.setTexts("USER VARS", loaded.variables);
     return store.saveDocument(document);
 }
 

@@ -294,9 +294,9 @@ Q_ALWAYS_INLINE qsizetype encodeInto(char *out, QStringView text)
 
 void IniDocument::KeyIndex::reserve(qsizetype count)
 {
-    // At most half full.
+    // At most three quarters full: a smaller table stays in the cache.
     size_t size = 16;
-    while (size < size_t(count) * 2)
+    while (size * 3 < size_t(count) * 4)
         size *= 2;
     if (size <= m_slots.size())
         return;
@@ -324,7 +324,7 @@ qsizetype IniDocument::KeyIndex::find(quint32 hash) const
 
 qsizetype IniDocument::KeyIndex::insertOrFind(quint32 hash, qsizetype line)
 {
-    if (size_t(m_count + 1) * 2 > m_slots.size())
+    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
         reserve(m_count + 1);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
@@ -340,7 +340,7 @@ qsizetype IniDocument::KeyIndex::insertOrFind(quint32 hash, qsizetype line)
 
 void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
 {
-    if (size_t(m_count + 1) * 2 > m_slots.size())
+    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
         reserve(m_count + 1);
     const size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
@@ -777,6 +777,91 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
         }
     }
     placeKeyLine(section, fresh, keyEnd - keyBegin);
+}
+
+void IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs)
+{
+    const qsizetype n = pairs.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // One call finds the block (or makes it); then, while the keys stay plain
+        // and new, they go in as setText() would put them, without its checks.
+        setText(section, pairs[i].first, pairs[i].second);
+        ++i;
+        if (i == n || m_lastWriteBlock < 0 || m_lastWriteSection.size() != section.size()
+            || std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) != 0)
+            continue;
+        Block &block = m_blocks[size_t(m_lastWriteBlock)];
+        const Line &last = block.lines.back();
+        if (!block.indexed || last.ending == None || isEmptyLine(last))
+            continue;
+        block.lines.reserve(block.lines.size() + size_t(n - i));
+        block.keys.reserve(qsizetype(block.lines.size()) + (n - i));
+        // In batches: all encoded first, then hashed with their index slots
+        // fetched ahead, then put in. Bytes are hashed once their stores are done.
+        struct Pending {
+            qsizetype start, keyBegin, keyLength, lineLength;
+            quint32 hash;
+        };
+        constexpr qsizetype batch = 32;
+        Pending pending[batch];
+        bool stopped = false;
+        while (i < n && !stopped) {
+            qsizetype count = 0;
+            for (; count < batch && i + count < n; ++count) {
+                const QStringView key = pairs[i + count].first, value = pairs[i + count].second;
+                char16_t any = 0;
+                bool equals = false;
+                const char16_t *units = key.utf16();
+                for (qsizetype k = 0; k < key.size(); ++k) {
+                    any |= units[k];
+                    equals |= units[k] == u'=';
+                }
+                if (equals || any >= 0x80) {
+                    stopped = true;
+                    break;
+                }
+                char *p = writable(key.size() * 3 + value.size() * 3 + 3);
+                qsizetype keyEnd = encodeInto(p, key);
+                qsizetype keyBegin = 0;
+                while (keyBegin < keyEnd && isBlank(p[keyBegin]))
+                    ++keyBegin;
+                while (keyEnd > keyBegin && isBlank(p[keyEnd - 1]))
+                    --keyEnd;
+                if (keyEnd == keyBegin || p[keyBegin] == '[' || p[keyBegin] == ';') {
+                    stopped = true;
+                    break;
+                }
+                p[keyEnd] = '=';
+                const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
+                char *end = p + keyEnd + 1 + valueLength;
+                end[0] = '\r';
+                end[1] = '\n';
+                pending[count] = Pending{m_used, keyBegin, keyEnd - keyBegin, keyEnd - keyBegin + 1 + valueLength, 0};
+                m_used += keyEnd + 1 + valueLength + 2;
+            }
+            for (qsizetype k = 0; k < count; ++k) {
+                Pending &entry = pending[k];
+                entry.hash = foldedHash(
+                    QByteArrayView(m_written.constData() + entry.start + entry.keyBegin, entry.keyLength));
+                block.keys.prefetch(entry.hash);
+            }
+            for (qsizetype k = 0; k < count; ++k, ++i) {
+                const Pending &entry = pending[k];
+                // A key already there (or one sharing its hash) takes the general
+                // path, and the bytes of the batch from it on are dropped.
+                if (block.keys.insertOrFind(entry.hash, qsizetype(block.lines.size())) >= 0) {
+                    m_used = entry.start;
+                    stopped = true;
+                    break;
+                }
+                Line &line = block.lines.emplace_back(); // filled in place, not copied from the stack
+                line.offset = entry.start + entry.keyBegin;
+                line.length = entry.lineLength;
+                line.written = true;
+            }
+        }
+    }
 }
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include <vector>
@@ -39,6 +40,9 @@ public:
     void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
     // setValue() of texts, encoded as configtext::encode() does, without a copy.
     void setText(QByteArrayView section, QStringView key, QStringView value);
+    // setText() of every pair into one section, in order, with the same bytes as
+    // one call per pair; a save's thousands of user variables go in one sweep.
+    void setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs);
 
     // Drops the key lines of one section, with the line rules of the section
     // clearing: two empty lines before every header, empty lines dropped,
@@ -81,6 +85,16 @@ private:
         void insertIfAbsent(quint32 hash, qsizetype line);
         // The line of the first key with that hash, or -1 after adding line for it.
         qsizetype insertOrFind(quint32 hash, qsizetype line);
+        // Starts loading the slot a probe for hash begins with.
+        void prefetch(quint32 hash) const
+        {
+#if defined(__GNUC__)
+            if (!m_slots.empty())
+                __builtin_prefetch(&m_slots[size_t(hash) & (m_slots.size() - 1)]);
+#else
+            Q_UNUSED(hash);
+#endif
+        }
 
     private:
         struct Slot {

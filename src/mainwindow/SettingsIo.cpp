@@ -353,10 +353,13 @@ bool SettingsIo::SaveConfig(QString *error)
     }
     QTreeWidget *vars = m_window->ctl<QTreeWidget>(QStringLiteral("lvwUserVars"));
     const QByteArray varsSection = schema::UserVarsSection.toLatin1();
+    QList<QPair<QString, QString>> variables;
+    variables.reserve(vars->topLevelItemCount());
     for (int i = 0; i < vars->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = vars->topLevelItem(i);
-        document.setText(varsSection, row->text(0), row->text(1));
+        variables.append({row->text(0), row->text(1)});
     }
+    document.setTexts(varsSection, variables);
     return store.saveDocument(document, error);
 }
 

@@ -276,6 +276,69 @@ private slots:
         }
     }
 
+    // Many pairs into one section at once: the bytes of one write per pair, also
+    // when the run meets repeated keys, keys that read back otherwise, and writes
+    // to other sections before and after.
+    void bulkWritesMatchTheModel()
+    {
+        static const QList<QByteArray> sections = {"USER VARS", "User Vars", " user vars ", "Main", "New One", "a\nb"};
+        QRandomGenerator generator(37);
+        for (int round = 0; round < 400; ++round) {
+            const QByteArray file = generatedFile(generator);
+            IniDocument document = IniDocument::fromBytes(file);
+            IniDocument oneByOne = IniDocument::fromBytes(file);
+            Model model(file);
+            if (generator.bounded(2)) {
+                ConfigStore::ClearConfigSections(document);
+                ConfigStore::ClearConfigSections(oneByOne);
+                for (const QByteArray &section : owned)
+                    model.clear(section);
+            }
+            for (int part = 0; part < 3; ++part) {
+                const QByteArray section = pick(generator, sections);
+                if (generator.bounded(2)) {
+                    // A single write first, perhaps to another section.
+                    const QByteArray other = pick(generator, sections);
+                    const QString key = QStringLiteral("var%1").arg(generator.bounded(40));
+                    const QString value = generatedText(generator);
+                    document.setText(other, key, value);
+                    oneByOne.setText(other, key, value);
+                    model.setValue(other, configtext::encode(key), configtext::encode(value));
+                }
+                QList<QPair<QString, QString>> pairs;
+                const int count = generator.bounded(50);
+                for (int i = 0; i < count; ++i) {
+                    QString key;
+                    switch (generator.bounded(8)) {
+                    case 0:
+                        key = generatedText(generator);
+                        break;
+                    case 1:
+                        key = QStringLiteral("VAR%1").arg(generator.bounded(40));
+                        break;
+                    default:
+                        key = QStringLiteral("var%1").arg(generator.bounded(200));
+                    }
+                    pairs.append({key, generatedText(generator)});
+                }
+                document.setTexts(section, pairs);
+                for (const auto &pair : pairs) {
+                    oneByOne.setText(section, pair.first, pair.second);
+                    model.setValue(section, configtext::encode(pair.first), configtext::encode(pair.second));
+                }
+                QCOMPARE(document.toBytes(), oneByOne.toBytes());
+                QCOMPARE(document.toBytes(), model.bytes());
+            }
+            // The document stays usable for reads and further writes.
+            bool found = false, modelFound = false;
+            QCOMPARE(document.value("USER VARS", "var1", &found), model.value("USER VARS", "var1", &modelFound));
+            QCOMPARE(found, modelFound);
+            document.setText("User Vars", QStringLiteral("var7"), QStringLiteral("last"));
+            model.setValue("User Vars", "var7", "last");
+            QCOMPARE(document.toBytes(), model.bytes());
+        }
+    }
+
     // Any mix of reads, writes and clearings, compared after every call.
     void callSequencesMatchTheModel()
     {
