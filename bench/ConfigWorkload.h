@@ -9,6 +9,7 @@
 #include "config/IniDocument.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QSaveFile>
 
@@ -49,8 +50,11 @@ inline QByteArray fixture(int variables, int logs = 1)
     return out;
 }
 
+// What a whole load gives, by key, so that the save writes the same keys.
 struct Loaded {
-    QStringList values;
+    QHash<QString, QString> values;           // single keys
+    QHash<QString, QStringList> entries;      // list stems: one text per entry
+    QHash<QString, QStringList> pairedValues; // paired stems (highlight colours)
     QList<QPair<QString, QString>> variables;
 };
 
@@ -64,14 +68,15 @@ inline Loaded load(const ConfigStore &store)
         const QByteArray section = key->readSection.toLatin1();
         if (key->form == schema::Form::ListEntry) {
             const int n = configtext::decode(document.value(section, key->countKey.toLatin1())).toInt();
+            QStringList &entries = result.entries[key->key];
             for (int i = 0; i < n; ++i) {
-                result.values << configtext::decode(document.value(section, key->key.toLatin1() + QByteArray::number(i)));
+                entries << configtext::decode(document.value(section, key->key.toLatin1() + QByteArray::number(i)));
                 if (!key->pairedStem.isEmpty() && !key->pairedConstant)
-                    result.values << configtext::decode(
+                    result.pairedValues[key->key] << configtext::decode(
                         document.value(section, key->pairedStem.toLatin1() + QByteArray::number(i)));
             }
         } else {
-            result.values << configtext::decode(document.value(section, key->key.toLatin1()));
+            result.values.insert(key->key, configtext::decode(document.value(section, key->key.toLatin1())));
         }
     }
     bool in = false;
@@ -104,18 +109,27 @@ inline bool save(const ConfigStore &store, const Loaded &loaded)
     if (!store.loadDocument(document))
         return false;
     ConfigStore::ClearConfigSections(document);
-    int v = 0;
     for (const schema::Key &key : schema::keys()) {
         const QByteArray section = key.section.toLatin1();
         if (key.form == schema::Form::ListEntry) {
-            for (int i = 0; i < key.defaults.size(); ++i) {
-                document.setText(section, QString(key.key + QString::number(i)), loaded.values.value(v++));
+            const QStringList entries = loaded.entries.value(key.key);
+            const QStringList paired = loaded.pairedValues.value(key.key);
+            for (int i = 0; i < entries.size(); ++i) {
+                document.setText(section, QString(key.key + QString::number(i)), entries[i]);
                 if (!key.pairedStem.isEmpty())
-                    document.setValue(section, key.pairedStem.toLatin1() + QByteArray::number(i),
-                                      configtext::encode(key.pairedDefaults.value(key.pairedConstant ? 0 : i)));
+                    document.setText(section, QString(key.pairedStem + QString::number(i)),
+                                     key.pairedConstant ? key.pairedDefaults.value(0) : paired.value(i));
             }
+        } else if (key.form == schema::Form::Count) {
+            // The count of the list whose entries follow.
+            const schema::Key *entry = nullptr;
+            for (const schema::Key &candidate : schema::keys())
+                if (candidate.form == schema::Form::ListEntry && candidate.countKey == key.key)
+                    entry = &candidate;
+            document.setText(section, key.key,
+                             QString::number(entry ? loaded.entries.value(entry->key).size() : 0));
         } else {
-            document.setText(section, key.key, loaded.values.value(v++));
+            document.setText(section, key.key, loaded.values.value(key.key));
         }
     }
     document.setTexts("USER VARS", loaded.variables);

@@ -23,7 +23,6 @@
 #include <QSaveFile>
 #include <QTreeWidget>
 
-#include <cstdio>
 
 #include <map>
 
@@ -288,10 +287,13 @@ bool SettingsIo::SaveConfig(QString *error)
     };
     QString numberedKey;
     const auto numbered = [&numberedKey](const QString &stem, int index) -> QStringView {
-        char digits[16];
-        const int length = std::snprintf(digits, sizeof digits, "%d", index);
+        char digits[12];
+        char *end = digits + sizeof digits, *p = end;
+        do
+            *--p = char('0' + index % 10);
+        while ((index /= 10) > 0);
         numberedKey.resize(0);
-        numberedKey.append(stem).append(QLatin1String(digits, length));
+        numberedKey.append(stem).append(QLatin1String(p, end - p));
         return numberedKey;
     };
     for (const schema::Key &key : schema::keys()) {
