@@ -1,3 +1,5 @@
+#include "Unprivileged.h"
+
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 
@@ -24,29 +26,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
 }
-
-// Root passes every permission check; the folder tests then run under an
-// unprivileged effective user, as an administrator's account would.
-class Unprivileged {
-public:
-    explicit Unprivileged(const QString &dir)
-    {
-        if (geteuid() != 0)
-            return;
-        QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
-        m_active = seteuid(65534) == 0;
-    }
-    // False when the test runs as root and cannot act as another user.
-    bool effective() const { return m_active || geteuid() != 0; }
-    ~Unprivileged()
-    {
-        if (m_active && seteuid(0) != 0)
-            qFatal("cannot return to the test's own user");
-    }
-
-private:
-    bool m_active = false;
-};
 
 } // namespace
 
