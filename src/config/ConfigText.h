@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -13,5 +14,18 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 // encode() onto the end of out.
 void appendEncoded(QByteArray &out, QStringView text);
+
+// Blanks, as the file's reader and section scans understand them.
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// The text without leading and trailing blanks.
+inline QByteArrayView trimmedBlanks(QByteArrayView text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
 
 } // namespace configtext

@@ -18,19 +18,11 @@ namespace {
 
 const QByteArrayView Bom("\xEF\xBB\xBF");
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+using configtext::isBlank;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
 
-QByteArrayView trimmed(QByteArrayView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
+QByteArrayView trimmed(QByteArrayView text) { return configtext::trimmedBlanks(text); }
 
 QByteArray fold(QByteArrayView name)
 {
@@ -340,18 +332,7 @@ qsizetype IniDocument::KeyIndex::insertOrFind(quint32 hash, qsizetype line)
 
 void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
 {
-    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
-        reserve(m_count + 1);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-        if (m_slots[i].hash == hash)
-            return;
-        if (!m_slots[i].hash) {
-            m_slots[i] = Slot{hash, quint32(line)};
-            ++m_count;
-            return;
-        }
-    }
+    insertOrFind(hash, line);
 }
 
 IniDocument::IniDocument() { m_blocks.emplace_back(); }

@@ -32,18 +32,6 @@ namespace {
 
 constexpr int MaxCount = 32767; // counts are 16-bit whole numbers
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-QByteArrayView trimmedView(QByteArrayView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 // A whole number as the file holds it; false for an empty or non-numeric text.
 bool wholeNumber(const QString &text, qint64 *number)
 {
@@ -190,7 +178,7 @@ void SettingsIo::loadUserVars(const IniDocument &document)
     QList<QTreeWidgetItem *> rows;
     bool inSection = false;
     document.forEachLine([&](QByteArrayView line) {
-        const QByteArrayView trimmed = trimmedView(line);
+        const QByteArrayView trimmed = configtext::trimmedBlanks(line);
         const bool isHeader = trimmed.size() == header.size() && trimmed.toByteArray().toUpper() == header;
         if (isHeader)
             inSection = true;
@@ -201,7 +189,7 @@ void SettingsIo::loadUserVars(const IniDocument &document)
         const qsizetype eq = trimmed.indexOf('=');
         if (eq < 0)
             return;
-        const QByteArrayView name = trimmedView(trimmed.first(eq));
+        const QByteArrayView name = configtext::trimmedBlanks(trimmed.first(eq));
         rows << new QTreeWidgetItem(QStringList{configtext::decode(name.toByteArray()),
                                                 configtext::decode(document.value(section, name))});
     });
