@@ -136,6 +136,13 @@ inline bool save(const ConfigStore &store, const Loaded &loaded)
     return store.saveDocument(document);
 }
 
+// Puts a fixture where the store will find it.
+inline bool writeFixture(const ConfigStore &store, const QByteArray &bytes)
+{
+    QFile f(store.ConfigFilePath());
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 // Reading the file and replacing it once with the same bytes, the same way.
 inline bool copyInPlace(const QString &path)
 {

@@ -20,11 +20,8 @@ int main(int argc, char **argv)
     for (int s = 0; s < 3; ++s) {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        QFile f(store.ConfigFilePath());
-        if (!f.open(QIODevice::WriteOnly))
+        if (!workload::writeFixture(store, workload::fixture(sizes[s])))
             return 2;
-        f.write(workload::fixture(sizes[s]));
-        f.close();
         workload::Loaded loaded = workload::load(store);
         ok = ok && loaded.variables.size() == sizes[s];
         ok = ok && workload::save(store, loaded);

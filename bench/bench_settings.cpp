@@ -27,11 +27,8 @@ int main(int argc, char **argv)
     for (int s = 0; s < 3; ++s) {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        QFile f(store.ConfigFilePath());
-        if (!f.open(QIODevice::WriteOnly))
+        if (!workload::writeFixture(store, workload::fixture(sizes[s], 1000)))
             return 2;
-        f.write(workload::fixture(sizes[s], 1000));
-        f.close();
 
         // The window's figures.
         // Only the load is timed, not building the window.

@@ -282,6 +282,20 @@ Q_ALWAYS_INLINE qsizetype encodeInto(char *out, QStringView text)
     return bytes.size();
 }
 
+// encodeInto() of a key, its blanks trimmed as a written key's are: the key lies
+// at out[*begin, end), end returned.
+Q_ALWAYS_INLINE qsizetype encodeKeyInto(char *out, QStringView key, qsizetype *begin)
+{
+    qsizetype end = encodeInto(out, key);
+    qsizetype start = 0;
+    while (start < end && isBlank(out[start]))
+        ++start;
+    while (end > start && isBlank(out[end - 1]))
+        --end;
+    *begin = start;
+    return end;
+}
+
 } // namespace
 
 void IniDocument::KeyIndex::reserve(qsizetype count)
@@ -725,12 +739,8 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
 {
     // Encoded straight into the buffer: key, "=", value, CR LF.
     char *p = writable(key.size() * 3 + value.size() * 3 + 3);
-    qsizetype keyEnd = encodeInto(p, key);
     qsizetype keyBegin = 0;
-    while (keyBegin < keyEnd && isBlank(p[keyBegin]))
-        ++keyBegin;
-    while (keyEnd > keyBegin && isBlank(p[keyEnd - 1]))
-        --keyEnd;
+    qsizetype keyEnd = encodeKeyInto(p, key, &keyBegin);
     p[keyEnd] = '=';
     const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
     char *end = p + keyEnd + 1 + valueLength;
@@ -803,12 +813,8 @@ void IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
                     break;
                 }
                 char *p = writable(key.size() * 3 + value.size() * 3 + 3);
-                qsizetype keyEnd = encodeInto(p, key);
                 qsizetype keyBegin = 0;
-                while (keyBegin < keyEnd && isBlank(p[keyBegin]))
-                    ++keyBegin;
-                while (keyEnd > keyBegin && isBlank(p[keyEnd - 1]))
-                    --keyEnd;
+                const qsizetype keyEnd = encodeKeyInto(p, key, &keyBegin);
                 if (keyEnd == keyBegin || p[keyBegin] == '[' || p[keyBegin] == ';') {
                     stopped = true;
                     break;
