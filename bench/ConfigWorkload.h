@@ -171,4 +171,20 @@ inline double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
+// Medians of `runs` timings of a and of b, taken in turn (a, b, a, b, ...), so
+// that both meet the same state of the disk and its cache.
+inline void pairedMedianMs(int runs, const std::function<void()> &a, const std::function<void()> &b,
+                           double *aMs, double *bMs)
+{
+    std::vector<double> aTimes, bTimes;
+    for (int i = 0; i < runs; ++i) {
+        aTimes.push_back(medianMs(1, a));
+        bTimes.push_back(medianMs(1, b));
+    }
+    std::sort(aTimes.begin(), aTimes.end());
+    std::sort(bTimes.begin(), bTimes.end());
+    *aMs = aTimes[aTimes.size() / 2];
+    *bMs = bTimes[bTimes.size() / 2];
+}
+
 } // namespace workload

@@ -12,7 +12,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = 15;
+    const int runs = 31;
     const int sizes[] = {100, 1000, 10000};
     double loadMs[3], saveMs[3], copyMs[3];
     qint64 bytes[3];
@@ -27,8 +27,9 @@ int main(int argc, char **argv)
         ok = ok && workload::save(store, loaded);
         bytes[s] = QFileInfo(store.ConfigFilePath()).size();
         loadMs[s] = workload::medianMs(runs, [&] { loaded = workload::load(store); });
-        saveMs[s] = workload::medianMs(runs, [&] { ok = workload::save(store, loaded) && ok; });
-        copyMs[s] = workload::medianMs(runs, [&] { ok = workload::copyInPlace(store.ConfigFilePath()) && ok; });
+        workload::pairedMedianMs(
+            runs, [&] { ok = workload::save(store, loaded) && ok; },
+            [&] { ok = workload::copyInPlace(store.ConfigFilePath()) && ok; }, &saveMs[s], &copyMs[s]);
         std::printf("%6d variables, %8lld bytes: load %8.3f ms, save %8.3f ms, read+replace %8.3f ms\n",
                     sizes[s], static_cast<long long>(bytes[s]), loadMs[s], saveMs[s], copyMs[s]);
     }

@@ -73,39 +73,65 @@ Q_ALWAYS_INLINE bool holdsEquals(QByteArrayView text)
     return found != 0;
 }
 
-Q_ALWAYS_INLINE quint32 foldedHash(QByteArrayView name)
+// The folded hash works on the name's bytes eight at a time, the last word
+// zero-padded, so that the bulk write can take it from the words it encodes.
+constexpr quint64 hashMultiplier = 0x9E3779B97F4A7C15ull;
+
+Q_ALWAYS_INLINE quint64 hashStart(qsizetype size) { return quint64(size) * hashMultiplier; }
+
+Q_ALWAYS_INLINE quint64 hashWord(quint64 h, quint64 word)
 {
-    constexpr quint64 multiplier = 0x9E3779B97F4A7C15ull;
-    quint64 h = quint64(name.size()) * multiplier;
-    const char *p = name.data();
-    qsizetype n = name.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ lowerWord(word)) * multiplier;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        // The last bytes in a register, as overlapping loads: bytes stored and
-        // read back as one word would stall.
-        quint64 word;
-        if (n >= 4) {
-            quint32 first, last;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&last, p + n - 4, 4);
-            word = first | quint64(last) << 32;
-        } else {
-            word = quint8(p[0]) | quint64(quint8(p[n / 2])) << 8 | quint64(quint8(p[n - 1])) << 16;
-        }
-        h = (h ^ lowerWord(word)) * multiplier;
-        h ^= h >> 29;
-    }
+    h = (h ^ lowerWord(word)) * hashMultiplier;
+    return h ^ (h >> 29);
+}
+
+Q_ALWAYS_INLINE quint32 hashFinish(quint64 h)
+{
     // The index takes the low bits: every input bit must reach them.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
     const quint32 folded = quint32(h);
     return folded ? folded : 1; // 0 marks an empty slot
+}
+
+Q_ALWAYS_INLINE quint64 load64(const char *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+Q_ALWAYS_INLINE quint32 load32(const char *p)
+{
+    quint32 word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+Q_ALWAYS_INLINE quint32 foldedHash(QByteArrayView name)
+{
+    const char *p = name.data();
+    const qsizetype n = name.size();
+    quint64 h = hashStart(n);
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8)
+        h = hashWord(h, load64(p + i));
+    const qsizetype rest = n - i;
+    if (rest > 0) {
+        // The last bytes zero-padded, from loads that stay inside the name;
+        // overlapping bytes are equal, so or-ing them changes nothing.
+        quint64 word;
+        if (n >= 8)
+            word = load64(p + n - 8) >> (8 * (8 - rest));
+        else if (n >= 4)
+            word = load32(p) | quint64(load32(p + n - 4)) << (8 * (n - 4));
+        else
+            word = quint64(quint8(p[0])) | quint64(quint8(p[n / 2])) << (8 * (n / 2))
+                   | quint64(quint8(p[n - 1])) << (8 * (n - 1));
+        h = hashWord(h, word);
+    }
+    return hashFinish(h);
 }
 
 bool equalFolded(QByteArrayView a, QByteArrayView b)
@@ -295,6 +321,72 @@ Q_ALWAYS_INLINE qsizetype encodeKeyInto(char *out, QStringView key, qsizetype *b
     *begin = start;
     return end;
 }
+
+#if defined(__SSE2__)
+// A key that setText() would write as it stands and the index would take at
+// once: ASCII, neither empty nor blank at its edges, without "=" or a line
+// break, not starting with "[" or ";". Such a key is encoded into out and
+// hashed as foldedHash() hashes it, in one pass; any other gives -1.
+Q_ALWAYS_INLINE qsizetype encodePlainKey(char *out, QStringView key, quint32 *hash)
+{
+    const char16_t *units = key.utf16();
+    const qsizetype n = key.size();
+    quint64 h = hashStart(n);
+    __m128i all = _mm_setzero_si128(), odd = _mm_setzero_si128();
+    const __m128i equals = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto pack = [&](__m128i word) {
+        all = _mm_or_si128(all, word);
+        const __m128i bytes = _mm_packus_epi16(word, word);
+        odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(bytes, equals),
+                                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
+        return quint64(_mm_cvtsi128_si64(bytes));
+    };
+    if (n >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i)));
+            std::memcpy(out + i, &word, 8);
+            h = hashWord(h, word);
+        }
+        if (i < n) {
+            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + n - 8)));
+            std::memcpy(out + n - 8, &word, 8);
+            h = hashWord(h, word >> (8 * (8 - (n - i))));
+        }
+    } else if (n >= 4) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + n - 4));
+        const quint64 word = pack(_mm_unpacklo_epi64(first, last));
+        const quint32 low = quint32(word), high = quint32(word >> 32);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        h = hashWord(h, low | quint64(high) << (8 * (n - 4)));
+    } else if (n > 0) {
+        const char16_t a = units[0], b = units[n / 2], c = units[n - 1];
+        if ((a | b | c) >= 0x80)
+            return -1;
+        out[0] = char(a);
+        out[n / 2] = char(b);
+        out[n - 1] = char(c);
+        for (const char16_t unit : {a, b, c})
+            if (unit == '=' || unit == '\r' || unit == '\n')
+                return -1;
+        h = hashWord(h, quint64(a) | quint64(b) << (8 * (n / 2)) | quint64(c) << (8 * (n - 1)));
+    } else {
+        return -1;
+    }
+    const __m128i high = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(odd) | (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ^ 0xFFFF))
+        return -1;
+    const char first = out[0], last = out[n - 1];
+    if (first == '[' || first == ';' || isBlank(first) || isBlank(last))
+        return -1;
+    *hash = hashFinish(h);
+    return n;
+}
+#else
+Q_ALWAYS_INLINE qsizetype encodePlainKey(char *, QStringView, quint32 *) { return -1; }
+#endif
 
 } // namespace
 
@@ -786,69 +878,70 @@ void IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         const Line &last = block.lines.back();
         if (!block.indexed || last.ending == None || isEmptyLine(last))
             continue;
-        block.lines.reserve(block.lines.size() + size_t(n - i));
-        block.keys.reserve(qsizetype(block.lines.size()) + (n - i));
-        // In batches: all encoded first, then hashed with their index slots
-        // fetched ahead, then put in. Bytes are hashed once their stores are done.
-        struct Pending {
-            qsizetype start, keyBegin, keyLength, lineLength;
-            quint32 hash;
-        };
-        constexpr qsizetype batch = 32;
-        Pending pending[batch];
-        bool stopped = false;
-        while (i < n && !stopped) {
-            qsizetype count = 0;
-            for (; count < batch && i + count < n; ++count) {
-                const QStringView key = pairs[i + count].first, value = pairs[i + count].second;
-                char16_t any = 0;
-                bool equals = false;
-                const char16_t *units = key.utf16();
-                for (qsizetype k = 0; k < key.size(); ++k) {
-                    any |= units[k];
-                    equals |= units[k] == u'=';
-                }
-                if (equals || any >= 0x80) {
-                    stopped = true;
-                    break;
-                }
-                char *p = writable(key.size() * 3 + value.size() * 3 + 3);
-                qsizetype keyBegin = 0;
-                const qsizetype keyEnd = encodeKeyInto(p, key, &keyBegin);
-                if (keyEnd == keyBegin || p[keyBegin] == '[' || p[keyBegin] == ';') {
-                    stopped = true;
-                    break;
-                }
-                p[keyEnd] = '=';
-                const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
-                char *end = p + keyEnd + 1 + valueLength;
-                end[0] = '\r';
-                end[1] = '\n';
-                pending[count] = Pending{m_used, keyBegin, keyEnd - keyBegin, keyEnd - keyBegin + 1 + valueLength, 0};
-                m_used += keyEnd + 1 + valueLength + 2;
-            }
-            for (qsizetype k = 0; k < count; ++k) {
-                Pending &entry = pending[k];
-                entry.hash = foldedHash(
-                    QByteArrayView(m_written.constData() + entry.start + entry.keyBegin, entry.keyLength));
-                block.keys.prefetch(entry.hash);
-            }
-            for (qsizetype k = 0; k < count; ++k, ++i) {
-                const Pending &entry = pending[k];
-                // A key already there (or one sharing its hash) takes the general
-                // path, and the bytes of the batch from it on are dropped.
-                if (block.keys.insertOrFind(entry.hash, qsizetype(block.lines.size())) >= 0) {
-                    m_used = entry.start;
-                    stopped = true;
-                    break;
-                }
-                Line &line = block.lines.emplace_back(); // filled in place, not copied from the stack
-                line.offset = entry.start + entry.keyBegin;
-                line.length = entry.lineLength;
-                line.written = true;
-            }
-        }
+        i = appendNewKeys(block, pairs, i);
     }
+}
+
+qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i)
+{
+    const qsizetype n = pairs.size();
+    block.lines.reserve(block.lines.size() + size_t(n - i));
+    block.keys.reserve(qsizetype(block.lines.size()) + (n - i));
+    // In batches: encoded and hashed first, their index slots fetched ahead,
+    // then put in, so that the index's cache misses overlap.
+    struct Pending {
+        qsizetype start, keyBegin, lineLength;
+        quint32 hash;
+    };
+    constexpr qsizetype batch = 32;
+    Pending pending[batch];
+    while (i < n) {
+        qsizetype count = 0;
+        bool stopped = false;
+        for (; count < batch && i + count < n; ++count) {
+            const QPair<QString, QString> &pair = pairs[i + count];
+            char *p = writable((pair.first.size() + pair.second.size()) * 3 + 3);
+            quint32 hash = 0;
+            qsizetype keyBegin = 0;
+            qsizetype keyEnd = encodePlainKey(p, pair.first, &hash);
+            if (keyEnd < 0) {
+                // Blanks to trim, bytes beyond ASCII, or a key that reads back
+                // as something else (a header, a comment, another key): the
+                // latter take the general path.
+                keyEnd = encodeKeyInto(p, pair.first, &keyBegin);
+                const QByteArrayView key(p + keyBegin, keyEnd - keyBegin);
+                if (key.isEmpty() || key.front() == '[' || key.front() == ';' || holdsEquals(key)) {
+                    stopped = true;
+                    break;
+                }
+                hash = foldedHash(key);
+            }
+            block.keys.prefetch(hash);
+            p[keyEnd] = '=';
+            const qsizetype valueLength = encodeInto(p + keyEnd + 1, pair.second);
+            char *end = p + keyEnd + 1 + valueLength;
+            end[0] = '\r';
+            end[1] = '\n';
+            pending[count] = Pending{m_used, keyBegin, keyEnd - keyBegin + 1 + valueLength, hash};
+            m_used += keyEnd + 1 + valueLength + 2;
+        }
+        for (qsizetype k = 0; k < count; ++k, ++i) {
+            const Pending &entry = pending[k];
+            // A key already there (or one sharing its hash) takes the general
+            // path, and the bytes of the batch from it on are dropped.
+            if (!block.keys.insertNew(entry.hash, qsizetype(block.lines.size()))) {
+                m_used = entry.start;
+                return i;
+            }
+            Line &line = block.lines.emplace_back(); // filled in place, not copied from the stack
+            line.offset = entry.start + entry.keyBegin;
+            line.length = entry.lineLength;
+            line.written = true;
+        }
+        if (stopped)
+            return i;
+    }
+    return i;
 }
 
 void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength)

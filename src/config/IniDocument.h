@@ -85,6 +85,23 @@ private:
         void insertIfAbsent(quint32 hash, qsizetype line);
         // The line of the first key with that hash, or -1 after adding line for it.
         qsizetype insertOrFind(quint32 hash, qsizetype line);
+        // insertOrFind() < 0, inline for the bulk write.
+        bool insertNew(quint32 hash, qsizetype line)
+        {
+            if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
+                return insertOrFind(hash, line) < 0;
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
+                Slot &slot = m_slots[i];
+                if (slot.hash == hash)
+                    return false;
+                if (!slot.hash) {
+                    slot = Slot{hash, quint32(line)};
+                    ++m_count;
+                    return true;
+                }
+            }
+        }
         // Starts loading the slot a probe for hash begins with.
         void prefetch(quint32 hash) const
         {
@@ -140,6 +157,9 @@ private:
     bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
+    // setTexts() from pair i on into block, whose last line is a non-empty key
+    // line: the plain new keys in a row; the first pair not taken returned.
+    qsizetype appendNewKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i);
     void placeLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     // A section missing from the file goes at its end, with the key line fresh.
     void appendSection(QByteArrayView section, Line fresh, qsizetype keyLength);
