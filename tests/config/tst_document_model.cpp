@@ -339,6 +339,41 @@ private slots:
         }
     }
 
+    // Keys of every length up to past two words, in mixed case, with the odd
+    // byte at every place: a bulk write must find each again under any
+    // spelling, for reading and for replacing.
+    void bulkKeysOfEveryLengthAreFoundAgain()
+    {
+        static const QList<QChar> odd = {u'=', u'\n', u' ', u'[', u';', QChar(0x00FC), u'Z'};
+        for (int length = 1; length <= 26; ++length) {
+            QList<QPair<QString, QString>> pairs;
+            for (int at = 0; at < length; ++at)
+                for (const QChar c : odd) {
+                    QString key;
+                    for (int k = 0; k < length; ++k)
+                        key += QChar(k % 2 ? u'a' + (k + at) % 26 : u'A' + (k + at) % 26);
+                    key[at] = c;
+                    pairs.append({key, QStringLiteral("v%1").arg(pairs.size())});
+                }
+            IniDocument document = IniDocument::fromBytes("[USER VARS]\r\nfirst=1\r\n");
+            Model model("[USER VARS]\r\nfirst=1\r\n");
+            document.setTexts("USER VARS", pairs);
+            for (const auto &pair : pairs)
+                model.setValue("USER VARS", configtext::encode(pair.first), configtext::encode(pair.second));
+            QCOMPARE(document.toBytes(), model.bytes());
+            for (const auto &pair : pairs) {
+                const QByteArray key = configtext::encode(pair.first);
+                bool found = false, modelFound = false;
+                QCOMPARE(document.value("User Vars", key.toLower(), &found),
+                         model.value("User Vars", key.toLower(), &modelFound));
+                QCOMPARE(found, modelFound);
+                document.setText("user vars", pair.first.toUpper(), QStringLiteral("again"));
+                model.setValue("user vars", configtext::encode(pair.first.toUpper()), "again");
+            }
+            QCOMPARE(document.toBytes(), model.bytes());
+        }
+    }
+
     // Any mix of reads, writes and clearings, compared after every call.
     void callSequencesMatchTheModel()
     {
