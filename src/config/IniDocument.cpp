@@ -8,6 +8,7 @@
 #include <QtAlgorithms>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -390,6 +391,21 @@ Q_ALWAYS_INLINE qsizetype encodePlainKey(char *, QStringView, quint32 *) { retur
 
 } // namespace
 
+std::vector<IniDocument::KeyIndex::Slot> &IniDocument::KeyIndex::spare()
+{
+    thread_local std::vector<Slot> kept;
+    return kept;
+}
+
+void IniDocument::KeyIndex::recycle()
+{
+    std::vector<Slot> &kept = spare();
+    if (m_slots.capacity() > kept.capacity())
+        kept.swap(m_slots);
+    m_slots = {};
+    m_count = 0;
+}
+
 void IniDocument::KeyIndex::reserve(qsizetype count)
 {
     // At most three quarters full: a smaller table stays in the cache.
@@ -400,6 +416,8 @@ void IniDocument::KeyIndex::reserve(qsizetype count)
         return;
     std::vector<Slot> old;
     old.swap(m_slots);
+    if (size >= 1024 && spare().capacity() >= size)
+        m_slots.swap(spare());
     m_slots.assign(size, Slot{});
     m_count = 0;
     for (const Slot &slot : old)
@@ -441,7 +459,51 @@ void IniDocument::KeyIndex::insertIfAbsent(quint32 hash, qsizetype line)
     insertOrFind(hash, line);
 }
 
+struct IniDocument::Spares {
+    QByteArray file;
+    QByteArray written;
+    std::vector<Line> lines;
+};
+
+IniDocument::Spares &IniDocument::spares()
+{
+    thread_local Spares kept;
+    return kept;
+}
+
+std::vector<IniDocument::Line> IniDocument::takeLines(size_t atLeast)
+{
+    std::vector<Line> lines;
+    if (atLeast >= 1024 && spares().lines.capacity() >= atLeast)
+        lines.swap(spares().lines);
+    else
+        lines.reserve(atLeast);
+    return lines;
+}
+
+void IniDocument::recycle(Block &block)
+{
+    std::vector<Line> &kept = spares().lines;
+    if (block.lines.capacity() > kept.capacity()) {
+        block.lines.clear();
+        kept.swap(block.lines);
+    }
+    block.keys.recycle();
+}
+
 IniDocument::IniDocument() { m_blocks.emplace_back(); }
+
+IniDocument::~IniDocument()
+{
+    Spares &kept = spares();
+    // Only buffers that nothing else shares.
+    if (m_file.isDetached() && m_file.capacity() > kept.file.capacity())
+        kept.file.swap(m_file);
+    if (m_written.isDetached() && m_written.capacity() > kept.written.capacity())
+        kept.written.swap(m_written);
+    for (Block &block : m_blocks)
+        recycle(block);
+}
 
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
@@ -461,7 +523,7 @@ void IniDocument::parse(const QByteArray &bytes)
         start = Bom.size();
     }
     m_file = bytes;
-    m_written.clear();
+    m_written.resize(0); // its room stays
     m_used = 0;
     // Only the headers are split off now; the lines of a block are split when
     // it is first read or written, so a save never splits the keys it clears.
@@ -495,31 +557,31 @@ void IniDocument::parse(const QByteArray &bytes)
         lineStarts(start);
     // A line starts after every CR and LF (after the CR of a CR LF stands its
     // LF, which starts nothing). Only starts with "[", ";", "/" or a blank matter.
-    const auto special = [](char c) { return c == '[' || c == ';' || c == '/' || isBlank(c); };
-    bool afterBreak = false;
-    for (qsizetype base = start; base < size; base += 16) {
-        quint32 breaks = 0, specials = 0;
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {'[', ';', '/', ' ', '\t'})
+            table[quint8(c)] = true;
+        return table;
+    }();
+    // Position p starts a line when LF stands before it, or CR without an LF at p.
+    qsizetype base = start + 1;
 #if defined(__SSE2__)
-        if (base + 16 <= size) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + base));
-            const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-            breaks = quint32(_mm_movemask_epi8(_mm_or_si128(is('\n'), is('\r'))));
-            specials = quint32(_mm_movemask_epi8(
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(is('['), is(';')), _mm_or_si128(is('/'), is(' '))), is('\t'))));
-        } else
-#endif
-        {
-            for (qsizetype k = base; k < std::min(base + 16, size); ++k) {
-                if (data[k] == '\n' || data[k] == '\r')
-                    breaks |= 1u << (k - base);
-                if (special(data[k]))
-                    specials |= 1u << (k - base);
-            }
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; base + 16 <= size; base += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + base));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + base - 1));
+        const __m128i starts = _mm_or_si128(_mm_cmpeq_epi8(before, lf),
+                                            _mm_andnot_si128(_mm_cmpeq_epi8(here, lf), _mm_cmpeq_epi8(before, cr)));
+        for (quint32 mask = quint32(_mm_movemask_epi8(starts)); mask; mask &= mask - 1) {
+            const qsizetype at = base + qCountTrailingZeroBits(mask);
+            if (special[quint8(data[at])])
+                lineStarts(at);
         }
-        for (quint32 starts = ((breaks << 1) | quint32(afterBreak)) & specials & 0xFFFF; starts; starts &= starts - 1)
-            lineStarts(base + qCountTrailingZeroBits(starts));
-        afterBreak = breaks & 0x8000;
     }
+#endif
+    for (; base < size; ++base)
+        if ((data[base - 1] == '\n' || (data[base - 1] == '\r' && data[base] != '\n')) && special[quint8(data[base])])
+            lineStarts(base);
     m_blocks.back().restEnd = size;
     rebuildSections();
 }
@@ -558,6 +620,13 @@ void IniDocument::split(const Block &block) const
 {
     if (block.rest >= block.restEnd)
         return;
+    // About one line per 25 bytes.
+    const size_t expected = block.lines.size() + size_t(block.restEnd - block.rest) / 25 + 1;
+    if (block.lines.capacity() < expected) {
+        std::vector<Line> lines = takeLines(expected);
+        lines.insert(lines.end(), block.lines.begin(), block.lines.end());
+        block.lines.swap(lines);
+    }
     splitRange(block.rest, block.restEnd, [&block](const Line &line) { block.lines.push_back(line); });
     block.rest = block.restEnd = 0;
 }
@@ -596,8 +665,17 @@ bool IniDocument::load(const QString &path, QString *error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Into the last document's buffer when it is large enough.
+    QByteArray bytes;
+    bytes.swap(spares().file);
+    const qint64 expected = file.size();
+    bytes.resize(qsizetype(expected));
+    const qint64 got = file.read(bytes.data(), expected);
+    if (got >= 0) {
+        bytes.resize(qsizetype(got));
+        bytes += file.readAll(); // grown since
+    }
+    if (got < 0 || file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
         return false;
@@ -768,8 +846,17 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
 void IniDocument::grow(qsizetype n)
 {
     // A whole save writes about as much as the file holds: room for that at once.
-    const qsizetype size = std::max<qsizetype>(m_written.size() * 2, m_file.size() + 4096);
-    m_written.resize(std::max(size, m_used + n));
+    const qsizetype size = std::max({m_written.size() * 2, m_file.size() + m_file.size() / 8 + 4096, m_used + n});
+    QByteArray &kept = spares().written;
+    if (m_written.capacity() < size && kept.capacity() >= size && kept.isDetached()) {
+        kept.resize(size);
+        if (m_used)
+            std::memcpy(kept.data(), m_written.constData(), size_t(m_used));
+        m_written.swap(kept);
+        kept = QByteArray();
+        return;
+    }
+    m_written.resize(size);
 }
 
 inline char *IniDocument::writable(qsizetype n)
@@ -893,13 +980,21 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
         qsizetype start, keyBegin, lineLength;
         quint32 hash;
     };
-    constexpr qsizetype batch = 32;
+    constexpr qsizetype batch = 32, prefetchAhead = 32;
     Pending pending[batch];
     while (i < n) {
         qsizetype count = 0;
         bool stopped = false;
         for (; count < batch && i + count < n; ++count) {
             const QPair<QString, QString> &pair = pairs[i + count];
+#if defined(__GNUC__)
+            // The texts lie apart on the heap, and a save finds them out of the cache.
+            if (i + count + prefetchAhead < n) {
+                const QPair<QString, QString> &ahead = pairs[i + count + prefetchAhead];
+                __builtin_prefetch(ahead.first.constData());
+                __builtin_prefetch(ahead.second.constData());
+            }
+#endif
             char *p = writable((pair.first.size() + pair.second.size()) * 3 + 3);
             quint32 hash = 0;
             qsizetype keyBegin = 0;
@@ -1084,7 +1179,7 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
             header.foldedName = std::move(block.foldedName);
             // A save writes about as many keys back as it cleared.
             header.expectedKeys = qsizetype(block.lines.size()) + unsplit;
-            header.lines.reserve(size_t(header.expectedKeys));
+            header.lines = takeLines(size_t(header.expectedKeys));
             header.lines.push_back(block.lines[0]);
             m_blocks.push_back(std::move(header));
             from = 1;
@@ -1107,6 +1202,8 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
         if (block.rest < block.restEnd && (keepKeys || block.mayHoldComments))
             splitRange(block.rest, block.restEnd, take);
     }
+    for (Block &block : old)
+        recycle(block);
     rebuildSections();
 }
 

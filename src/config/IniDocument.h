@@ -23,6 +23,12 @@
 class IniDocument {
 public:
     IniDocument();
+    // Its large buffers go to the next document of this thread.
+    ~IniDocument();
+    IniDocument(const IniDocument &) = default;
+    IniDocument &operator=(const IniDocument &) = default;
+    IniDocument(IniDocument &&) noexcept = default;
+    IniDocument &operator=(IniDocument &&) noexcept = default;
     static IniDocument fromBytes(const QByteArray &bytes);
 
     // A missing file gives an empty document and true; any other read failure false.
@@ -113,11 +119,16 @@ private:
 #endif
         }
 
+        size_t capacity() const { return m_slots.capacity(); }
+        // Hands the table's memory on to the next index to be reserved.
+        void recycle();
+
     private:
         struct Slot {
             quint32 hash = 0; // 0: empty
             quint32 line = 0;
         };
+        static std::vector<Slot> &spare();
         std::vector<Slot> m_slots;
         qsizetype m_count = 0;
     };
@@ -139,6 +150,14 @@ private:
     {
         return QByteArrayView((line.written ? m_written : m_file).constData() + line.offset, line.length);
     }
+    // Memory from the system costs a page fault a page, and a save of
+    // thousands of keys fills a megabyte: the last document's buffers are kept
+    // for the next one.
+    struct Spares;
+    static Spares &spares();
+    static std::vector<Line> takeLines(size_t atLeast);
+    static void recycle(Block &block);
+
     void parse(const QByteArray &bytes);
     // Calls f(data, length) for the file's bytes after the byte-order mark, in order.
     template <class F> void forEachRun(F f) const;
