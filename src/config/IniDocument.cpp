@@ -980,7 +980,7 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
         qsizetype start, keyBegin, lineLength;
         quint32 hash;
     };
-    constexpr qsizetype batch = 32, prefetchAhead = 32;
+    constexpr qsizetype batch = 32, prefetchAhead = 16;
     Pending pending[batch];
     while (i < n) {
         qsizetype count = 0;

@@ -108,12 +108,14 @@ private:
                 }
             }
         }
-        // Starts loading the slot a probe for hash begins with.
+        // Starts loading the slot a probe for hash begins with; the table must
+        // have been reserved. (Under a test for an empty table GCC drops the
+        // prefetch altogether.)
         void prefetch(quint32 hash) const
         {
 #if defined(__GNUC__)
-            if (!m_slots.empty())
-                __builtin_prefetch(&m_slots[size_t(hash) & (m_slots.size() - 1)]);
+            Q_ASSERT(!m_slots.empty());
+            __builtin_prefetch(m_slots.data() + (size_t(hash) & (m_slots.size() - 1)));
 #else
             Q_UNUSED(hash);
 #endif
