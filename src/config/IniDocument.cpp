@@ -385,8 +385,51 @@ Q_ALWAYS_INLINE qsizetype encodePlainKey(char *out, QStringView key, quint32 *ha
     *hash = hashFinish(h);
     return n;
 }
+// encodeInto() of an ASCII text without line breaks, in one pass; -1 for any other.
+Q_ALWAYS_INLINE qsizetype encodePlainValue(char *out, QStringView text)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    __m128i all = _mm_setzero_si128(), breaks = _mm_setzero_si128();
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto pack = [&](__m128i word) {
+        all = _mm_or_si128(all, word);
+        const __m128i bytes = _mm_packus_epi16(word, word);
+        breaks = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+        return bytes;
+    };
+    if (n >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8)
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i),
+                             pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i))));
+        if (i < n)
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 8),
+                             pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + n - 8))));
+    } else if (n >= 4) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + n - 4));
+        const quint64 word = quint64(_mm_cvtsi128_si64(pack(_mm_unpacklo_epi64(first, last))));
+        const quint32 low = quint32(word), high = quint32(word >> 32);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+    } else {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = units[i];
+            if (c >= 0x80 || c == '\r' || c == '\n')
+                return -1;
+            out[i] = char(c);
+        }
+        return n;
+    }
+    const __m128i high = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(breaks) | (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ^ 0xFFFF))
+        return -1;
+    return n;
+}
 #else
 Q_ALWAYS_INLINE qsizetype encodePlainKey(char *, QStringView, quint32 *) { return -1; }
+Q_ALWAYS_INLINE qsizetype encodePlainValue(char *, QStringView) { return -1; }
 #endif
 
 } // namespace
@@ -982,6 +1025,11 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
     };
     constexpr qsizetype batch = 32, prefetchAhead = 16;
     Pending pending[batch];
+    // In locals, as stores through the byte pointers could otherwise be
+    // taken to change them.
+    char *buffer = m_written.data();
+    qsizetype room = m_written.size();
+    qsizetype used = m_used;
     while (i < n) {
         qsizetype count = 0;
         bool stopped = false;
@@ -995,7 +1043,14 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
                 __builtin_prefetch(ahead.second.constData());
             }
 #endif
-            char *p = writable((pair.first.size() + pair.second.size()) * 3 + 3);
+            const qsizetype most = (pair.first.size() + pair.second.size()) * 3 + 3;
+            if (room - used < most) {
+                m_used = used;
+                grow(most);
+                buffer = m_written.data();
+                room = m_written.size();
+            }
+            char *p = buffer + used;
             quint32 hash = 0;
             qsizetype keyBegin = 0;
             qsizetype keyEnd = encodePlainKey(p, pair.first, &hash);
@@ -1013,12 +1068,14 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
             }
             block.keys.prefetch(hash);
             p[keyEnd] = '=';
-            const qsizetype valueLength = encodeInto(p + keyEnd + 1, pair.second);
+            qsizetype valueLength = encodePlainValue(p + keyEnd + 1, pair.second);
+            if (valueLength < 0)
+                valueLength = encodeInto(p + keyEnd + 1, pair.second);
             char *end = p + keyEnd + 1 + valueLength;
             end[0] = '\r';
             end[1] = '\n';
-            pending[count] = Pending{m_used, keyBegin, keyEnd - keyBegin + 1 + valueLength, hash};
-            m_used += keyEnd + 1 + valueLength + 2;
+            pending[count] = Pending{used, keyBegin, keyEnd - keyBegin + 1 + valueLength, hash};
+            used += keyEnd + 1 + valueLength + 2;
         }
         for (qsizetype k = 0; k < count; ++k, ++i) {
             const Pending &entry = pending[k];
@@ -1034,8 +1091,9 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
             line.written = true;
         }
         if (stopped)
-            return i;
+            break;
     }
+    m_used = used;
     return i;
 }
 
