@@ -661,17 +661,26 @@ template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F 
 
 void IniDocument::split(const Block &block) const
 {
-    if (block.rest >= block.restEnd)
+    const qsizetype fileBytes = block.restEnd - block.rest, writtenBytes = block.writtenRestEnd - block.writtenRest;
+    if (fileBytes <= 0 && writtenBytes <= 0)
         return;
     // About one line per 25 bytes.
-    const size_t expected = block.lines.size() + size_t(block.restEnd - block.rest) / 25 + 1;
+    const size_t expected = block.lines.size() + size_t(std::max<qsizetype>(fileBytes, 0) + std::max<qsizetype>(writtenBytes, 0)) / 25 + 1;
     if (block.lines.capacity() < expected) {
         std::vector<Line> lines = takeLines(expected);
         lines.insert(lines.end(), block.lines.begin(), block.lines.end());
         block.lines.swap(lines);
     }
-    splitRange(block.rest, block.restEnd, [&block](const Line &line) { block.lines.push_back(line); });
+    if (fileBytes > 0)
+        splitRange(block.rest, block.restEnd, [&block](const Line &line) { block.lines.push_back(line); });
     block.rest = block.restEnd = 0;
+    const char *data = m_written.constData();
+    for (qsizetype at = block.writtenRest; at < block.writtenRestEnd;) {
+        const qsizetype end = findBreak(data, at, block.writtenRestEnd); // the CR of its CR LF
+        block.lines.push_back(Line{at, end - at, CrLf, true, true});
+        at = end + 2;
+    }
+    block.writtenRest = block.writtenRestEnd = 0;
 }
 
 void IniDocument::splitAll() const
@@ -808,18 +817,23 @@ template <class F> void IniDocument::forEachRun(F f) const
                 f(endings[line.ending], endLength);
             runLength = 0;
         }
-        if (block.rest < block.restEnd) {
-            const char *from = m_file.constData() + block.rest;
-            if (runLength && !runWritten && run + runLength == from) {
-                runLength += block.restEnd - block.rest;
+        // The unsplit bytes: file lines, then written lines.
+        const auto rest = [&](bool written, qsizetype begin, qsizetype end) {
+            if (begin >= end)
+                return;
+            const char *from = (written ? m_written : m_file).constData() + begin;
+            if (runLength && runWritten == written && run + runLength == from) {
+                runLength += end - begin;
             } else {
                 if (runLength)
                     f(run, runLength);
                 run = from;
-                runLength = block.restEnd - block.rest;
-                runWritten = false;
+                runLength = end - begin;
+                runWritten = written;
             }
-        }
+        };
+        rest(false, block.rest, block.restEnd);
+        rest(true, block.writtenRest, block.writtenRestEnd);
     }
     if (runLength)
         f(run, runLength);
@@ -979,9 +993,9 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
                  && std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) == 0;
     if (plain && !holdsEquals(keyView)) {
         Block &block = m_blocks[size_t(m_lastWriteBlock)];
-        const Line &last = block.lines.back();
-        // Right after the last line when that one is not empty and ends.
-        if (block.indexed && last.ending != None && !isEmptyLine(last)) {
+        // Right after the last line when that one is not empty and ends (an
+        // indexed block has all its lines split).
+        if (block.indexed && block.lines.back().ending != None && !isEmptyLine(block.lines.back())) {
             const size_t at = block.lines.size();
             if (block.keys.insertOrFind(foldedHash(keyView), qsizetype(at)) < 0) {
                 block.lines.push_back(fresh);
@@ -1005,26 +1019,79 @@ void IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
             || std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) != 0)
             continue;
         Block &block = m_blocks[size_t(m_lastWriteBlock)];
-        const Line &last = block.lines.back();
-        if (!block.indexed || last.ending == None || isEmptyLine(last))
+        if (!block.indexed || block.lines.back().ending == None || isEmptyLine(block.lines.back()))
             continue;
         i = appendNewKeys(block, pairs, i);
     }
 }
 
+namespace {
+
+// One key line of a bulk write at p: "key=value" CR LF, as setText() writes it.
+// The bytes used, or -1 for a key that must take the general path (it reads
+// back as a header, a comment or another key).
+struct EncodedLine {
+    qsizetype keyBegin = 0;
+    qsizetype lineLength = 0; // from keyBegin, without the line end
+    quint32 hash = 0;
+};
+
+Q_ALWAYS_INLINE qsizetype encodeKeyLine(char *p, const QPair<QString, QString> &pair, EncodedLine *line)
+{
+    qsizetype keyBegin = 0;
+    qsizetype keyEnd = encodePlainKey(p, pair.first, &line->hash);
+    if (keyEnd < 0) {
+        // Blanks to trim or bytes beyond ASCII.
+        keyEnd = encodeKeyInto(p, pair.first, &keyBegin);
+        const QByteArrayView key(p + keyBegin, keyEnd - keyBegin);
+        if (key.isEmpty() || key.front() == '[' || key.front() == ';' || holdsEquals(key))
+            return -1;
+        line->hash = foldedHash(key);
+    }
+    p[keyEnd] = '=';
+    qsizetype valueLength = encodePlainValue(p + keyEnd + 1, pair.second);
+    if (valueLength < 0)
+        valueLength = encodeInto(p + keyEnd + 1, pair.second);
+    char *end = p + keyEnd + 1 + valueLength;
+    end[0] = '\r';
+    end[1] = '\n';
+    line->keyBegin = keyBegin;
+    line->lineLength = keyEnd - keyBegin + 1 + valueLength;
+    return keyEnd + 1 + valueLength + 2;
+}
+
+// The texts lie apart on the heap, and a save finds them out of the cache.
+Q_ALWAYS_INLINE void prefetchPair(const QList<QPair<QString, QString>> &pairs, qsizetype at)
+{
+#if defined(__GNUC__)
+    if (at < pairs.size()) {
+        __builtin_prefetch(pairs[at].first.constData());
+        __builtin_prefetch(pairs[at].second.constData());
+    }
+#else
+    Q_UNUSED(pairs);
+    Q_UNUSED(at);
+#endif
+}
+
+constexpr qsizetype prefetchAhead = 16;
+
+} // namespace
+
 qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i)
 {
+    // A section that is about to be filled, as a save fills the user
+    // variables after clearing them, takes no index while it fills.
+    if (block.lines.size() <= 64)
+        return appendFreshKeys(block, pairs, i);
     const qsizetype n = pairs.size();
     block.lines.reserve(block.lines.size() + size_t(n - i));
     block.keys.reserve(qsizetype(block.lines.size()) + (n - i));
     // In batches: encoded and hashed first, their index slots fetched ahead,
     // then put in, so that the index's cache misses overlap.
-    struct Pending {
-        qsizetype start, keyBegin, lineLength;
-        quint32 hash;
-    };
-    constexpr qsizetype batch = 32, prefetchAhead = 16;
-    Pending pending[batch];
+    constexpr qsizetype batch = 32;
+    EncodedLine pending[batch];
+    qsizetype starts[batch];
     // In locals, as stores through the byte pointers could otherwise be
     // taken to change them.
     char *buffer = m_written.data();
@@ -1035,14 +1102,7 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
         bool stopped = false;
         for (; count < batch && i + count < n; ++count) {
             const QPair<QString, QString> &pair = pairs[i + count];
-#if defined(__GNUC__)
-            // The texts lie apart on the heap, and a save finds them out of the cache.
-            if (i + count + prefetchAhead < n) {
-                const QPair<QString, QString> &ahead = pairs[i + count + prefetchAhead];
-                __builtin_prefetch(ahead.first.constData());
-                __builtin_prefetch(ahead.second.constData());
-            }
-#endif
+            prefetchPair(pairs, i + count + prefetchAhead);
             const qsizetype most = (pair.first.size() + pair.second.size()) * 3 + 3;
             if (room - used < most) {
                 m_used = used;
@@ -1050,43 +1110,25 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
                 buffer = m_written.data();
                 room = m_written.size();
             }
-            char *p = buffer + used;
-            quint32 hash = 0;
-            qsizetype keyBegin = 0;
-            qsizetype keyEnd = encodePlainKey(p, pair.first, &hash);
-            if (keyEnd < 0) {
-                // Blanks to trim, bytes beyond ASCII, or a key that reads back
-                // as something else (a header, a comment, another key): the
-                // latter take the general path.
-                keyEnd = encodeKeyInto(p, pair.first, &keyBegin);
-                const QByteArrayView key(p + keyBegin, keyEnd - keyBegin);
-                if (key.isEmpty() || key.front() == '[' || key.front() == ';' || holdsEquals(key)) {
-                    stopped = true;
-                    break;
-                }
-                hash = foldedHash(key);
+            const qsizetype bytes = encodeKeyLine(buffer + used, pair, &pending[count]);
+            if (bytes < 0) {
+                stopped = true;
+                break;
             }
-            block.keys.prefetch(hash);
-            p[keyEnd] = '=';
-            qsizetype valueLength = encodePlainValue(p + keyEnd + 1, pair.second);
-            if (valueLength < 0)
-                valueLength = encodeInto(p + keyEnd + 1, pair.second);
-            char *end = p + keyEnd + 1 + valueLength;
-            end[0] = '\r';
-            end[1] = '\n';
-            pending[count] = Pending{used, keyBegin, keyEnd - keyBegin + 1 + valueLength, hash};
-            used += keyEnd + 1 + valueLength + 2;
+            block.keys.prefetch(pending[count].hash);
+            starts[count] = used;
+            used += bytes;
         }
         for (qsizetype k = 0; k < count; ++k, ++i) {
-            const Pending &entry = pending[k];
+            const EncodedLine &entry = pending[k];
             // A key already there (or one sharing its hash) takes the general
             // path, and the bytes of the batch from it on are dropped.
             if (!block.keys.insertNew(entry.hash, qsizetype(block.lines.size()))) {
-                m_used = entry.start;
+                m_used = starts[k];
                 return i;
             }
             Line &line = block.lines.emplace_back(); // filled in place, not copied from the stack
-            line.offset = entry.start + entry.keyBegin;
+            line.offset = starts[k] + entry.keyBegin;
             line.length = entry.lineLength;
             line.written = true;
         }
@@ -1094,6 +1136,108 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
             break;
     }
     m_used = used;
+    return i;
+}
+
+qsizetype IniDocument::appendFreshKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i)
+{
+    // Thousands of probes into an index of thousands of slots miss the cache;
+    // a bit per hash in a filter that stays in it finds the few keys that may
+    // repeat one before them, and only those are compared. The lines stay one
+    // run of bytes, split and indexed again when they are next asked for.
+    constexpr quint32 filterBits = 1u << 18;
+    thread_local std::vector<quint64> seen;
+    seen.assign(filterBits / 64, 0);
+    std::vector<quint32> suspects; // hashes whose bit was set already
+    const auto probe = [&suspects](quint32 hash) {
+        quint64 &word = seen[(hash & (filterBits - 1)) / 64];
+        const quint64 bit = 1ull << (hash & 63);
+        if (word & bit)
+            suspects.push_back(hash);
+        word |= bit;
+    };
+    struct Entry {
+        quint32 hash;
+        quint32 line;
+    };
+    std::vector<Entry> present; // the keys there already
+    QByteArrayView key;
+    for (size_t l = 1; l < block.lines.size(); ++l)
+        if (keyName(text(block.lines[l]), &key)) {
+            present.push_back(Entry{foldedHash(key), quint32(l)});
+            probe(present.back().hash);
+        }
+    const size_t firstNew = block.lines.size();
+    const qsizetype firstPair = i;
+    std::vector<quint32> hashes; // of the new lines, in order
+    hashes.reserve(size_t(pairs.size() - i));
+
+    const qsizetype n = pairs.size();
+    char *buffer = m_written.data();
+    qsizetype room = m_written.size();
+    const qsizetype begin = m_used;
+    qsizetype used = m_used;
+    for (; i < n; ++i) {
+        const QPair<QString, QString> &pair = pairs[i];
+        prefetchPair(pairs, i + prefetchAhead);
+        const qsizetype most = (pair.first.size() + pair.second.size()) * 3 + 3;
+        if (room - used < most) {
+            m_used = used;
+            grow(most);
+            buffer = m_written.data();
+            room = m_written.size();
+        }
+        char *p = buffer + used;
+        EncodedLine encoded;
+        qsizetype bytes = encodeKeyLine(p, pair, &encoded);
+        if (bytes < 0)
+            break;
+        if (encoded.keyBegin) {
+            // Trimmed blanks before the key: the line moves up to keep the run whole.
+            std::memmove(p, p + encoded.keyBegin, size_t(encoded.lineLength + 2));
+            bytes -= encoded.keyBegin;
+        }
+        probe(encoded.hash);
+        hashes.push_back(encoded.hash);
+        used += bytes;
+    }
+    m_used = used;
+
+    size_t repeat = hashes.size(); // the first new line that may repeat a key, by its place
+    if (!suspects.empty()) {
+        // Every entry whose bit a suspect shares, ordered by hash, then line.
+        seen.assign(filterBits / 64, 0);
+        for (const quint32 hash : suspects)
+            seen[(hash & (filterBits - 1)) / 64] |= 1ull << (hash & 63);
+        const auto shares = [](quint32 hash) { return (seen[(hash & (filterBits - 1)) / 64] >> (hash & 63)) & 1; };
+        std::vector<Entry> shared;
+        for (const Entry &entry : present)
+            if (shares(entry.hash))
+                shared.push_back(entry);
+        for (size_t k = 0; k < hashes.size(); ++k)
+            if (shares(hashes[k]))
+                shared.push_back(Entry{hashes[k], quint32(firstNew + k)});
+        std::sort(shared.begin(), shared.end(), [](const Entry &a, const Entry &b) {
+            return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+        });
+        // From the first new line whose hash an earlier line has, the keys take
+        // the general path, which compares the names.
+        for (size_t k = 1; k < shared.size(); ++k)
+            if (shared[k].hash == shared[k - 1].hash && shared[k].line >= firstNew)
+                repeat = std::min<size_t>(repeat, shared[k].line - firstNew);
+    }
+    qsizetype end = used;
+    if (repeat < hashes.size()) {
+        end = begin;
+        for (size_t k = 0; k < repeat; ++k)
+            end = findBreak(m_written.constData(), end, used) + 2;
+        m_used = end;
+        i = firstPair + qsizetype(repeat);
+    }
+    block.writtenRest = begin;
+    block.writtenRestEnd = end;
+    block.keys.clear();
+    block.indexed = false;
     return i;
 }
 
@@ -1220,6 +1364,8 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
     old.swap(m_blocks);
     m_blocks.emplace_back();
     for (Block &block : old) {
+        if (block.writtenRest < block.writtenRestEnd)
+            split(block); // a bulk write before the clearing: rare
         size_t from = 0;
         bool keepKeys = true;
         qsizetype unsplit = 0;

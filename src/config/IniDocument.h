@@ -142,6 +142,10 @@ private:
         // File bytes [rest, restEnd) after the lines: the block's lines not split yet.
         mutable qsizetype rest = 0;
         mutable qsizetype restEnd = 0;
+        // Then m_written bytes [writtenRest, writtenRestEnd): the key lines of a
+        // bulk write, each ending in CR LF, not split yet.
+        mutable qsizetype writtenRest = 0;
+        mutable qsizetype writtenRestEnd = 0;
         bool mayHoldComments = true; // a line there starts with ";", "/" or a blank
         mutable KeyIndex keys; // built on demand
         mutable bool indexed = false;
@@ -181,6 +185,8 @@ private:
     // setTexts() from pair i on into block, whose last line is a non-empty key
     // line: the plain new keys in a row; the first pair not taken returned.
     qsizetype appendNewKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i);
+    // appendNewKeys() into a section holding few lines: without the index.
+    qsizetype appendFreshKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i);
     void placeLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     // A section missing from the file goes at its end, with the key line fresh.
     void appendSection(QByteArrayView section, Line fresh, qsizetype keyLength);

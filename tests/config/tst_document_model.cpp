@@ -252,7 +252,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("scorekeep.cfg");
         for (int round = 0; round < 400; ++round) {
-            const QByteArray file = generatedFile(generator);
+            QByteArray file = generatedFile(generator);
+            if (generator.bounded(3) == 0) {
+                // A long section, as an uncleared save or a second bulk write meets.
+                file += "\r\n[User Vars]\r\n";
+                for (int k = 0; k < 100; ++k)
+                    file += "var" + QByteArray::number(generator.bounded(300)) + "=old\r\n";
+            }
             IniDocument document = IniDocument::fromBytes(file);
             Model model(file);
             ConfigStore::ClearConfigSections(document);
@@ -284,7 +290,13 @@ private slots:
         static const QList<QByteArray> sections = {"USER VARS", "User Vars", " user vars ", "Main", "New One", "a\nb"};
         QRandomGenerator generator(37);
         for (int round = 0; round < 400; ++round) {
-            const QByteArray file = generatedFile(generator);
+            QByteArray file = generatedFile(generator);
+            if (generator.bounded(3) == 0) {
+                // A long section, as an uncleared save or a second bulk write meets.
+                file += "\r\n[User Vars]\r\n";
+                for (int k = 0; k < 100; ++k)
+                    file += "var" + QByteArray::number(generator.bounded(300)) + "=old\r\n";
+            }
             IniDocument document = IniDocument::fromBytes(file);
             IniDocument oneByOne = IniDocument::fromBytes(file);
             Model model(file);
@@ -327,6 +339,13 @@ private slots:
                     model.setValue(section, configtext::encode(pair.first), configtext::encode(pair.second));
                 }
                 QCOMPARE(document.toBytes(), oneByOne.toBytes());
+                QCOMPARE(document.toBytes(), model.bytes());
+            }
+            if (generator.bounded(2)) {
+                // Cleared again after the bulk writes, as the next save does.
+                ConfigStore::ClearConfigSections(document);
+                for (const QByteArray &section : owned)
+                    model.clear(section);
                 QCOMPARE(document.toBytes(), model.bytes());
             }
             // The document stays usable for reads and further writes.
