@@ -341,13 +341,15 @@ bool SettingsIo::SaveConfig(QString *error)
             break;
         }
     }
-    QTreeWidget *vars = m_window->ctl<QTreeWidget>(QStringLiteral("lvwUserVars"));
+    // Straight from the root item: topLevelItem() checks its model on every call.
+    const QTreeWidgetItem *vars = m_window->ctl<QTreeWidget>(QStringLiteral("lvwUserVars"))->invisibleRootItem();
     const QByteArray varsSection = schema::UserVarsSection.toLatin1();
     QList<QPair<QString, QString>> variables;
-    variables.reserve(vars->topLevelItemCount());
-    for (int i = 0; i < vars->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = vars->topLevelItem(i);
-        variables.append({row->text(0), row->text(1)});
+    const int count = vars->childCount();
+    variables.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *row = vars->child(i);
+        variables.emplaceBack(row->text(0), row->text(1));
     }
     document.setTexts(varsSection, variables);
     return store.saveDocument(document, error);
