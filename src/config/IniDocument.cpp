@@ -1078,6 +1078,16 @@ constexpr qsizetype prefetchAhead = 16;
 
 } // namespace
 
+inline void IniDocument::makeRoom(qsizetype used, qsizetype most, char **buffer, qsizetype *room)
+{
+    if (*room - used >= most)
+        return;
+    m_used = used;
+    grow(most);
+    *buffer = m_written.data();
+    *room = m_written.size();
+}
+
 qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QString>> &pairs, qsizetype i)
 {
     // A section that is about to be filled, as a save fills the user
@@ -1103,13 +1113,7 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
         for (; count < batch && i + count < n; ++count) {
             const QPair<QString, QString> &pair = pairs[i + count];
             prefetchPair(pairs, i + count + prefetchAhead);
-            const qsizetype most = (pair.first.size() + pair.second.size()) * 3 + 3;
-            if (room - used < most) {
-                m_used = used;
-                grow(most);
-                buffer = m_written.data();
-                room = m_written.size();
-            }
+            makeRoom(used, (pair.first.size() + pair.second.size()) * 3 + 3, &buffer, &room);
             const qsizetype bytes = encodeKeyLine(buffer + used, pair, &pending[count]);
             if (bytes < 0) {
                 stopped = true;
@@ -1180,13 +1184,7 @@ qsizetype IniDocument::appendFreshKeys(Block &block, const QList<QPair<QString, 
     for (; i < n; ++i) {
         const QPair<QString, QString> &pair = pairs[i];
         prefetchPair(pairs, i + prefetchAhead);
-        const qsizetype most = (pair.first.size() + pair.second.size()) * 3 + 3;
-        if (room - used < most) {
-            m_used = used;
-            grow(most);
-            buffer = m_written.data();
-            room = m_written.size();
-        }
+        makeRoom(used, (pair.first.size() + pair.second.size()) * 3 + 3, &buffer, &room);
         char *p = buffer + used;
         EncodedLine encoded;
         qsizetype bytes = encodeKeyLine(p, pair, &encoded);

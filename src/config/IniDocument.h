@@ -121,7 +121,6 @@ private:
 #endif
         }
 
-        size_t capacity() const { return m_slots.capacity(); }
         // Hands the table's memory on to the next index to be reserved.
         void recycle();
 
@@ -178,6 +177,8 @@ private:
     Line appendText(std::initializer_list<QByteArrayView> parts);
     // Room for n more bytes at the end of m_written.
     char *writable(qsizetype n);
+    // The same for a loop that keeps its place (used) and the buffer in locals.
+    void makeRoom(qsizetype used, qsizetype most, char **buffer, qsizetype *room);
     void grow(qsizetype n);
     bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
