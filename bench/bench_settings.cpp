@@ -30,30 +30,29 @@ int main(int argc, char **argv)
         if (!workload::writeFixture(store, workload::fixture(sizes[s], 1000)))
             return 2;
 
-        // The window's figures.
-        // Only the load is timed, not building the window.
+        // The window's figures and the store's on the same file, taken in turn
+        // so that both meet the same state of the machine. Only the load is
+        // timed, not building the window.
+        workload::Loaded loaded = workload::load(store);
+        ok = ok && loaded.variables.size() == sizes[s];
         std::unique_ptr<frmMain> window;
         {
-            std::vector<double> times;
+            std::vector<double> times, storeTimes;
             for (int r = 0; r < runs; ++r) {
                 window = std::make_unique<frmMain>(dir.path());
-                QElapsedTimer timer;
-                timer.start();
-                window->settingsIo()->LoadConfig();
-                times.push_back(double(timer.nsecsElapsed()) / 1e6);
+                times.push_back(workload::medianMs(1, [&] { window->settingsIo()->LoadConfig(); }));
+                storeTimes.push_back(workload::medianMs(1, [&] { loaded = workload::load(store); }));
             }
             std::sort(times.begin(), times.end());
+            std::sort(storeTimes.begin(), storeTimes.end());
             loadMs[s] = times[times.size() / 2];
+            storeLoadMs[s] = storeTimes[storeTimes.size() / 2];
         }
         // The output folder (for the background image step) inside the temporary folder.
         window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->setText(dir.filePath(QStringLiteral("output")));
-        saveMs[s] = workload::medianMs(runs, [&] { ok = window->settingsIo()->SaveConfig() && ok; });
-
-        // The store's figures on the same file.
-        workload::Loaded loaded = workload::load(store);
-        ok = ok && loaded.variables.size() == sizes[s];
-        storeLoadMs[s] = workload::medianMs(runs, [&] { loaded = workload::load(store); });
-        storeSaveMs[s] = workload::medianMs(runs, [&] { ok = workload::save(store, loaded) && ok; });
+        workload::pairedMedianMs(
+            runs, [&] { ok = window->settingsIo()->SaveConfig() && ok; },
+            [&] { ok = workload::save(store, loaded) && ok; }, &saveMs[s], &storeSaveMs[s]);
 
         std::printf("%6d variables, 1,000 logs: LoadConfig %8.3f ms (store %7.3f), SaveConfig %8.3f ms (store %7.3f)\n",
                     sizes[s], loadMs[s], storeLoadMs[s], saveMs[s], storeSaveMs[s]);
