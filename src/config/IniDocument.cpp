@@ -1060,22 +1060,6 @@ Q_ALWAYS_INLINE qsizetype encodeKeyLine(char *p, const QPair<QString, QString> &
     return keyEnd + 1 + valueLength + 2;
 }
 
-// The texts lie apart on the heap, and a save finds them out of the cache.
-Q_ALWAYS_INLINE void prefetchPair(const QList<QPair<QString, QString>> &pairs, qsizetype at)
-{
-#if defined(__GNUC__)
-    if (at < pairs.size()) {
-        __builtin_prefetch(pairs[at].first.constData());
-        __builtin_prefetch(pairs[at].second.constData());
-    }
-#else
-    Q_UNUSED(pairs);
-    Q_UNUSED(at);
-#endif
-}
-
-constexpr qsizetype prefetchAhead = 16;
-
 } // namespace
 
 inline void IniDocument::makeRoom(qsizetype used, qsizetype most, char **buffer, qsizetype *room)
@@ -1112,7 +1096,6 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
         bool stopped = false;
         for (; count < batch && i + count < n; ++count) {
             const QPair<QString, QString> &pair = pairs[i + count];
-            prefetchPair(pairs, i + count + prefetchAhead);
             makeRoom(used, (pair.first.size() + pair.second.size()) * 3 + 3, &buffer, &room);
             const qsizetype bytes = encodeKeyLine(buffer + used, pair, &pending[count]);
             if (bytes < 0) {
@@ -1183,7 +1166,6 @@ qsizetype IniDocument::appendFreshKeys(Block &block, const QList<QPair<QString, 
     qsizetype used = m_used;
     for (; i < n; ++i) {
         const QPair<QString, QString> &pair = pairs[i];
-        prefetchPair(pairs, i + prefetchAhead);
         makeRoom(used, (pair.first.size() + pair.second.size()) * 3 + 3, &buffer, &room);
         char *p = buffer + used;
         EncodedLine encoded;
