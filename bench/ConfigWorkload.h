@@ -103,33 +103,45 @@ inline Loaded load(const ConfigStore &store)
 }
 
 // One read and one replacement of the file: clearing, then every key written.
+// The section's bytes and the numbered keys are made as the window makes them:
+// once, not per key.
 inline bool save(const ConfigStore &store, const Loaded &loaded)
 {
     IniDocument document;
     if (!store.loadDocument(document))
         return false;
     ConfigStore::ClearConfigSections(document);
-    for (const schema::Key &key : schema::keys()) {
-        const QByteArray section = key.section.toLatin1();
-        if (key.form == schema::Form::ListEntry) {
-            const QStringList entries = loaded.entries.value(key.key);
-            const QStringList paired = loaded.pairedValues.value(key.key);
+    QString lastSection;
+    QByteArray section;
+    QString numbered;
+    const auto key = [&numbered](const QString &stem, int i) -> QStringView {
+        numbered.resize(0);
+        numbered.append(stem).append(QString::number(i));
+        return numbered;
+    };
+    for (const schema::Key &entry : schema::keys()) {
+        if (entry.section != lastSection) {
+            lastSection = entry.section;
+            section = entry.section.toLatin1();
+        }
+        if (entry.form == schema::Form::ListEntry) {
+            const QStringList entries = loaded.entries.value(entry.key);
+            const QStringList paired = loaded.pairedValues.value(entry.key);
             for (int i = 0; i < entries.size(); ++i) {
-                document.setText(section, QString(key.key + QString::number(i)), entries[i]);
-                if (!key.pairedStem.isEmpty())
-                    document.setText(section, QString(key.pairedStem + QString::number(i)),
-                                     key.pairedConstant ? key.pairedDefaults.value(0) : paired.value(i));
+                document.setText(section, key(entry.key, i), entries[i]);
+                if (!entry.pairedStem.isEmpty())
+                    document.setText(section, key(entry.pairedStem, i),
+                                     entry.pairedConstant ? entry.pairedDefaults.value(0) : paired.value(i));
             }
-        } else if (key.form == schema::Form::Count) {
+        } else if (entry.form == schema::Form::Count) {
             // The count of the list whose entries follow.
-            const schema::Key *entry = nullptr;
+            const schema::Key *list = nullptr;
             for (const schema::Key &candidate : schema::keys())
-                if (candidate.form == schema::Form::ListEntry && candidate.countKey == key.key)
-                    entry = &candidate;
-            document.setText(section, key.key,
-                             QString::number(entry ? loaded.entries.value(entry->key).size() : 0));
+                if (candidate.form == schema::Form::ListEntry && candidate.countKey == entry.key)
+                    list = &candidate;
+            document.setText(section, entry.key, QString::number(list ? loaded.entries.value(list->key).size() : 0));
         } else {
-            document.setText(section, key.key, loaded.values.value(key.key));
+            document.setText(section, entry.key, loaded.values.value(entry.key));
         }
     }
     document.setTexts("USER VARS", loaded.variables);
