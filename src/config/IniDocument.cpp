@@ -43,6 +43,20 @@ quint64 lowerWord(quint64 word)
     return word | (((atLeastA & ~pastZ & ~word) & highs) >> 2);
 }
 
+Q_ALWAYS_INLINE quint64 load64(const char *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+Q_ALWAYS_INLINE quint32 load32(const char *p)
+{
+    quint32 word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
 // Whether text holds "=", eight bytes at a time without a branch per byte.
 Q_ALWAYS_INLINE bool holdsEquals(QByteArrayView text)
 {
@@ -54,19 +68,12 @@ Q_ALWAYS_INLINE bool holdsEquals(QByteArrayView text)
     const char *p = text.data();
     const qsizetype n = text.size();
     quint64 found = 0;
-    quint64 word;
     if (n >= 8) {
-        for (qsizetype i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&word, p + i, 8);
-            found |= hits(word);
-        }
-        std::memcpy(&word, p + n - 8, 8); // the last eight, overlapping
-        found |= hits(word);
+        for (qsizetype i = 0; i + 8 <= n; i += 8)
+            found |= hits(load64(p + i));
+        found |= hits(load64(p + n - 8)); // the last eight, overlapping
     } else if (n >= 4) {
-        quint32 first, last;
-        std::memcpy(&first, p, 4);
-        std::memcpy(&last, p + n - 4, 4);
-        found = hits(first | quint64(last) << 32);
+        found = hits(load32(p) | quint64(load32(p + n - 4)) << 32);
     } else {
         for (qsizetype i = 0; i < n; ++i)
             found |= p[i] == '=';
@@ -96,18 +103,11 @@ Q_ALWAYS_INLINE quint32 hashFinish(quint64 h)
     return folded ? folded : 1; // 0 marks an empty slot
 }
 
-Q_ALWAYS_INLINE quint64 load64(const char *p)
+// Whether a written key reads back as that key: not as a header, a comment or
+// another key.
+Q_ALWAYS_INLINE bool readsAsKey(QByteArrayView key)
 {
-    quint64 word;
-    std::memcpy(&word, p, 8);
-    return word;
-}
-
-Q_ALWAYS_INLINE quint32 load32(const char *p)
-{
-    quint32 word;
-    std::memcpy(&word, p, 4);
-    return word;
+    return !key.isEmpty() && key.front() != '[' && key.front() != ';' && !holdsEquals(key);
 }
 
 Q_ALWAYS_INLINE quint32 foldedHash(QByteArrayView name)
@@ -217,8 +217,7 @@ inline qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     constexpr quint64 ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
     for (; from + 8 <= size; from += 8) {
-        quint64 word;
-        std::memcpy(&word, data + from, 8);
+        const quint64 word = load64(data + from);
         const quint64 lf = word ^ (ones * '\n'), cr = word ^ (ones * '\r');
         const quint64 hits = ((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs);
         if (hits)
@@ -230,75 +229,88 @@ inline qsizetype findBreak(const char *data, qsizetype from, qsizetype size)
     return from;
 }
 
+#if defined(__SSE2__)
+// configtext::encode() of an ASCII text without line breaks into out, in one
+// pass; -1 for any other text. A key must also be non-empty, without "=" or
+// blanks at its edges and not start with "[" or ";" (setText() writes it as it
+// stands and it reads back as that key); its foldedHash() comes from the words
+// as they are encoded.
+template <bool Key> Q_ALWAYS_INLINE qsizetype encodePlain(char *out, QStringView text, quint32 *hash = nullptr)
+{
+    const char16_t *units = text.utf16();
+    const qsizetype n = text.size();
+    if (Key && n == 0)
+        return -1;
+    quint64 h = hashStart(n);
+    __m128i all = _mm_setzero_si128(), odd = _mm_setzero_si128();
+    const __m128i equals = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const auto pack = [&](__m128i word) {
+        all = _mm_or_si128(all, word);
+        const __m128i bytes = _mm_packus_epi16(word, word);
+        __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+        if constexpr (Key)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, equals));
+        odd = _mm_or_si128(odd, hits);
+        return quint64(_mm_cvtsi128_si64(bytes));
+    };
+    const auto take = [&h](quint64 word) {
+        if constexpr (Key)
+            h = hashWord(h, word);
+    };
+    if (n >= 8) {
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i)));
+            std::memcpy(out + i, &word, 8);
+            take(word);
+        }
+        if (i < n) {
+            // The last eight, overlapping: the same bytes written twice.
+            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + n - 8)));
+            std::memcpy(out + n - 8, &word, 8);
+            take(word >> (8 * (8 - (n - i))));
+        }
+    } else if (n >= 4) {
+        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + n - 4));
+        const quint64 word = pack(_mm_unpacklo_epi64(first, last));
+        const quint32 low = quint32(word), high = quint32(word >> 32);
+        std::memcpy(out, &low, 4);
+        std::memcpy(out + n - 4, &high, 4);
+        take(low | quint64(high) << (8 * (n - 4)));
+    } else {
+        quint64 word = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = units[i];
+            if (c >= 0x80 || c == '\r' || c == '\n' || (Key && c == '='))
+                return -1;
+            out[i] = char(c);
+            word |= quint64(c) << (8 * i);
+        }
+        take(word);
+    }
+    const __m128i high = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(odd) | (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ^ 0xFFFF))
+        return -1;
+    if constexpr (Key) {
+        const char first = out[0], last = out[n - 1];
+        if (first == '[' || first == ';' || isBlank(first) || isBlank(last))
+            return -1;
+        *hash = hashFinish(h);
+    }
+    return n;
+}
+#else
+template <bool Key> Q_ALWAYS_INLINE qsizetype encodePlain(char *, QStringView, quint32 * = nullptr) { return -1; }
+#endif
+
 // configtext::encode() of text into out (room for 3 bytes per unit), line breaks
 // as spaces; the number of bytes written.
 Q_ALWAYS_INLINE qsizetype encodeInto(char *out, QStringView text)
 {
-    const char16_t *units = text.utf16();
-    const qsizetype size = text.size();
-    char16_t any = 0;
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Eight units at a time.
-    __m128i anyUnits = _mm_setzero_si128();
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), space = _mm_set1_epi8(' ');
-    const auto low = [&](__m128i word) {
-        anyUnits = _mm_or_si128(anyUnits, word);
-        const __m128i bytes = _mm_packus_epi16(word, word);
-        const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr));
-        return _mm_or_si128(_mm_andnot_si128(breaks, bytes), _mm_and_si128(breaks, space));
-    };
-    const auto eight = [&](qsizetype at) {
-        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + at));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), low(word));
-    };
-    const auto four = [&](qsizetype at) {
-        const qint32 bytes = _mm_cvtsi128_si32(low(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + at))));
-        std::memcpy(out + at, &bytes, 4);
-    };
-    // The last piece overlaps the one before it: the same bytes written twice.
-    if (size >= 8) {
-        for (; i + 8 <= size; i += 8)
-            eight(i);
-        if (i < size)
-            eight(size - 8);
-        i = size;
-    } else if (size >= 4) {
-        four(0);
-        four(size - 4);
-        i = size;
-    }
-    const __m128i high = _mm_and_si128(anyUnits, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF)
-        any = 0x80;
-#elif Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    // Four units at a time: their low bytes, and whether any is a line break.
-    quint64 anyWord = 0;
-    quint32 breaks = 0;
-    constexpr quint32 ones = 0x01010101u, highs = 0x80808080u;
-    for (; i + 4 <= size; i += 4) {
-        quint64 word;
-        std::memcpy(&word, units + i, 8);
-        anyWord |= word;
-        const quint32 low = quint32(word & 0xFF) | quint32((word >> 8) & 0xFF00) | quint32((word >> 16) & 0xFF0000)
-                            | quint32((word >> 24) & 0xFF000000);
-        std::memcpy(out + i, &low, 4);
-        const quint32 lf = low ^ (ones * '\n'), cr = low ^ (ones * '\r');
-        breaks |= (((lf - ones) & ~lf & highs) | ((cr - ones) & ~cr & highs));
-    }
-    any = char16_t((anyWord | (anyWord >> 16) | (anyWord >> 32) | (anyWord >> 48)) & 0xFFFF);
-    if (breaks)
-        for (qsizetype k = 0; k < i; ++k)
-            if (out[k] == '\r' || out[k] == '\n')
-                out[k] = ' ';
-#endif
-    for (; i < size; ++i) {
-        const char16_t c = units[i];
-        any |= c;
-        out[i] = c == '\r' || c == '\n' ? ' ' : char(c);
-    }
-    if (any < 0x80)
-        return size;
+    const qsizetype plain = encodePlain<false>(out, text);
+    if (plain >= 0)
+        return plain;
     // Line breaks are ASCII: replacing them in the bytes equals replacing them in the text.
     QByteArray bytes;
     configtext::appendEncoded(bytes, text);
@@ -323,114 +335,16 @@ Q_ALWAYS_INLINE qsizetype encodeKeyInto(char *out, QStringView key, qsizetype *b
     return end;
 }
 
-#if defined(__SSE2__)
-// A key that setText() would write as it stands and the index would take at
-// once: ASCII, neither empty nor blank at its edges, without "=" or a line
-// break, not starting with "[" or ";". Such a key is encoded into out and
-// hashed as foldedHash() hashes it, in one pass; any other gives -1.
-Q_ALWAYS_INLINE qsizetype encodePlainKey(char *out, QStringView key, quint32 *hash)
+// The rest of a key line after the key at p[0, keyEnd): "=", value, CR LF; the
+// value's length.
+Q_ALWAYS_INLINE qsizetype encodeLineRest(char *p, qsizetype keyEnd, QStringView value)
 {
-    const char16_t *units = key.utf16();
-    const qsizetype n = key.size();
-    quint64 h = hashStart(n);
-    __m128i all = _mm_setzero_si128(), odd = _mm_setzero_si128();
-    const __m128i equals = _mm_set1_epi8('='), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const auto pack = [&](__m128i word) {
-        all = _mm_or_si128(all, word);
-        const __m128i bytes = _mm_packus_epi16(word, word);
-        odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(bytes, equals),
-                                             _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf))));
-        return quint64(_mm_cvtsi128_si64(bytes));
-    };
-    if (n >= 8) {
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i)));
-            std::memcpy(out + i, &word, 8);
-            h = hashWord(h, word);
-        }
-        if (i < n) {
-            const quint64 word = pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + n - 8)));
-            std::memcpy(out + n - 8, &word, 8);
-            h = hashWord(h, word >> (8 * (8 - (n - i))));
-        }
-    } else if (n >= 4) {
-        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units));
-        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + n - 4));
-        const quint64 word = pack(_mm_unpacklo_epi64(first, last));
-        const quint32 low = quint32(word), high = quint32(word >> 32);
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-        h = hashWord(h, low | quint64(high) << (8 * (n - 4)));
-    } else if (n > 0) {
-        const char16_t a = units[0], b = units[n / 2], c = units[n - 1];
-        if ((a | b | c) >= 0x80)
-            return -1;
-        out[0] = char(a);
-        out[n / 2] = char(b);
-        out[n - 1] = char(c);
-        for (const char16_t unit : {a, b, c})
-            if (unit == '=' || unit == '\r' || unit == '\n')
-                return -1;
-        h = hashWord(h, quint64(a) | quint64(b) << (8 * (n / 2)) | quint64(c) << (8 * (n - 1)));
-    } else {
-        return -1;
-    }
-    const __m128i high = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(odd) | (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ^ 0xFFFF))
-        return -1;
-    const char first = out[0], last = out[n - 1];
-    if (first == '[' || first == ';' || isBlank(first) || isBlank(last))
-        return -1;
-    *hash = hashFinish(h);
-    return n;
+    p[keyEnd] = '=';
+    const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
+    p[keyEnd + 1 + valueLength] = '\r';
+    p[keyEnd + 2 + valueLength] = '\n';
+    return valueLength;
 }
-// encodeInto() of an ASCII text without line breaks, in one pass; -1 for any other.
-Q_ALWAYS_INLINE qsizetype encodePlainValue(char *out, QStringView text)
-{
-    const char16_t *units = text.utf16();
-    const qsizetype n = text.size();
-    __m128i all = _mm_setzero_si128(), breaks = _mm_setzero_si128();
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const auto pack = [&](__m128i word) {
-        all = _mm_or_si128(all, word);
-        const __m128i bytes = _mm_packus_epi16(word, word);
-        breaks = _mm_or_si128(breaks, _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-        return bytes;
-    };
-    if (n >= 8) {
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8)
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i),
-                             pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i))));
-        if (i < n)
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + n - 8),
-                             pack(_mm_loadu_si128(reinterpret_cast<const __m128i *>(units + n - 8))));
-    } else if (n >= 4) {
-        const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units));
-        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(units + n - 4));
-        const quint64 word = quint64(_mm_cvtsi128_si64(pack(_mm_unpacklo_epi64(first, last))));
-        const quint32 low = quint32(word), high = quint32(word >> 32);
-        std::memcpy(out, &low, 4);
-        std::memcpy(out + n - 4, &high, 4);
-    } else {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = units[i];
-            if (c >= 0x80 || c == '\r' || c == '\n')
-                return -1;
-            out[i] = char(c);
-        }
-        return n;
-    }
-    const __m128i high = _mm_and_si128(all, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(breaks) | (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) ^ 0xFFFF))
-        return -1;
-    return n;
-}
-#else
-Q_ALWAYS_INLINE qsizetype encodePlainKey(char *, QStringView, quint32 *) { return -1; }
-Q_ALWAYS_INLINE qsizetype encodePlainValue(char *, QStringView) { return -1; }
-#endif
 
 } // namespace
 
@@ -478,22 +392,6 @@ qsizetype IniDocument::KeyIndex::find(quint32 hash) const
             return m_slots[i].line;
         if (!m_slots[i].hash)
             return -1;
-    }
-}
-
-qsizetype IniDocument::KeyIndex::insertOrFind(quint32 hash, qsizetype line)
-{
-    if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
-        reserve(m_count + 1);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-        if (m_slots[i].hash == hash)
-            return m_slots[i].line;
-        if (!m_slots[i].hash) {
-            m_slots[i] = Slot{hash, quint32(line)};
-            ++m_count;
-            return -1;
-        }
     }
 }
 
@@ -574,7 +472,14 @@ void IniDocument::parse(const QByteArray &bytes)
     m_blocks.back().mayHoldComments = false;
     const char *data = m_file.constData();
     const qsizetype size = m_file.size();
-    // Only the first byte of a line tells whether it may be a header or a comment.
+    // Only the first byte of a line tells whether it may be a header or a
+    // comment: only starts with "[", ";", "/" or a blank matter.
+    static constexpr auto special = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {'[', ';', '/', ' ', '\t'})
+            table[quint8(c)] = true;
+        return table;
+    }();
     const auto lineStarts = [&](qsizetype lineStart) {
         const char first = data[lineStart];
         if (first == '[' || isBlank(first)) {
@@ -596,16 +501,10 @@ void IniDocument::parse(const QByteArray &bytes)
         if (first == ';' || first == '/' || isBlank(first))
             m_blocks.back().mayHoldComments = true;
     };
-    if (start < size && (data[start] == '[' || data[start] == ';' || data[start] == '/' || isBlank(data[start])))
+    if (start < size && special[quint8(data[start])])
         lineStarts(start);
     // A line starts after every CR and LF (after the CR of a CR LF stands its
-    // LF, which starts nothing). Only starts with "[", ";", "/" or a blank matter.
-    static constexpr auto special = [] {
-        std::array<bool, 256> table{};
-        for (const char c : {'[', ';', '/', ' ', '\t'})
-            table[quint8(c)] = true;
-        return table;
-    }();
+    // LF, which starts nothing).
     // Position p starts a line when LF stands before it, or CR without an LF at p.
     qsizetype base = start + 1;
 #if defined(__SSE2__)
@@ -661,11 +560,12 @@ template <class F> void IniDocument::splitRange(qsizetype from, qsizetype to, F 
 
 void IniDocument::split(const Block &block) const
 {
-    const qsizetype fileBytes = block.restEnd - block.rest, writtenBytes = block.writtenRestEnd - block.writtenRest;
-    if (fileBytes <= 0 && writtenBytes <= 0)
+    const qsizetype fileBytes = std::max<qsizetype>(block.restEnd - block.rest, 0);
+    const qsizetype writtenBytes = std::max<qsizetype>(block.writtenRestEnd - block.writtenRest, 0);
+    if (fileBytes == 0 && writtenBytes == 0)
         return;
     // About one line per 25 bytes.
-    const size_t expected = block.lines.size() + size_t(std::max<qsizetype>(fileBytes, 0) + std::max<qsizetype>(writtenBytes, 0)) / 25 + 1;
+    const size_t expected = block.lines.size() + size_t(fileBytes + writtenBytes) / 25 + 1;
     if (block.lines.capacity() < expected) {
         std::vector<Line> lines = takeLines(expected);
         lines.insert(lines.end(), block.lines.begin(), block.lines.end());
@@ -795,45 +695,38 @@ template <class F> void IniDocument::forEachRun(F f) const
     const char *run = nullptr;
     qsizetype runLength = 0;
     bool runWritten = false;
+    const auto extend = [&](bool written, const char *from, qsizetype length) {
+        if (runLength && runWritten == written && run + runLength == from) {
+            runLength += length;
+            return;
+        }
+        if (runLength)
+            f(run, runLength);
+        run = from;
+        runLength = length;
+        runWritten = written;
+    };
     for (const Block &block : m_blocks) {
         for (const Line &line : block.lines) {
             const char *from = text(line).data();
             const qsizetype endLength = line.ending == CrLf ? 2 : line.ending == None ? 0 : 1;
-            if (line.endingFollows && runLength && runWritten == line.written && run + runLength == from) {
-                runLength += line.length + endLength;
+            if (line.endingFollows) {
+                extend(line.written, from, line.length + endLength);
                 continue;
             }
             if (runLength)
                 f(run, runLength);
-            if (line.endingFollows) {
-                run = from;
-                runLength = line.length + endLength;
-                runWritten = line.written;
-                continue;
-            }
+            runLength = 0;
             if (line.length)
                 f(from, line.length);
             if (endLength)
                 f(endings[line.ending], endLength);
-            runLength = 0;
         }
         // The unsplit bytes: file lines, then written lines.
-        const auto rest = [&](bool written, qsizetype begin, qsizetype end) {
-            if (begin >= end)
-                return;
-            const char *from = (written ? m_written : m_file).constData() + begin;
-            if (runLength && runWritten == written && run + runLength == from) {
-                runLength += end - begin;
-            } else {
-                if (runLength)
-                    f(run, runLength);
-                run = from;
-                runLength = end - begin;
-                runWritten = written;
-            }
-        };
-        rest(false, block.rest, block.restEnd);
-        rest(true, block.writtenRest, block.writtenRestEnd);
+        if (block.rest < block.restEnd)
+            extend(false, m_file.constData() + block.rest, block.restEnd - block.rest);
+        if (block.writtenRest < block.writtenRestEnd)
+            extend(true, m_written.constData() + block.writtenRest, block.writtenRestEnd - block.writtenRest);
     }
     if (runLength)
         f(run, runLength);
@@ -960,6 +853,12 @@ IniDocument::Line *IniDocument::lastLine()
     return nullptr;
 }
 
+bool IniDocument::writingTo(QByteArrayView section) const
+{
+    return m_lastWriteBlock >= 0 && m_lastWriteSection.size() == section.size()
+           && std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) == 0;
+}
+
 void IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
     QByteArray keyCopy, valueCopy;
@@ -976,22 +875,15 @@ void IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
     // Encoded straight into the buffer: key, "=", value, CR LF.
     char *p = writable(key.size() * 3 + value.size() * 3 + 3);
     qsizetype keyBegin = 0;
-    qsizetype keyEnd = encodeKeyInto(p, key, &keyBegin);
-    p[keyEnd] = '=';
-    const qsizetype valueLength = encodeInto(p + keyEnd + 1, value);
-    char *end = p + keyEnd + 1 + valueLength;
-    end[0] = '\r';
-    end[1] = '\n';
+    const qsizetype keyEnd = encodeKeyInto(p, key, &keyBegin);
+    const qsizetype valueLength = encodeLineRest(p, keyEnd, value);
     const Line fresh{m_used + keyBegin, keyEnd - keyBegin + 1 + valueLength, CrLf, true, true};
     m_used += keyEnd + 1 + valueLength + 2;
 
     // The usual case of a save: a plain key new to the section written before,
     // found absent and added in one probe. Everything else takes the full path.
     const QByteArrayView keyView(p + keyBegin, keyEnd - keyBegin);
-    bool plain = m_lastWriteBlock >= 0 && !keyView.isEmpty() && keyView.front() != '[' && keyView.front() != ';'
-                 && m_lastWriteSection.size() == section.size()
-                 && std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) == 0;
-    if (plain && !holdsEquals(keyView)) {
+    if (writingTo(section) && readsAsKey(keyView)) {
         Block &block = m_blocks[size_t(m_lastWriteBlock)];
         // Right after the last line when that one is not empty and ends (an
         // indexed block has all its lines split).
@@ -1015,8 +907,7 @@ void IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         // and new, they go in as setText() would put them, without its checks.
         setText(section, pairs[i].first, pairs[i].second);
         ++i;
-        if (i == n || m_lastWriteBlock < 0 || m_lastWriteSection.size() != section.size()
-            || std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) != 0)
+        if (i == n || !writingTo(section))
             continue;
         Block &block = m_blocks[size_t(m_lastWriteBlock)];
         if (!block.indexed || block.lines.back().ending == None || isEmptyLine(block.lines.back()))
@@ -1039,22 +930,16 @@ struct EncodedLine {
 Q_ALWAYS_INLINE qsizetype encodeKeyLine(char *p, const QPair<QString, QString> &pair, EncodedLine *line)
 {
     qsizetype keyBegin = 0;
-    qsizetype keyEnd = encodePlainKey(p, pair.first, &line->hash);
+    qsizetype keyEnd = encodePlain<true>(p, pair.first, &line->hash);
     if (keyEnd < 0) {
         // Blanks to trim or bytes beyond ASCII.
         keyEnd = encodeKeyInto(p, pair.first, &keyBegin);
         const QByteArrayView key(p + keyBegin, keyEnd - keyBegin);
-        if (key.isEmpty() || key.front() == '[' || key.front() == ';' || holdsEquals(key))
+        if (!readsAsKey(key))
             return -1;
         line->hash = foldedHash(key);
     }
-    p[keyEnd] = '=';
-    qsizetype valueLength = encodePlainValue(p + keyEnd + 1, pair.second);
-    if (valueLength < 0)
-        valueLength = encodeInto(p + keyEnd + 1, pair.second);
-    char *end = p + keyEnd + 1 + valueLength;
-    end[0] = '\r';
-    end[1] = '\n';
+    const qsizetype valueLength = encodeLineRest(p, keyEnd, pair.second);
     line->keyBegin = keyBegin;
     line->lineLength = keyEnd - keyBegin + 1 + valueLength;
     return keyEnd + 1 + valueLength + 2;
@@ -1110,7 +995,7 @@ qsizetype IniDocument::appendNewKeys(Block &block, const QList<QPair<QString, QS
             const EncodedLine &entry = pending[k];
             // A key already there (or one sharing its hash) takes the general
             // path, and the bytes of the batch from it on are dropped.
-            if (!block.keys.insertNew(entry.hash, qsizetype(block.lines.size()))) {
+            if (block.keys.insertOrFind(entry.hash, qsizetype(block.lines.size())) >= 0) {
                 m_used = starts[k];
                 return i;
             }
@@ -1227,9 +1112,7 @@ void IniDocument::placeKeyLine(QByteArrayView section, Line fresh, qsizetype key
     // comment or another key, as the per-call writer reads it on its next call:
     // the lines are read afresh here too.
     const QByteArrayView key(m_written.constData() + fresh.offset, keyLength);
-    bool readsOtherwise = !key.isEmpty() && (key.front() == '[' || key.front() == ';');
-    for (char c : key)
-        readsOtherwise = readsOtherwise || c == '=';
+    const bool readsOtherwise = !key.isEmpty() && !readsAsKey(key);
     placeLine(section, fresh, keyLength);
     if (readsOtherwise)
         parse(toBytes());
@@ -1242,8 +1125,7 @@ void IniDocument::placeLine(QByteArrayView section, Line fresh, qsizetype keyLen
 
     // A save writes many keys of one section in a row.
     qsizetype b = m_lastWriteBlock;
-    if (b < 0 || m_lastWriteSection.size() != section.size()
-        || std::memcmp(m_lastWriteSection.constData(), section.data(), size_t(section.size())) != 0) {
+    if (!writingTo(section)) {
         m_lastWriteSection = section.toByteArray();
         QByteArray sectionCopy;
         if (hasLineBreak(section))

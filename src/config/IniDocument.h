@@ -90,21 +90,20 @@ private:
         qsizetype find(quint32 hash) const;
         void insertIfAbsent(quint32 hash, qsizetype line);
         // The line of the first key with that hash, or -1 after adding line for it.
-        qsizetype insertOrFind(quint32 hash, qsizetype line);
-        // insertOrFind() < 0, inline for the bulk write.
-        bool insertNew(quint32 hash, qsizetype line)
+        // Inline: a save adds thousands of keys in a row.
+        qsizetype insertOrFind(quint32 hash, qsizetype line)
         {
             if (size_t(m_count + 1) * 4 > m_slots.size() * 3)
-                return insertOrFind(hash, line) < 0;
+                reserve(m_count + 1);
             const size_t mask = m_slots.size() - 1;
             for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
                 Slot &slot = m_slots[i];
                 if (slot.hash == hash)
-                    return false;
+                    return slot.line;
                 if (!slot.hash) {
                     slot = Slot{hash, quint32(line)};
                     ++m_count;
-                    return true;
+                    return -1;
                 }
             }
         }
@@ -182,6 +181,8 @@ private:
     void grow(qsizetype n);
     bool isEmptyLine(const Line &line) const;
     // Puts the key line just appended to m_written (key of keyLength bytes) in place.
+    // Whether section is the one the last write went to, as given.
+    bool writingTo(QByteArrayView section) const;
     void placeKeyLine(QByteArrayView section, Line fresh, qsizetype keyLength);
     // setTexts() from pair i on into block, whose last line is a non-empty key
     // line: the plain new keys in a row; the first pair not taken returned.
