@@ -14,20 +14,6 @@ QString nativePath(const QString &path)
     return result;
 }
 
-const QList<Section> &sections()
-{
-    static const QList<Section> table = {
-        {"Main", "Main", "Main"},
-        {"Logs", "Logs", "Logs"},
-        {"Game", "Game", "Game"},
-        {"HTML", "HTML", "Html"},
-        {"KILL TABLES", "KILL TABLES", "Kill Tables"},
-        {"TEMPLATES", "TEMPLATES", "Templates"},
-        {UserVarsSection, UserVarsSection, "User Vars"},
-    };
-    return table;
-}
-
 const QStringList &clearOrder()
 {
     static const QStringList order = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
@@ -172,14 +158,6 @@ const QList<const Key *> &loadOrder()
         return list;
     }();
     return order;
-}
-
-const Key *find(const QString &key)
-{
-    for (const Key &entry : keys())
-        if (entry.key == key)
-            return &entry;
-    return nullptr;
 }
 
 } // namespace schema

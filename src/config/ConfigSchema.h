@@ -23,12 +23,6 @@ enum class Form {
     Extension,     // written with a leading "."
 };
 
-struct Section {
-    QString written; // name the save writes
-    QString read;    // name the load asks for
-    QString cleared; // name the section clearing uses
-};
-
 struct Key {
     QString section;     // the section's written name
     QString readSection; // the name the load asks for
@@ -47,16 +41,12 @@ struct Key {
     bool pairedConstant = false;
 };
 
-// The seven owned sections, in the order the save writes them.
-const QList<Section> &sections();
 // The cleared names in the order the section clearing goes through them.
 const QStringList &clearOrder();
 // Every key of the owned sections except the user variables, in the save's order.
 const QList<Key> &keys();
 // The same keys in the load's order.
 const QList<const Key *> &loadOrder();
-// Look up by key name (or stem); nullptr when unknown.
-const Key *find(const QString &key);
 
 inline const QString UserVarsSection = QStringLiteral("USER VARS");
 inline const QString UserVarsHeader = QStringLiteral("[USER VARS]");

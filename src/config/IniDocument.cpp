@@ -1273,17 +1273,6 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
     rebuildSections();
 }
 
-QList<QByteArray> IniDocument::lines() const
-{
-    splitAll();
-    QList<QByteArray> result;
-    result.reserve(lineCount());
-    for (const Block &block : m_blocks)
-        for (const Line &line : block.lines)
-            result.append(text(line).toByteArray());
-    return result;
-}
-
 qsizetype IniDocument::lineCount() const
 {
     splitAll();

@@ -58,8 +58,6 @@ public:
     // after another.
     void clearSectionKeys(const QList<QByteArray> &sections);
 
-    // The file's lines without their line ends, for line scans.
-    QList<QByteArray> lines() const;
     // Calls f(QByteArrayView line) for every line, in order, without copies.
     template <class F> void forEachLine(F f) const
     {

@@ -14,8 +14,6 @@ void ColorButton::setColorNumber(int colorNumber)
 
 QColor ColorButton::color() const { return toQColor(m_color); }
 
-void ColorButton::setColor(const QColor &color) { setColorNumber(fromQColor(color)); }
-
 QColor ColorButton::toQColor(int colorNumber)
 {
     return QColor(colorNumber & 0xFF, (colorNumber >> 8) & 0xFF, (colorNumber >> 16) & 0xFF);

@@ -13,7 +13,6 @@ public:
     void setColorNumber(int colorNumber);
 
     QColor color() const;
-    void setColor(const QColor &color);
 
     static QColor toQColor(int colorNumber);
     static int fromQColor(const QColor &color);

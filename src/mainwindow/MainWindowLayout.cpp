@@ -206,7 +206,7 @@ void buildMainTab(Builder &b, QGroupBox *p)
     b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
 
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
-    const QFont semibold = fonts::named(fonts::Copperplate, 8.25, 600);
+    const QFont semibold = frameFont();
     b.label(grid, n("Label11"), str("Put To File"), 1800, 240, 1575, 255, Qt::AlignHCenter, semibold);
     b.label(grid, n("Label12"), str("Put To Screen"), 3360, 240, 1815, 255, Qt::AlignHCenter, semibold);
     b.label(grid, n("Label6"), str("Log File"), 240, 480, 1335, 255, Qt::AlignLeft, semibold);
@@ -535,7 +535,7 @@ void buildStatusBar(QMainWindow *window)
     auto *bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("StatBar"));
     bar->setSizeGripEnabled(false);
-    bar->setFont(fonts::named(fonts::Copperplate, 8.25, 300));
+    bar->setFont(labelFont());
     bar->setFixedHeight(twips::toPixels(StatusBarHeight));
     auto *panel1 = new QLabel(bar);
     panel1->setObjectName(QStringLiteral("StatBarPanel1"));

@@ -10,7 +10,6 @@ namespace mainwindowlayout {
 
 // Client area of the designed window, in twips.
 constexpr int ClientWidth = 8820;
-constexpr int ClientHeight = 5850;
 // Height of the area above the status bar, in twips.
 constexpr int PanelsHeight = 5475;
 constexpr int StatusBarHeight = 375;

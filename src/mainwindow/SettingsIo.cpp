@@ -67,11 +67,11 @@ SettingsIo::SettingsIo(frmMain *window) : QObject(window), m_window(window)
 {
     connect(window->ctl<QPushButton>(QStringLiteral("cmdSave")), &QPushButton::clicked, this,
             [this] { cmdSave_Click(); });
-    connect(window->findChild<QAction *>(QStringLiteral("mnuFileSave")), &QAction::triggered, this,
+    connect(window->ctl<QAction>(QStringLiteral("mnuFileSave")), &QAction::triggered, this,
             [this] { mnuFileSave_Click(); });
     connect(window->ctl<QPushButton>(QStringLiteral("cmdDefaults")), &QPushButton::clicked, this,
             [this] { cmdDefaults_Click(); });
-    connect(window->findChild<QAction *>(QStringLiteral("mnuFileDefaults")), &QAction::triggered, this,
+    connect(window->ctl<QAction>(QStringLiteral("mnuFileDefaults")), &QAction::triggered, this,
             [this] { mnuFileDefaults_Click(); });
 }
 

@@ -89,10 +89,10 @@ void frmMain::indexControls()
 void frmMain::connectWindowHandlers()
 {
     connect(ctl<QPushButton>(QStringLiteral("cmdClose")), &QPushButton::clicked, this, &frmMain::cmdClose_Click);
-    connect(findChild<QAction *>(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
+    connect(ctl<QAction>(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
             &frmMain::mnuFileExit_Click);
 
-    QAction *statusMark = findChild<QAction *>(QStringLiteral("mnViewStatusBar"));
+    QAction *statusMark = ctl<QAction>(QStringLiteral("mnViewStatusBar"));
     connect(statusMark, &QAction::triggered, this, [this, statusMark] {
         // The handler inverts the mark itself; undo the toggle the menu already made.
         statusMark->setChecked(!statusMark->isChecked());
@@ -115,7 +115,7 @@ void frmMain::connectWindowHandlers()
         &frmMain::mnuViewUserVars_Click,   &frmMain::mnuViewAbout_Click,
     };
     for (int i = 0; i < 8; ++i)
-        connect(findChild<QAction *>(QString::fromLatin1(Tabs[i].menuEntry)), &QAction::triggered, this,
+        connect(ctl<QAction>(QString::fromLatin1(Tabs[i].menuEntry)), &QAction::triggered, this,
                 viewHandlers[i]);
 }
 
@@ -141,18 +141,15 @@ void frmMain::Form_Load()
     const int left = readNumber("Left", twips::fromPixels(screenSize.width() - outer.width()) / 2);
     move(twips::toPixels(left), twips::toPixels(top));
 
-    bool showStatus = true;
+    // Shown unless the stored mark says "False".
     const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
-    if (stored.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        showStatus = true;
-    else if (stored.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        showStatus = false;
-    findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->setChecked(showStatus);
+    const bool showStatus = stored.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+    ctl<QAction>(QStringLiteral("mnViewStatusBar"))->setChecked(showStatus);
     ApplyStatusBarVisibility();
 
     setWindowTitle(QStringLiteral("Ludomark's Rosterpilot v") + versionText());
     ctl<QLabel>(QStringLiteral("lblSplashVersion"))->setText(QStringLiteral("Version ") + versionText());
-    findChild<QAction *>(QStringLiteral("mnuHelpAbout"))->setText(QStringLiteral("About Rosterpilot..."));
+    ctl<QAction>(QStringLiteral("mnuHelpAbout"))->setText(QStringLiteral("About Rosterpilot..."));
 
     m_settingsIo->LoadConfig();
     m_optionSwitches->UpdateCustomRankEnabled();
@@ -233,7 +230,7 @@ void frmMain::SaveWindowSettings()
     settings.beginGroup(QString::fromLatin1(SettingsGroup));
     settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
     settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
-    const bool shown = findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    const bool shown = ctl<QAction>(QStringLiteral("mnViewStatusBar"))->isChecked();
     settings.setValue(QStringLiteral("ShowStatus"), shown ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -251,7 +248,7 @@ QString frmMain::statusText() const { return ctl<QLabel>(QStringLiteral("StatBar
 
 void frmMain::ApplyStatusBarVisibility()
 {
-    const bool shown = findChild<QAction *>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    const bool shown = ctl<QAction>(QStringLiteral("mnViewStatusBar"))->isChecked();
     // FixedHeight first: the resize that follows imposes it.
     m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
     ctl<QStatusBar>(QStringLiteral("StatBar"))->setVisible(shown);
@@ -261,7 +258,7 @@ void frmMain::ApplyStatusBarVisibility()
 
 void frmMain::mnViewStatusBar_Click()
 {
-    QAction *mark = findChild<QAction *>(QStringLiteral("mnViewStatusBar"));
+    QAction *mark = ctl<QAction>(QStringLiteral("mnViewStatusBar"));
     mark->setChecked(!mark->isChecked());
     ApplyStatusBarVisibility();
 }
@@ -273,13 +270,13 @@ void frmMain::SSTab1_Click(int previousTab)
     if (tab < 0 || tab > 7)
         return;
     SetStatus(QString::fromUtf8(Tabs[tab].status));
-    CheckTabMenuEntry(findChild<QAction *>(QString::fromLatin1(Tabs[tab].menuEntry)));
+    CheckTabMenuEntry(ctl<QAction>(QString::fromLatin1(Tabs[tab].menuEntry)));
 }
 
 void frmMain::CheckTabMenuEntry(QAction *entry)
 {
     for (const TabEntry &tab : Tabs)
-        findChild<QAction *>(QString::fromLatin1(tab.menuEntry))->setChecked(false);
+        ctl<QAction>(QString::fromLatin1(tab.menuEntry))->setChecked(false);
     if (entry)
         entry->setChecked(true);
 }
@@ -287,7 +284,7 @@ void frmMain::CheckTabMenuEntry(QAction *entry)
 void frmMain::showTab(int tab)
 {
     ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
-    CheckTabMenuEntry(findChild<QAction *>(QString::fromLatin1(Tabs[tab].menuEntry)));
+    CheckTabMenuEntry(ctl<QAction>(QString::fromLatin1(Tabs[tab].menuEntry)));
 }
 
 void frmMain::mnuVuewMain_Click() { showTab(0); }
