@@ -52,9 +52,7 @@ QAction *MessageLogs::entry(Log log) const
 
 QAction *MessageLogs::submenu() const
 {
-    if (auto *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuViewLog")))
-        return menu->menuAction();
-    return m_window->ctl<QAction>(QStringLiteral("mnuViewLog"));
+    return m_window->ctl<QMenu>(QStringLiteral("mnuViewLog"))->menuAction();
 }
 
 void MessageLogs::mnuView_Click()
@@ -62,7 +60,7 @@ void MessageLogs::mnuView_Click()
     for (Log log : {CustRank, TemplateParser, Main, LogParser})
         entry(log)->setEnabled(QFileInfo::exists(logPath(log)));
     // The log parser's log alone decides whether the submenu opens at all.
-    const bool anyRun = QFileInfo::exists(logPath(LogParser));
+    const bool anyRun = entry(LogParser)->isEnabled();
     submenu()->setEnabled(anyRun);
     m_window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete"))->setEnabled(anyRun);
 }

@@ -47,27 +47,24 @@ void StatsRunner::mnuFileGenerate_Click() { cmdMakeStats_Click(); }
 
 void StatsRunner::cmdMakeStats_Click()
 {
-    if (m_state != State::Idle) {
+    if (isBusy()) {
         // Refused before saving: the running engine may still be reading the file.
         m_window->SetStatus(QStringLiteral("Statistics Are Already Being Generated."));
         return;
     }
-    m_state = State::Saving;
-    if (!m_window->settingsIo()->cmdSave_Click()) {
-        m_state = State::Idle;
+    m_saving = true;
+    const bool saved = m_window->settingsIo()->cmdSave_Click();
+    m_saving = false;
+    if (!saved)
         return;
-    }
     m_window->SetStatus(QStringLiteral("Generating Statistics..."));
     RunStatsEngine();
 }
 
-bool StatsRunner::RunStatsEngine()
+void StatsRunner::RunStatsEngine()
 {
-    const QString path = enginePath();
-    m_state = State::Running;
     m_process = new QProcess;
-    m_process->setProgram(path);
-    m_process->setArguments({});
+    m_process->setProgram(enginePath());
     m_process->setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
     // The engine's console is shown in a window of its own.
@@ -80,9 +77,8 @@ bool StatsRunner::RunStatsEngine()
 #endif
     connect(m_process, &QProcess::finished, this, &StatsRunner::engineFinished);
     connect(m_process, &QProcess::errorOccurred, this, &StatsRunner::engineError);
+    // A start that fails at once is reported and released before this returns.
     m_process->start();
-    // A start that failed at once has already been reported and released.
-    return m_process != nullptr;
 }
 
 void StatsRunner::releaseProcess()
@@ -92,7 +88,6 @@ void StatsRunner::releaseProcess()
     disconnect(m_process, nullptr, this, nullptr);
     m_process->deleteLater();
     m_process = nullptr;
-    m_state = State::Idle;
 }
 
 void StatsRunner::engineFinished()

@@ -15,26 +15,25 @@ public:
     void cmdMakeStats_Click();
     void mnuFileGenerate_Click();
     // Starts the engine and returns; the run ends on the process's own signals.
-    // False when it could not be started (the user has been told).
-    bool RunStatsEngine();
+    // A failed start is reported to the user from there too.
+    void RunStatsEngine();
 
     // The engine's executable in the program directory, as an absolute path.
     QString enginePath() const;
     // True from the start of the save until the engine has ended.
-    bool isBusy() const { return m_state != State::Idle; }
+    bool isBusy() const { return m_saving || m_process; }
 
 signals:
     // After the closing status text has been set; generated is false when the engine did not start.
     void runFinished(bool generated);
 
 private:
-    enum class State { Idle, Saving, Running };
-
     void engineFinished();
     void engineError(QProcess::ProcessError error);
     void releaseProcess();
 
     frmMain *m_window;
+    // Set while a run waits for the engine.
     QProcess *m_process = nullptr;
-    State m_state = State::Idle;
+    bool m_saving = false;
 };

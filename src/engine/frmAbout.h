@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -15,7 +17,7 @@ public:
     explicit frmAbout(QWidget *parent = nullptr);
 
     // Registry root handle values as the registry layer knows them.
-    static constexpr quint32 RootLocalMachine = 0x80000002u;
+    static constexpr quint32 RootLocalMachine = static_cast<quint32>(platform::RegistryRoot::LocalMachine);
 
     void Form_Load();
     void tmrMain_Timer();

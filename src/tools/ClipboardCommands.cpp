@@ -34,10 +34,10 @@ void putOnClipboard(const QString &text)
 
 ClipboardCommands::ClipboardCommands(frmMain *window)
     : QObject(window), m_window(window),
-      m_cut(controls::find<QAction>(window, QStringLiteral("mnuEditCut"))),
-      m_copy(controls::find<QAction>(window, QStringLiteral("mnuEditCopy"))),
-      m_paste(controls::find<QAction>(window, QStringLiteral("mnuEditPaste"))),
-      m_selectAll(controls::find<QAction>(window, QStringLiteral("mnuEditSelectAll")))
+      m_cut(window->ctl<QAction>(QStringLiteral("mnuEditCut"))),
+      m_copy(window->ctl<QAction>(QStringLiteral("mnuEditCopy"))),
+      m_paste(window->ctl<QAction>(QStringLiteral("mnuEditPaste"))),
+      m_selectAll(window->ctl<QAction>(QStringLiteral("mnuEditSelectAll")))
 {
     connect(m_window->ctl<QMenu>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this,
             &ClipboardCommands::mnuEdit_Click);
@@ -93,7 +93,7 @@ void ClipboardCommands::mnuEdit_Click()
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     m_paste->setEnabled(data && data->hasText() && !data->text().isEmpty());
     const QLineEdit *field = focusedField();
-    const bool selection = field && !field->selectedText().isEmpty();
+    const bool selection = field && field->hasSelectedText();
     m_cut->setEnabled(selection);
     m_copy->setEnabled(selection);
 }

@@ -34,12 +34,9 @@ ColorPickers::ColorPickers(frmMain *window) : QObject(window), m_window(window)
 
 void ColorPickers::PickColor(ColorButton *button)
 {
-    const int remembered = button->colorNumber();
-    m_colorDialog.setColor(remembered);
+    m_colorDialog.setColor(button->colorNumber());
     if (m_colorDialog.show(m_window))
         button->setColorNumber(m_colorDialog.color());
-    else
-        button->setColorNumber(remembered);
 }
 
 void ColorPickers::cmdTextColor_Click() { PickColor(m_window->ctl<ColorButton>(QStringLiteral("cmdTextColor"))); }

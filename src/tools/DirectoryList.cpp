@@ -55,7 +55,7 @@ bool DirectoryList::setPath(const QString &path, QString *error)
             *error = tr("No folder named");
         return false;
     }
-    const QString absolute = QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath());
+    const QString absolute = absoluteFolder(path);
     if (!canList(absolute, error))
         return false;
     m_path = QDir::toNativeSeparators(absolute);
@@ -66,12 +66,17 @@ bool DirectoryList::setPath(const QString &path, QString *error)
 
 QTreeWidgetItem *DirectoryList::itemForPath(const QString &path) const
 {
-    const QString wanted = QDir::toNativeSeparators(QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath()));
+    const QString wanted = QDir::toNativeSeparators(absoluteFolder(path));
     for (QTreeWidgetItemIterator it(const_cast<DirectoryList *>(this)); *it; ++it) {
         if ((*it)->data(0, PathRole).toString() == wanted)
             return *it;
     }
     return nullptr;
+}
+
+QString DirectoryList::absoluteFolder(const QString &path)
+{
+    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath());
 }
 
 void DirectoryList::rebuild()
@@ -80,9 +85,10 @@ void DirectoryList::rebuild()
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
+    const QDir open(QDir::fromNativeSeparators(m_path));
     // The chain from the root down to the open folder.
     QStringList chain;
-    QDir dir(QDir::fromNativeSeparators(m_path));
+    QDir dir = open;
     chain.prepend(dir.absolutePath());
     while (dir.cdUp())
         chain.prepend(dir.absolutePath());
@@ -98,7 +104,6 @@ void DirectoryList::rebuild()
     }
     QTreeWidgetItem *openItem = parentItem;
 
-    const QDir open(QDir::fromNativeSeparators(m_path));
     const QStringList children =
         open.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &child : children) {

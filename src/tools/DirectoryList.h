@@ -21,6 +21,10 @@ public:
     // The row showing a folder, or nullptr.
     QTreeWidgetItem *itemForPath(const QString &path) const;
 
+    // A folder as absolute and clean, in "/" separators; relative ones from the
+    // process's current directory.
+    static QString absoluteFolder(const QString &path);
+
 signals:
     void pathChanged(const QString &path);
 

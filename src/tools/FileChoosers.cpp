@@ -37,25 +37,33 @@ FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window)
     connectButton("cmdBkgndImageBrowse", &FileChoosers::cmdBkgndImageBrowse_Click);
 }
 
-QString FileChoosers::BrowseForTemplate(const QString &extension, const QString &currentValue)
+QString FileChoosers::browseFile(const QString &filter, const QString &currentValue)
 {
+    // Every use sets the dialog's options anew.
     m_dialog.title.clear();
     m_dialog.defaultSuffix.clear();
-    m_dialog.filter = QStringLiteral("Template Files (*.") + extension + QStringLiteral(")|*.") + extension;
+    m_dialog.filter = filter;
     const std::optional<QString> chosen = m_dialog.show(m_window);
     return chosen ? *chosen : currentValue;
 }
 
+QString FileChoosers::BrowseForTemplate(const QString &extension, const QString &currentValue)
+{
+    return browseFile(QStringLiteral("Template Files (*.") + extension + QStringLiteral(")|*.") + extension,
+                      currentValue);
+}
+
 QString FileChoosers::BrowseForFolder(const QString &currentValue)
 {
-    m_chosenFolder = currentValue;
+    // The window writes the open folder here on OK only.
+    QString chosenFolder = currentValue;
     // A fresh window for every use; closing it unloads it.
-    auto window = std::make_unique<frmBrowseFolders>(m_chosenFolder, m_window);
+    auto window = std::make_unique<frmBrowseFolders>(chosenFolder, m_window);
     // An empty or missing folder leaves the list where it starts.
     window->Folders()->setPath(currentValue);
     platform::Platform::get().execDialog(window.get());
     window.reset();
-    return m_chosenFolder.isEmpty() ? QString() : m_chosenFolder;
+    return chosenFolder.isEmpty() ? QString() : chosenFolder;
 }
 
 void FileChoosers::browseTemplateInto(const char *textBox)
@@ -91,10 +99,6 @@ void FileChoosers::cmdLogFileBrowse_Click()
 void FileChoosers::cmdBkgndImageBrowse_Click()
 {
     QLineEdit *box = m_window->ctl<QLineEdit>(QStringLiteral("txtBkgndImage"));
-    const QString remembered = box->text();
-    m_dialog.title.clear();
-    m_dialog.defaultSuffix.clear();
-    m_dialog.filter = QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*");
-    const std::optional<QString> chosen = m_dialog.show(m_window);
-    box->setText(chosen ? *chosen : remembered);
+    box->setText(browseFile(
+        QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"), box->text()));
 }

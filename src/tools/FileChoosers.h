@@ -37,12 +37,12 @@ public:
     void cmdBkgndImageBrowse_Click();
 
 private:
+    // The template and image choosers share one dialog, so each starts where the last left off.
+    QString browseFile(const QString &filter, const QString &currentValue);
     void browseTemplateInto(const char *textBox);
     void browseFolderInto(const char *textBox);
 
     frmMain *m_window;
     OpenDialogControl m_dialog;
     OpenDialogControl m_logDialog;
-    // Carries the folder into and out of the folder window.
-    QString m_chosenFolder;
 };

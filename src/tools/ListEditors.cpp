@@ -90,9 +90,9 @@ void ListEditors::removeSelectedRow(const char *listViewName)
     const QList<QTreeWidgetItem *> selected = view->selectedItems();
     if (selected.isEmpty())
         return;
-    const int rowNumber = view->indexOfTopLevelItem(selected.constFirst()) + 1;
-    if (rowNumber >= 1)
-        delete view->takeTopLevelItem(rowNumber - 1);
+    const int row = view->indexOfTopLevelItem(selected.constFirst());
+    if (row >= 0)
+        delete view->takeTopLevelItem(row);
 }
 
 void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow("lvwHiliteLevels"); }

@@ -12,7 +12,6 @@ std::optional<QString> OpenDialogControl::show(QWidget *parent)
     request.filters = toQtFilters(filter);
     request.initialFile = m_fileName;
     request.defaultSuffix = defaultSuffix;
-    request.existingOnly = true;
     const std::optional<QString> chosen = platform::Platform::get().openFile(parent, request);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

@@ -16,8 +16,6 @@ public:
     QString filter;
     QString defaultSuffix;
 
-    QString fileName() const { return m_fileName; }
-
     // Only an existing file can be confirmed. Returns its full path; empty on cancel.
     std::optional<QString> show(QWidget *parent);
 

@@ -1,16 +1,10 @@
 #include "tools/OptionSwitches.h"
 
+#include "config/ConfigSchema.h"
 #include "mainwindow/frmMain.h"
 
 #include <QCheckBox>
 #include <QPushButton>
-
-const char *const OptionSwitches::GridBoxes[16] = {
-    "ckMainFileNorm",     "ckMainScrnNorm",     "ckMainFileSevr",       "ckMainScrnSevr",
-    "ckLogFileNorm",      "ckLogScrNorm",       "ckLogFileSevere",      "ckLogScrSevere",
-    "ckTemplateFileNorm", "ckTemplateScrNorm",  "ckTemplateFileSevere", "ckTemplateScrSevere",
-    "ckRankFileNorm",     "ckRankScrNorm",      "ckRankFileSevere",     "ckRankScrSevere",
-};
 
 OptionSwitches::OptionSwitches(frmMain *window) : QObject(window), m_window(window)
 {
@@ -29,8 +23,13 @@ void OptionSwitches::cmdClearAll_Click() { setGrid(false); }
 
 void OptionSwitches::setGrid(bool checked)
 {
-    for (const char *name : GridBoxes)
-        m_window->ctl<QCheckBox>(QLatin1String(name))->setChecked(checked);
+    // The grid is the four log masks' boxes, row by row.
+    for (const schema::Key &key : schema::keys()) {
+        if (key.form != schema::Form::LogMask)
+            continue;
+        for (const QString &box : key.controls)
+            m_window->ctl<QCheckBox>(box)->setChecked(checked);
+    }
 }
 
 void OptionSwitches::ckUseCustomRank_Click() { UpdateCustomRankEnabled(); }

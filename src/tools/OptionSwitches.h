@@ -16,9 +16,6 @@ public:
     // The custom-ranking controls are enabled exactly when the switch is not cleared.
     void UpdateCustomRankEnabled();
 
-    // The sixteen grid boxes in the order Check All and Clear All set them.
-    static const char *const GridBoxes[16];
-
 private:
     void setGrid(bool checked);
 

@@ -11,19 +11,14 @@
 
 namespace {
 
-QString cleanAbsolute(const QString &path)
-{
-    return QDir::cleanPath(QDir(QDir::fromNativeSeparators(path)).absolutePath());
-}
-
 // The mounted volume holding a path: the longest root that contains it.
 int volumeIndexOf(const QComboBox *drives, const QString &path)
 {
-    const QString target = cleanAbsolute(path);
+    const QString target = DirectoryList::absoluteFolder(path);
     int best = -1;
     qsizetype bestLength = -1;
     for (int i = 0; i < drives->count(); ++i) {
-        const QString root = cleanAbsolute(drives->itemData(i).toString());
+        const QString root = DirectoryList::absoluteFolder(drives->itemData(i).toString());
         const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
         const bool inside = target.compare(root, Qt::CaseInsensitive) == 0
                             || target.startsWith(prefix, Qt::CaseInsensitive);
