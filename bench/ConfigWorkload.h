@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace workload {
@@ -44,7 +45,7 @@ inline QByteArray fixture(int variables, int logs = 1)
             out += key.key.toLatin1() + '=' + key.defaults.value(0).toLatin1() + "\r\n";
         }
     }
-    out += "\r\n\r\n[USER VARS]\r\n";
+    out += "\r\n\r\n" + schema::UserVarsHeader.toLatin1() + "\r\n";
     for (int i = 0; i < variables; ++i)
         out += "var" + QByteArray::number(i) + " = value number " + QByteArray::number(i) + "\r\n";
     return out;
@@ -80,24 +81,20 @@ inline Loaded load(const ConfigStore &store)
         }
     }
     bool in = false;
-    const auto trim = [](QByteArrayView v) {
-        while (!v.isEmpty() && (v.front() == ' ' || v.front() == '\t'))
-            v = v.sliced(1);
-        while (!v.isEmpty() && (v.back() == ' ' || v.back() == '\t'))
-            v.chop(1);
-        return v;
-    };
+    const QByteArray varsHeader = schema::UserVarsHeader.toLatin1();
+    const QByteArray varsSection = schema::UserVarsSection.toLatin1();
     document.forEachLine([&](QByteArrayView line) {
-        const QByteArrayView t = trim(line);
-        const bool header = t.size() == 11 && t.toByteArray().toUpper() == "[USER VARS]";
+        const QByteArrayView t = configtext::trimmedBlanks(line);
+        const bool header = t.size() == varsHeader.size() && t.toByteArray().toUpper() == varsHeader;
         if (header)
             in = true;
         else if (t.startsWith('['))
             in = false;
         if (!in || header || t.startsWith(';') || t.startsWith("//") || !t.contains('='))
             return;
-        const QByteArrayView name = trim(t.first(t.indexOf('=')));
-        result.variables.append({configtext::decode(name.toByteArray()), configtext::decode(document.value("USER VARS", name))});
+        const QByteArrayView name = configtext::trimmedBlanks(t.first(t.indexOf('=')));
+        result.variables.append(
+            {configtext::decode(name.toByteArray()), configtext::decode(document.value(varsSection, name))});
     });
     return result;
 }
@@ -144,7 +141,7 @@ inline bool save(const ConfigStore &store, const Loaded &loaded)
             document.setText(section, entry.key, loaded.values.value(entry.key));
         }
     }
-    document.setTexts("USER VARS", loaded.variables);
+    document.setTexts(schema::UserVarsSection.toLatin1(), loaded.variables);
     return store.saveDocument(document);
 }
 
@@ -169,6 +166,13 @@ inline bool copyInPlace(const QString &path)
     return out.commit();
 }
 
+// The middle value; of an even count, the upper of the two middle ones.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Median of `runs` timings in milliseconds.
 inline double medianMs(int runs, const std::function<void()> &work)
 {
@@ -179,8 +183,7 @@ inline double medianMs(int runs, const std::function<void()> &work)
         work();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 // Medians of `runs` timings of a and of b, taken in turn (a, b, a, b, ...), so
@@ -193,10 +196,8 @@ inline void pairedMedianMs(int runs, const std::function<void()> &a, const std::
         aTimes.push_back(medianMs(1, a));
         bTimes.push_back(medianMs(1, b));
     }
-    std::sort(aTimes.begin(), aTimes.end());
-    std::sort(bTimes.begin(), bTimes.end());
-    *aMs = aTimes[aTimes.size() / 2];
-    *bMs = bTimes[bTimes.size() / 2];
+    *aMs = median(std::move(aTimes));
+    *bMs = median(std::move(bTimes));
 }
 
 } // namespace workload

@@ -43,10 +43,8 @@ int main(int argc, char **argv)
                 times.push_back(workload::medianMs(1, [&] { window->settingsIo()->LoadConfig(); }));
                 storeTimes.push_back(workload::medianMs(1, [&] { loaded = workload::load(store); }));
             }
-            std::sort(times.begin(), times.end());
-            std::sort(storeTimes.begin(), storeTimes.end());
-            loadMs[s] = times[times.size() / 2];
-            storeLoadMs[s] = storeTimes[storeTimes.size() / 2];
+            loadMs[s] = workload::median(times);
+            storeLoadMs[s] = workload::median(storeTimes);
         }
         // The output folder (for the background image step) inside the temporary folder.
         window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->setText(dir.filePath(QStringLiteral("output")));

@@ -18,9 +18,10 @@ rp_need_packages() {
     fi
 }
 
+# Builds every target, or only those named.
 rp_build() {
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$BUILD" --parallel "$(nproc)"
+    cmake --build "$BUILD" ${1:+--target "$@"} --parallel "$(nproc)"
 }
 
 RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation)

@@ -1,3 +1,5 @@
+#include "FileFaults.h"
+#include "TestFiles.h"
 #include "Unprivileged.h"
 
 #include "config/ConfigStore.h"
@@ -8,26 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-} // namespace
+#include <optional>
 
 // The store on real files: per-call access, replacing the file, and failures.
 class TestConfigStore : public QObject {
@@ -46,7 +29,7 @@ private slots:
         QCOMPARE(store.ReadIni("Main", "src_path"), QString());
         QVERIFY(!QFile::exists(store.ConfigFilePath()));
         QVERIFY(store.WriteIni("Main", "src_path", "x"));
-        QCOMPARE(readFile(store.ConfigFilePath()), QByteArray("[Main]\r\nsrc_path=x\r\n"));
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("[Main]\r\nsrc_path=x\r\n"));
     }
 
     void valuesComeBackWhole_data()
@@ -70,11 +53,11 @@ private slots:
     {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        writeFile(store.ConfigFilePath(), "[MAIN]\r\nuse_db=0\r\n[Game]\r\nmin_kills=10\r\n");
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[MAIN]\r\nuse_db=0\r\n[Game]\r\nmin_kills=10\r\n"));
         QCOMPARE(store.ReadIni("Main", "use_db"), QStringLiteral("0"));
         QVERIFY(store.WriteIni("Main", "use_db", "1"));
         QVERIFY(store.WriteIni("Main", "db_path", "db"));
-        QCOMPARE(readFile(store.ConfigFilePath()),
+        QCOMPARE(readFileBytes(store.ConfigFilePath()),
                  QByteArray("[MAIN]\r\nuse_db=1\r\ndb_path=db\r\n[Game]\r\nmin_kills=10\r\n"));
     }
 
@@ -82,10 +65,10 @@ private slots:
     {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        writeFile(store.ConfigFilePath(), "[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\n");
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\n"));
         const QString path = store.ReadIni("Main", "src_path");
         QVERIFY(store.WriteIni("Main", "dest_path", path));
-        QCOMPARE(readFile(store.ConfigFilePath()),
+        QCOMPARE(readFileBytes(store.ConfigFilePath()),
                  QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\ndest_path=C:\\Spiele\\M\xFC" "ller\r\n"));
     }
 
@@ -93,7 +76,7 @@ private slots:
     {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        writeFile(store.ConfigFilePath(), "[Main]\r\n");
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\n"));
         const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
         QVERIFY(QFile::setPermissions(store.ConfigFilePath(), mode));
         QVERIFY(store.WriteIni("Main", "k", "v"));
@@ -121,7 +104,7 @@ private slots:
         const ConfigStore store(programDir);
         const QByteArray old = "[Main]\r\nk=1\r\n; keep\r\n[Mine]\r\nx=1\r\n";
         if (kind != "missing folder")
-            writeFile(store.ConfigFilePath(), old);
+            QVERIFY(writeFileBytes(store.ConfigFilePath(), old));
         if (kind == "read-only file")
             QVERIFY(QFile::setPermissions(store.ConfigFilePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
                                                                       | QFileDevice::ReadOther));
@@ -140,17 +123,12 @@ private slots:
                 guard = std::make_unique<Unprivileged>(dir.path());
             if (guard && !guard->effective()) {
                 guard.reset();
-                QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                restoreOwnerAccess(dir.path());
                 QSKIP("root without the right to act as another user passes every permission check");
             }
-            rlimit previous{};
-            if (kind == "disk full") {
-                std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &previous);
-                rlimit small = previous;
-                small.rlim_cur = 64 * 1024;
-                setrlimit(RLIMIT_FSIZE, &small);
-            }
+            std::optional<FileSizeLimit> diskFull;
+            if (kind == "disk full")
+                diskFull.emplace(64 * 1024);
             const QString big64k(100 * 1024, QLatin1Char('y'));
             if (operation == "WriteIni")
                 ok = store.WriteIni("Main", "k", kind == "disk full" ? big64k : "2", &error);
@@ -160,17 +138,15 @@ private slots:
                 ok = kind == "disk full" ? store.saveDocument(big, &error) : store.ClearConfigSections(&error);
             else
                 ok = store.saveDocument(big, &error);
-            if (kind == "disk full")
-                setrlimit(RLIMIT_FSIZE, &previous);
         }
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        restoreOwnerAccess(dir.path());
 
         QVERIFY(!ok);
         QVERIFY2(!error.isEmpty(), "the failure names its reason");
         if (kind == "missing folder") {
             QVERIFY(!QFile::exists(store.ConfigFilePath()));
         } else {
-            QCOMPARE(readFile(store.ConfigFilePath()), old);
+            QCOMPARE(readFileBytes(store.ConfigFilePath()), old);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
         }
     }

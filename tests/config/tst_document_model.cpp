@@ -1,8 +1,9 @@
+#include "TestFiles.h"
+
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -228,10 +229,17 @@ QString generatedText(QRandomGenerator &generator)
     return text;
 }
 
-QByteArray fileBytes(const QString &path)
+// A generated file, at times followed by a long section, as an uncleared save
+// or a second bulk write meets.
+QByteArray generatedFileWithLongSection(QRandomGenerator &generator)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QByteArray file = generatedFile(generator);
+    if (generator.bounded(3) == 0) {
+        file += "\r\n[User Vars]\r\n";
+        for (int k = 0; k < 100; ++k)
+            file += "var" + QByteArray::number(generator.bounded(300)) + "=old\r\n";
+    }
+    return file;
 }
 
 } // namespace
@@ -252,13 +260,7 @@ private slots:
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("scorekeep.cfg");
         for (int round = 0; round < 400; ++round) {
-            QByteArray file = generatedFile(generator);
-            if (generator.bounded(3) == 0) {
-                // A long section, as an uncleared save or a second bulk write meets.
-                file += "\r\n[User Vars]\r\n";
-                for (int k = 0; k < 100; ++k)
-                    file += "var" + QByteArray::number(generator.bounded(300)) + "=old\r\n";
-            }
+            const QByteArray file = generatedFileWithLongSection(generator);
             IniDocument document = IniDocument::fromBytes(file);
             Model model(file);
             ConfigStore::ClearConfigSections(document);
@@ -278,7 +280,7 @@ private slots:
             }
             QCOMPARE(document.toBytes(), model.bytes());
             QVERIFY(document.save(path));
-            QCOMPARE(fileBytes(path), model.bytes());
+            QCOMPARE(readFileBytes(path), model.bytes());
         }
     }
 
@@ -290,13 +292,7 @@ private slots:
         static const QList<QByteArray> sections = {"USER VARS", "User Vars", " user vars ", "Main", "New One", "a\nb"};
         QRandomGenerator generator(37);
         for (int round = 0; round < 400; ++round) {
-            QByteArray file = generatedFile(generator);
-            if (generator.bounded(3) == 0) {
-                // A long section, as an uncleared save or a second bulk write meets.
-                file += "\r\n[User Vars]\r\n";
-                for (int k = 0; k < 100; ++k)
-                    file += "var" + QByteArray::number(generator.bounded(300)) + "=old\r\n";
-            }
+            const QByteArray file = generatedFileWithLongSection(generator);
             IniDocument document = IniDocument::fromBytes(file);
             IniDocument oneByOne = IniDocument::fromBytes(file);
             Model model(file);

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
@@ -242,39 +244,29 @@ private slots:
             QVERIFY(dir.isValid());
             const ConfigStore store(dir.path());
             const QByteArray fixture = fixtures[round % fixtures.size()];
-            if (!fixture.isEmpty()) {
-                QFile f(store.ConfigFilePath());
-                QVERIFY(f.open(QIODevice::WriteOnly));
-                f.write(fixture);
-            }
+            if (!fixture.isEmpty())
+                QVERIFY(writeFileBytes(store.ConfigFilePath(), fixture));
             IniDocument document = IniDocument::fromBytes(fixture);
             for (int step = 0; step < 40; ++step) {
                 const QByteArray section = sections[generator.bounded(int(sections.size()))];
                 const QByteArray key = keys[generator.bounded(int(keys.size()))];
                 const int op = generator.bounded(10);
                 if (op < 4) {
-                    QCOMPARE(configtextRoundTrip(store.ReadIni(QString::fromLatin1(section), QString::fromLatin1(key))),
+                    QCOMPARE(configtext::encode(store.ReadIni(QString::fromLatin1(section), QString::fromLatin1(key))),
                              document.value(section, key));
                 } else if (op < 9) {
                     const QByteArray value = values[generator.bounded(int(values.size()))];
-                    QVERIFY(store.WriteIni(QString::fromLatin1(section), QString::fromLatin1(key), decoded(value)));
+                    QVERIFY(store.WriteIni(QString::fromLatin1(section), QString::fromLatin1(key),
+                                           configtext::decode(value)));
                     document.setValue(section, key, value);
                 } else {
                     QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
                     document.clearSectionKeys(section);
                 }
-                QFile f(store.ConfigFilePath());
-                QByteArray onDisk;
-                if (f.open(QIODevice::ReadOnly))
-                    onDisk = f.readAll();
-                QCOMPARE(onDisk, document.toBytes());
+                QCOMPARE(readFileBytes(store.ConfigFilePath()), document.toBytes());
             }
         }
     }
-
-private:
-    static QByteArray configtextRoundTrip(const QString &text) { return configtext::encode(text); }
-    static QString decoded(const QByteArray &bytes) { return configtext::decode(bytes); }
 };
 
 QTEST_APPLESS_MAIN(TestIniDocument)

@@ -1,3 +1,5 @@
+#include "TestFiles.h"
+
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 
@@ -69,9 +71,9 @@ private slots:
         // The per-call form rewrites the file in the program directory the same way.
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        writeFile(store.ConfigFilePath(), before);
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
         QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
-        QCOMPARE(readFile(store.ConfigFilePath()), after);
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), after);
     }
 
     // Keys written after the clearing land under their old headers.
@@ -101,10 +103,10 @@ private slots:
 
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        writeFile(store.ConfigFilePath(), before);
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
         events = 0;
         QVERIFY(store.ClearConfigSections(nullptr, [&] { ++events; }));
-        QCOMPARE(readFile(store.ConfigFilePath()), after);
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), after);
         QCOMPARE(events, 7);
     }
 
@@ -143,29 +145,16 @@ private slots:
     {
         QTemporaryDir program, elsewhere;
         const ConfigStore store(program.path());
-        writeFile(store.ConfigFilePath(), "[Main]\r\nk=1\r\n");
-        writeFile(QDir(elsewhere.path()).filePath("scorekeep.cfg"), "[Main]\r\nk=2\r\n");
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nk=1\r\n"));
+        QVERIFY(writeFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg"), "[Main]\r\nk=2\r\n"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
         const bool ok = store.ClearSectionKeys("Main");
         QDir::setCurrent(previous);
         QVERIFY(ok);
-        QCOMPARE(readFile(store.ConfigFilePath()), QByteArray("\r\n\r\n[Main]\r\n"));
-        QCOMPARE(readFile(QDir(elsewhere.path()).filePath("scorekeep.cfg")), QByteArray("[Main]\r\nk=2\r\n"));
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("\r\n\r\n[Main]\r\n"));
+        QCOMPARE(readFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg")), QByteArray("[Main]\r\nk=2\r\n"));
         QCOMPARE(QDir(program.path()).entryList(QDir::Files), QStringList{"scorekeep.cfg"});
-    }
-
-private:
-    static void writeFile(const QString &path, const QByteArray &bytes)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    static QByteArray readFile(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

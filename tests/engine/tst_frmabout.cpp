@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "TestFiles.h"
 
 #include "engine/frmAbout.h"
 #include "platform/Twips.h"
@@ -107,10 +108,8 @@ private slots:
         fake.startProgramResult = startWorks;
         QTemporaryDir dir;
         const QString viewer = dir.filePath(QStringLiteral("MSINFO32.EXE"));
-        if (viewerFileExists) {
-            QFile f(viewer);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
+        if (viewerFileExists)
+            QVERIFY(writeFileBytes(viewer, QByteArray()));
         if (infoPath.isValid())
             fake.registry.insert(InfoKey, infoPath);
         if (locationDir.isValid())

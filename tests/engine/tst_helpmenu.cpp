@@ -90,13 +90,11 @@ private slots:
         FakePlatform fake;
         const TestProgramDir dir(QStringLiteral("My Games/Rosterpilot"));
         dir.writeConfig(BaseConfig);
-        const QString programDir = dir.path();
-        frmMain window(programDir);
-        window.Form_Load();
+        auto window = dir.openWindow(false);
 
         // Missing guide: handed over all the same.
-        window.ctl<QAction>(QStringLiteral("mnuHelpQuickStart"))->trigger();
-        QCOMPARE(fake.editorFiles, QStringList{QDir(programDir).filePath(QStringLiteral("quickstart.txt"))});
+        window->ctl<QAction>(QStringLiteral("mnuHelpQuickStart"))->trigger();
+        QCOMPARE(fake.editorFiles, QStringList{dir.file(QStringLiteral("quickstart.txt"))});
         QVERIFY(fake.messageBoxes.isEmpty());
     }
 

@@ -96,14 +96,12 @@ private slots:
         // Blanks in the path: the editor must still get it as one argument.
         const TestProgramDir dir(QStringLiteral("Game Server/stats dir"));
         dir.writeConfig(BaseConfig);
-        const QString programDir = dir.path();
-        frmMain window(programDir);
-        window.Form_Load();
+        auto window = dir.openWindow(false);
 
         // Not tested again when chosen: a log removed since the menu opened is still handed over.
-        window.ctl<QAction>(entry)->trigger();
+        window->ctl<QAction>(entry)->trigger();
 
-        QCOMPARE(fake.editorFiles, QStringList{QDir(programDir).filePath(file)});
+        QCOMPARE(fake.editorFiles, QStringList{dir.file(file)});
         QVERIFY(fake.messageBoxes.isEmpty());
     }
 

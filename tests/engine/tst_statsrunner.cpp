@@ -256,19 +256,16 @@ private slots:
         FakePlatform fake;
         const TestProgramDir dir(QStringLiteral("Quake 3 Stats/Rosterpilot dir"));
         dir.writeConfig(BaseConfig);
-        const QString programDir = dir.path();
         writeEngine(dir, Records);
         const QString enginePath = dir.file(programinfo::engineFileName());
 
-        frmMain window(programDir);
-        window.Form_Load();
-        QSignalSpy finished(window.statsRunner(), &StatsRunner::runFinished);
-        window.statsRunner()->cmdMakeStats_Click();
+        auto window = dir.openWindow(false);
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+        window->statsRunner()->cmdMakeStats_Click();
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.first().first().toBool(), true);
-        QFile args(QDir(programDir).filePath(QStringLiteral("args.txt")));
-        QVERIFY(args.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromLocal8Bit(args.readAll()), QStringLiteral("0\n%1\n").arg(enginePath));
+        QCOMPARE(QString::fromLocal8Bit(dir.readFile(QStringLiteral("args.txt"))),
+                 QStringLiteral("0\n%1\n").arg(enginePath));
     }
 };
 

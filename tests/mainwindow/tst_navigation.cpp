@@ -4,7 +4,6 @@
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -29,7 +28,6 @@ private:
     std::unique_ptr<frmMain> window;
 
     QTabWidget *tabs() const { return window->ctl<QTabWidget>(QStringLiteral("SSTab1")); }
-    QString status() const { return window->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(); }
     QAction *entry(int tab) const { return window->findChild<QAction *>(QString::fromLatin1(TabEntries[tab])); }
     QStringList checkedEntries() const
     {
@@ -55,7 +53,7 @@ private slots:
     {
         QCOMPARE(tabs()->currentIndex(), 7);
         QCOMPARE(checkedEntries(), QStringList{"mnuViewAbout"});
-        QCOMPARE(status(), QStringLiteral("Ready."));
+        QCOMPARE(window->statusText(), QStringLiteral("Ready."));
     }
 
     void everyTabIsReachedEveryWay_data()
@@ -115,7 +113,7 @@ private slots:
 
         QCOMPARE(tabs()->currentIndex(), tab);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(status(), text);
+        QCOMPARE(window->statusText(), text);
         QCOMPARE(checkedEntries(), QStringList{QString::fromLatin1(TabEntries[tab])});
     }
 
@@ -135,7 +133,7 @@ private slots:
         entry(tab)->trigger();
         entry(tab)->trigger();
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(status(), QStringLiteral("Configuration Saved."));
+        QCOMPARE(window->statusText(), QStringLiteral("Configuration Saved."));
         QCOMPARE(checkedEntries(), QStringList{QString::fromLatin1(TabEntries[tab])});
     }
 

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
+#include "WidgetTexts.h"
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
@@ -27,15 +28,6 @@ const QByteArray Custom =
     "[TEMPLATES]\r\nmain_templates_number=1\r\nmain_template0=only\r\nmap_templates_number=0\r\n"
     "game_templates_number=0\r\nplayer_template=p\r\n"
     "[USER VARS]\r\ntitle=My Stats\r\n";
-
-QStringList entries(frmMain &w, const char *name)
-{
-    QStringList result;
-    auto *list = w.ctl<QListWidget>(name);
-    for (int i = 0; i < list->count(); ++i)
-        result << list->item(i)->text();
-    return result;
-}
 
 } // namespace
 
@@ -77,7 +69,7 @@ private slots:
         // No: nothing changes.
         QCOMPARE(w->statusText(), QStringLiteral("before"));
         QCOMPARE(w->ctl<QLineEdit>("txtPlayersMinTime")->text(), QStringLiteral("1"));
-        QCOMPARE(entries(*w, "lstLogFiles"), (QStringList{"x.log", "y.log"}));
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), (QStringList{"x.log", "y.log"}));
     }
 
     void yesPutsTheFactoryValuesIntoTheControls()
@@ -132,13 +124,14 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", i)->colorNumber(), columns[i]);
 
-        QCOMPARE(entries(*w, "lstLogFiles"), QStringList{"games.log"});
-        QCOMPARE(entries(*w, "lstTemplates"),
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), QStringList{"games.log"});
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstTemplates")),
                  (QStringList{"stats", "playerKDS", "allkilltable", "otherkilltables", "playerlist", "playerFSES",
                               "playerGWP", "morekilltables", "playerpergame", "playerperhour", "playerpermin",
                               "maplist", "playerrank"}));
-        QCOMPARE(entries(*w, "lstMapTemplates"), (QStringList{"map", "mapplayer", "mapktable", "maprank"}));
-        QCOMPARE(entries(*w, "lstGameTemplates"), (QStringList{"game", "gameplayer", "gamektable"}));
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstMapTemplates")),
+                 (QStringList{"map", "mapplayer", "mapktable", "maprank"}));
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstGameTemplates")), (QStringList{"game", "gameplayer", "gamektable"}));
         QCOMPARE(w->ctl<QLineEdit>("txtLastGameTemplate")->text(), QStringLiteral("lastgame"));
         QCOMPARE(w->ctl<QLineEdit>("txtGameListTemplate")->text(), QStringLiteral("gamelist"));
         QCOMPARE(w->ctl<QLineEdit>("txtGameListLoopTemplate")->text(), QStringLiteral("gamelistloop"));

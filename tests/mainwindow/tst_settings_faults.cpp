@@ -1,4 +1,6 @@
 #include "FakePlatform.h"
+#include "FileFaults.h"
+#include "TestFiles.h"
 #include "TestProgramDir.h"
 #include "Unprivileged.h"
 
@@ -16,8 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -84,11 +85,7 @@ private slots:
         QVERIFY(QDir().mkpath(programDir));
         const QString config = programDir + "/scorekeep.cfg";
         const QByteArray old = bigFile(kind == "disk full" ? 4000 : 3);
-        {
-            QFile f(config);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(old);
-        }
+        QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
         w.Form_Load();
         w.ctl<QLineEdit>("txtMinKills")->setText("99");
@@ -112,22 +109,15 @@ private slots:
                 guard = std::make_unique<Unprivileged>(outer.path());
             if (guard && !guard->effective()) {
                 guard.reset();
-                QFile::setPermissions(outer.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                restoreOwnerAccess(outer.path());
                 QSKIP("root without the right to act as another user passes every permission check");
             }
-            rlimit previous{};
-            if (kind == "disk full") {
-                std::signal(SIGXFSZ, SIG_IGN);
-                getrlimit(RLIMIT_FSIZE, &previous);
-                rlimit small = previous;
-                small.rlim_cur = old.size() + 100; // the old file fits, the new one does not
-                setrlimit(RLIMIT_FSIZE, &small);
-            }
-            saved = w.settingsIo()->cmdSave_Click();
+            std::optional<FileSizeLimit> diskFull;
             if (kind == "disk full")
-                setrlimit(RLIMIT_FSIZE, &previous);
+                diskFull.emplace(old.size() + 100); // the old file fits, the new one does not
+            saved = w.settingsIo()->cmdSave_Click();
         }
-        QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        restoreOwnerAccess(programDir);
 
         QVERIFY(!saved);
         QCOMPARE(w.statusText(), QStringLiteral("Ready."));
@@ -138,9 +128,7 @@ private slots:
         QVERIFY2(!os.messageBoxes[0].text.trimmed().endsWith(':'), "the reason is given");
         if (kind == "folder vanished" || kind == "file is a folder")
             return;
-        QFile f(config);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), old);
+        QCOMPARE(readFileBytes(config), old);
         QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
     }
 
@@ -185,16 +173,10 @@ private slots:
             child->start(QCoreApplication::applicationFilePath(), {});
             return child;
         };
-        auto writeOld = [&](const QString &path) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(old);
-        };
-
         // The saves that follow: the first one lays the file out anew, the
         // second one settles it (its owned sections now exist), later ones repeat it.
         QTemporaryDir reference;
-        writeOld(reference.filePath("scorekeep.cfg"));
+        QVERIFY(writeFileBytes(reference.filePath("scorekeep.cfg"), old));
         QList<QByteArray> saves;
         for (int i = 0; i < 3; ++i) {
             QProcess *once = runChild(reference.path(), true);
@@ -215,7 +197,7 @@ private slots:
         QRandomGenerator generator(11);
         int sawNew = 0;
         for (int round = 0; round < 30; ++round) {
-            writeOld(config);
+            QVERIFY(writeFileBytes(config, old));
             QProcess *child = runChild(dir.path(), false);
             if (round % 2) {
                 QVERIFY(child->waitForReadyRead(60000)); // the first save is done, more follow
@@ -226,9 +208,7 @@ private slots:
             }
             ::kill(pid_t(child->processId()), SIGKILL);
             QVERIFY(child->waitForFinished(60000));
-            QFile result(config);
-            QVERIFY(result.open(QIODevice::ReadOnly));
-            const QByteArray onDisk = result.readAll();
+            const QByteArray onDisk = readFileBytes(config);
             QVERIFY2(onDisk == old || onDisk == first || onDisk == settled,
                      qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(onDisk.size())));
             sawNew += onDisk != old;

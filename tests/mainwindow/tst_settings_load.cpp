@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
+#include "WidgetTexts.h"
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/frmMain.h"
@@ -13,24 +14,6 @@
 // What the window shows after opening on a given file.
 class TestSettingsLoad : public QObject {
     Q_OBJECT
-
-private:
-    static QStringList listEntries(frmMain &w, const QString &name)
-    {
-        QStringList entries;
-        auto *list = w.ctl<QListWidget>(name);
-        for (int i = 0; i < list->count(); ++i)
-            entries << list->item(i)->text();
-        return entries;
-    }
-    static QStringList rows(frmMain &w, const QString &name)
-    {
-        QStringList result;
-        auto *view = w.ctl<QTreeWidget>(name);
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            result << view->topLevelItem(i)->text(0) + QLatin1Char('|') + view->topLevelItem(i)->text(1);
-        return result;
-    }
 
 private slots:
     void initTestCase()
@@ -128,7 +111,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file);
         auto w = dir.openWindow(false);
-        QCOMPARE(listEntries(*w, "lstLogFiles"), logs);
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), logs);
     }
 
     void highlightLevelsAndTemplates()
@@ -141,11 +124,12 @@ private slots:
                         "map_templates_number=0\r\ngame_templates_number=1\r\ngame_template0=g\r\n"
                         "gamelist_template=gl\r\nplayer_template=pl\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(rows(*w, "lvwHiliteLevels"), (QStringList{"100|#00FF00", "50|pink"}));
+        QCOMPARE(rowTexts(w->ctl<QTreeWidget>("lvwHiliteLevels"), QLatin1Char('|')),
+                 (QStringList{"100|#00FF00", "50|pink"}));
         QCOMPARE(w->ctl<QLineEdit>("txtMinHiLiteValue")->text(), QStringLiteral("7"));
-        QCOMPARE(listEntries(*w, "lstTemplates"), (QStringList{"stats", "x"}));
-        QCOMPARE(listEntries(*w, "lstMapTemplates"), QStringList{});
-        QCOMPARE(listEntries(*w, "lstGameTemplates"), QStringList{"g"});
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstTemplates")), (QStringList{"stats", "x"}));
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstMapTemplates")), QStringList{});
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstGameTemplates")), QStringList{"g"});
         QCOMPARE(w->ctl<QLineEdit>("txtGameListTemplate")->text(), QStringLiteral("gl"));
         QCOMPARE(w->ctl<QLineEdit>("txtGameListLoopTemplate")->text(), QString());
         QCOMPARE(w->ctl<QLineEdit>("txtPLayerTemplate")->text(), QStringLiteral("pl"));
@@ -233,14 +217,14 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file);
         auto w = dir.openWindow(false);
-        QCOMPARE(TestSettingsLoad::rows(*w, "lvwUserVars"), rows);
+        QCOMPARE(rowTexts(w->ctl<QTreeWidget>("lvwUserVars"), QLatin1Char('|')), rows);
     }
 
     void missingFileOpensWithFactoryForms()
     {
         TestProgramDir dir; // no scorekeep.cfg at all
         auto w = dir.openWindow(false);
-        QCOMPARE(listEntries(*w, "lstLogFiles"), QStringList{""});
+        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), QStringList{""});
         QCOMPARE(w->ctl<QTreeWidget>("lvwHiliteLevels")->topLevelItemCount(), 4);
         QCOMPARE(w->ctl<QCheckBox>("ckMainScrnSevr")->isChecked(), true);
         QCOMPARE(w->ctl<QTreeWidget>("lvwUserVars")->topLevelItemCount(), 0);

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
+#include "WidgetTexts.h"
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
@@ -173,18 +174,10 @@ QMap<QString, QString> snapshot(const frmMain &w)
         state[c->objectName()] = c->isChecked() ? "1" : "0";
     for (const ColorButton *b : w.findChildren<ColorButton *>())
         state[b->objectName()] = QString::number(b->colorNumber());
-    for (const QListWidget *l : w.findChildren<QListWidget *>()) {
-        QStringList entries;
-        for (int i = 0; i < l->count(); ++i)
-            entries << l->item(i)->text();
-        state[l->objectName()] = entries.join(QLatin1Char('\n'));
-    }
-    for (const QTreeWidget *t : w.findChildren<QTreeWidget *>()) {
-        QStringList rows;
-        for (int i = 0; i < t->topLevelItemCount(); ++i)
-            rows << t->topLevelItem(i)->text(0) + QLatin1Char('=') + t->topLevelItem(i)->text(1);
-        state[t->objectName()] = rows.join(QLatin1Char('\n'));
-    }
+    for (const QListWidget *l : w.findChildren<QListWidget *>())
+        state[l->objectName()] = listTexts(l).join(QLatin1Char('\n'));
+    for (const QTreeWidget *t : w.findChildren<QTreeWidget *>())
+        state[t->objectName()] = rowTexts(t, QLatin1Char('=')).join(QLatin1Char('\n'));
     return state;
 }
 

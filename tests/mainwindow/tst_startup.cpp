@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(w->FixedHeight(), qint16(6540));
         QVERIFY(action(*w, "mnuViewAbout")->isChecked());
         QCOMPARE(w->ctl<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 7);
-        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(), QStringLiteral("Ready."));
+        QCOMPARE(w->statusText(), QStringLiteral("Ready."));
         QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel1"))->text(), QString());
         QCOMPARE(w->windowTitle(), QStringLiteral("Ludomark's Rosterpilot v1.0"));
         QCOMPARE(w->ctl<QLabel>(QStringLiteral("lblSplashVersion"))->text(), QStringLiteral("Version 1.0"));
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(w->FixedHeight(), qint16(6540));
         QCOMPARE(w->size(), client);
         QCOMPARE(w->frameGeometry().size(), outer);
-        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(), QStringLiteral("Configuration Saved."));
+        QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
     }
 
     void withoutAFrameTheClientKeepsTheLayoutsSize()

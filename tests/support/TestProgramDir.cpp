@@ -1,11 +1,12 @@
 #include "TestProgramDir.h"
+#include "TestFiles.h"
 
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QtTest>
 
@@ -24,19 +25,12 @@ QByteArray TestProgramDir::readConfig() const { return readFile(QStringLiteral("
 
 void TestProgramDir::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    QFile f(file(name));
-    QDir().mkpath(QFileInfo(f).absolutePath());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(f.fileName()));
+    const QString path = file(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QVERIFY2(writeFileBytes(path, bytes), qPrintable(QStringLiteral("cannot write ") + path));
 }
 
-QByteArray TestProgramDir::readFile(const QString &name) const
-{
-    QFile f(file(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
+QByteArray TestProgramDir::readFile(const QString &name) const { return readFileBytes(file(name)); }
 
 std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
 {

@@ -9,7 +9,6 @@
 class frmMain;
 
 // A program directory in a temporary folder, optionally holding scorekeep.cfg.
-// Also points the per-user settings store at a private folder for the test run.
 class TestProgramDir {
 public:
     // subFolder places the program directory deeper, e.g. on a path with blanks.
@@ -18,6 +17,7 @@ public:
     QString file(const QString &name) const;
     QString configPath() const { return file(QStringLiteral("scorekeep.cfg")); }
 
+    // A file that cannot be written whole fails the test; one that cannot be read reads empty.
     void writeConfig(const QByteArray &bytes) const;
     QByteArray readConfig() const;
     void writeFile(const QString &name, const QByteArray &bytes) const;

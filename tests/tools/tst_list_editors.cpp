@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "TestProgramDir.h"
+#include "WidgetTexts.h"
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
@@ -19,23 +20,9 @@ private:
     template <class T> T *ctl(const QString &name) const { return m_window->ctl<T>(name); }
     void press(const QString &button) const { ctl<QPushButton>(button)->click(); }
 
-    QStringList entries(const QString &list) const
-    {
-        QStringList texts;
-        QListWidget *box = ctl<QListWidget>(list);
-        for (int i = 0; i < box->count(); ++i)
-            texts << box->item(i)->text();
-        return texts;
-    }
+    QStringList entries(const QString &list) const { return listTexts(ctl<QListWidget>(list)); }
     // Each row as "first|second", top row first.
-    QStringList rows(const QString &listView) const
-    {
-        QStringList texts;
-        QTreeWidget *view = ctl<QTreeWidget>(listView);
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            texts << view->topLevelItem(i)->text(0) + QLatin1Char('|') + view->topLevelItem(i)->text(1);
-        return texts;
-    }
+    QStringList rows(const QString &listView) const { return rowTexts(ctl<QTreeWidget>(listView), QLatin1Char('|')); }
     void fillRows(const QString &listView, const QStringList &texts) const
     {
         QTreeWidget *view = ctl<QTreeWidget>(listView);

@@ -1,0 +1,31 @@
+#include "FileFaults.h"
+
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    m_previousSoft = previous.rlim_cur;
+    m_previousHard = previous.rlim_max;
+    rlimit small = previous;
+    small.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &small);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit previous{};
+    previous.rlim_cur = rlim_t(m_previousSoft);
+    previous.rlim_max = rlim_t(m_previousHard);
+    setrlimit(RLIMIT_FSIZE, &previous);
+}
+
+void restoreOwnerAccess(const QString &dir)
+{
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The whole file; empty when it cannot be read.
+QByteArray readFileBytes(const QString &path);
+
+// Writes the file anew; false when it could not be written whole, for QVERIFY.
+[[nodiscard]] bool writeFileBytes(const QString &path, const QByteArray &bytes);
