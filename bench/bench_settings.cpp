@@ -47,7 +47,7 @@ int main(int argc, char **argv)
             storeLoadMs[s] = workload::median(storeTimes);
         }
         // The output folder (for the background image step) inside the temporary folder.
-        window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->setText(dir.filePath(QStringLiteral("output")));
+        window->findChild<QLineEdit *>(QStringLiteral("txtDestPath"))->setText(dir.filePath(QStringLiteral("output")));
         workload::pairedMedianMs(
             runs, [&] { ok = window->settingsIo()->SaveConfig() && ok; },
             [&] { ok = workload::save(store, loaded) && ok; }, &saveMs[s], &storeSaveMs[s]);

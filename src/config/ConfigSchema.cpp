@@ -2,8 +2,6 @@
 
 #include <QDir>
 
-#include <algorithm>
-
 namespace schema {
 
 QString nativePath(const QString &path)
@@ -22,35 +20,44 @@ const QStringList &clearOrder()
 
 namespace {
 
-Key plain(const char *section, const char *key, Form form, const QString &control,
-          const QString &value, int loadStep, const char *readSection = nullptr)
+Key plain(Setting id, const char *section, const char *key, Form form, const QString &value,
+          const char *readSection = nullptr)
 {
-    Key k{section, readSection ? readSection : section, key, form, {control}, {value}, loadStep,
-          {}, {}, {}, false};
+    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false};
     return k;
 }
 
-Key mask(const char *key, const QStringList &boxes, const char *value, int loadStep)
+Key mask(Setting id, const char *key, const char *value)
 {
-    return Key{"Main", "Main", key, Form::LogMask, boxes, {value}, loadStep, {}, {}, {}, false};
+    return plain(id, "Main", key, Form::LogMask, value);
 }
 
-Key count(const char *section, const char *key, const char *list, const QStringList &entries,
-          int loadStep, const char *readSection = nullptr)
+Key count(Setting id, const char *section, const char *key, const char *entryStem, const QStringList &entries,
+          const char *readSection = nullptr)
 {
-    return Key{section, readSection ? readSection : section, key, Form::Count, {list},
-               {QString::number(entries.size())}, loadStep, {}, {}, {}, false};
+    Key k = plain(id, section, key, Form::Count, QString::number(entries.size()), readSection);
+    k.entryStem = entryStem;
+    return k;
 }
 
-Key entries(const char *section, const char *stem, const char *list, const QStringList &values,
-            int loadStep, const char *countKey)
+Key entries(Setting id, const char *section, const char *stem, const QStringList &values, const char *countKey)
 {
-    return Key{section, section, stem, Form::ListEntry, {list}, values, loadStep, countKey, {}, {}, false};
+    Key k = plain(id, section, stem, Form::ListEntry, {});
+    k.defaults = values;
+    k.countKey = countKey;
+    return k;
 }
 
-QString arrayControl(const char *base, int index)
+// Keys numbered from 0 that share one id: name0 to name9, column0 to column2.
+void numbered(QList<Key> &k, Setting id, const char *section, const char *stem, Form form,
+              const QStringList &values)
 {
-    return QLatin1String(base) + QLatin1Char('_') + QString::number(index);
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray key = stem + QByteArray::number(i);
+        Key row = plain(id, section, key.constData(), form, values[i]);
+        row.element = i;
+        k << row;
+    }
 }
 
 QList<Key> buildKeys()
@@ -64,80 +71,90 @@ QList<Key> buildKeys()
                                        "playerrank"};
     const QStringList mapTemplates = {"map", "mapplayer", "mapktable", "maprank"};
     const QStringList gameTemplates = {"game", "gameplayer", "gamektable"};
-    const char *nameColors[] = {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF",
-                                "#00FFFF", "#FF00FF", "#FFFFFF", "#FFFFFF", "#FFFFFF"};
-    const char *columnColors[] = {"#202020", "#404040", "#606060"};
+    const QStringList nameColors = {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF",
+                                    "#00FFFF", "#FF00FF", "#FFFFFF", "#FFFFFF", "#FFFFFF"};
+    const QStringList columnColors = {"#202020", "#404040", "#606060"};
 
     QList<Key> k;
-    // Load steps follow the load's own order: switches first, the masks after
-    // the paths, the minimum highlight value before the levels.
-    k << plain("Main", "limit_overall_killtables", Form::Switch, "ckLimitKillTables", "1", 10)
-      << plain("Main", "players_min_time", Form::Number, "txtPlayersMinTime", "900", 40)
-      << plain("Main", "players_min_games", Form::Number, "txtPlayersMinGames", "2", 50)
-      << plain("Main", "players_min_kills", Form::Number, "txtPlayersMinKills", "2", 60)
-      << plain("Main", "time_format", Form::Text, "txtTimeFormat", "%X %x", 70, "MAIN")
-      << plain("Main", "use_cust_rank", Form::Switch, "ckUseCustomRank", "0", 20)
-      << plain("Main", "cust_rank_start", Form::Number, "txtCustomRankStart", "1000", 80)
-      << plain("Main", "cust_rank_template", Form::Text, "txtCustomRankTemplate", "custrank.htmlt", 90)
-      << plain("Main", "src_path", Form::Path, "txtSrcPath", nativePath(".\\templates"), 100)
-      << plain("Main", "dest_path", Form::Path, "txtDestPath", nativePath(".\\output"), 110)
-      << plain("Main", "db_path", Form::Path, "txtDbPath", nativePath(".\\database"), 120)
-      << plain("Main", "use_db", Form::Switch, "ckUseDatabase", "0", 30)
-      << mask("use_main_log", {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"}, "15", 133)
-      << mask("use_logparser_log", {"ckLogFileNorm", "ckLogScrNorm", "ckLogFileSevere", "ckLogScrSevere"}, "13", 130)
-      << mask("use_templateparser_log",
-              {"ckTemplateFileNorm", "ckTemplateScrNorm", "ckTemplateFileSevere", "ckTemplateScrSevere"}, "13", 131)
-      << mask("use_customrank_log", {"ckRankFileNorm", "ckRankScrNorm", "ckRankFileSevere", "ckRankScrSevere"}, "5", 132);
+    k << plain(Setting::LimitKillTables, "Main", "limit_overall_killtables", Form::Switch, "1")
+      << plain(Setting::PlayersMinTime, "Main", "players_min_time", Form::Number, "900")
+      << plain(Setting::PlayersMinGames, "Main", "players_min_games", Form::Number, "2")
+      << plain(Setting::PlayersMinKills, "Main", "players_min_kills", Form::Number, "2")
+      << plain(Setting::TimeFormat, "Main", "time_format", Form::Text, "%X %x", "MAIN")
+      << plain(Setting::UseCustomRank, "Main", "use_cust_rank", Form::Switch, "0")
+      << plain(Setting::CustomRankStart, "Main", "cust_rank_start", Form::Number, "1000")
+      << plain(Setting::CustomRankTemplate, "Main", "cust_rank_template", Form::Text, "custrank.htmlt")
+      << plain(Setting::SrcPath, "Main", "src_path", Form::Path, nativePath(".\\templates"))
+      << plain(Setting::DestPath, "Main", "dest_path", Form::Path, nativePath(".\\output"))
+      << plain(Setting::DbPath, "Main", "db_path", Form::Path, nativePath(".\\database"))
+      << plain(Setting::UseDatabase, "Main", "use_db", Form::Switch, "0")
+      << mask(Setting::MainLog, "use_main_log", "15")
+      << mask(Setting::LogParserLog, "use_logparser_log", "13")
+      << mask(Setting::TemplateParserLog, "use_templateparser_log", "13")
+      << mask(Setting::CustomRankLog, "use_customrank_log", "5");
 
-    k << count("Logs", "number_of_logs", "lstLogFiles", logs, 150, "LOGS");
-    Key logPaths = entries("Logs", "logpath", "lstLogFiles", logs, 160, "number_of_logs");
+    k << count(Setting::LogCount, "Logs", "number_of_logs", "logpath", logs, "LOGS");
+    Key logPaths = entries(Setting::LogPaths, "Logs", "logpath", logs, "number_of_logs");
     logPaths.pairedStem = "logtype";
     logPaths.pairedDefaults = {"1000"};
     logPaths.pairedConstant = true;
     k << logPaths;
 
-    k << plain("Game", "min_players", Form::Number, "txtMinPlayers", "2", 170)
-      << plain("Game", "min_time", Form::Number, "txtMinTime", "21", 180)
-      << plain("Game", "min_kills", Form::Number, "txtMinKills", "10", 190)
-      << plain("Game", "game_complete", Form::SwitchInverse, "ckGameCompleted", "0", 210)
-      << plain("Game", "game_last_placed", Form::Number, "txtLastPlace", "3", 200);
+    k << plain(Setting::MinPlayers, "Game", "min_players", Form::Number, "2")
+      << plain(Setting::MinTime, "Game", "min_time", Form::Number, "21")
+      << plain(Setting::MinKills, "Game", "min_kills", Form::Number, "10")
+      << plain(Setting::GameComplete, "Game", "game_complete", Form::SwitchInverse, "0")
+      << plain(Setting::LastPlace, "Game", "game_last_placed", Form::Number, "3");
 
-    k << plain("HTML", "text_color", Form::Color, "cmdTextColor", "#C0C0C0", 220)
-      << plain("HTML", "link_color", Form::Color, "cmdLinkColor", "#0000FF", 230)
-      << plain("HTML", "vlink_color", Form::Color, "cmdVLinkColor", "#FF0000", 240)
-      << plain("HTML", "alink_color", Form::Color, "cmdALinkColor", "#00FF00", 250)
-      << plain("HTML", "bg_color", Form::Color, "cmdBGColor", "#000000", 260)
-      << plain("HTML", "bg_image", Form::Image, "txtBkgndImage", "", 270)
-      << plain("HTML", "file_ext", Form::Extension, "txtFileExtension", ".html", 280);
-    for (int i = 0; i < 10; ++i) {
-        const QByteArray key = "name" + QByteArray::number(i);
-        k << plain("HTML", key.constData(), Form::Color, arrayControl("cmdNameColor", i), nameColors[i], 290 + i);
-    }
+    k << plain(Setting::TextColor, "HTML", "text_color", Form::Color, "#C0C0C0")
+      << plain(Setting::LinkColor, "HTML", "link_color", Form::Color, "#0000FF")
+      << plain(Setting::VLinkColor, "HTML", "vlink_color", Form::Color, "#FF0000")
+      << plain(Setting::ALinkColor, "HTML", "alink_color", Form::Color, "#00FF00")
+      << plain(Setting::BgColor, "HTML", "bg_color", Form::Color, "#000000")
+      << plain(Setting::BgImage, "HTML", "bg_image", Form::Image, "")
+      << plain(Setting::FileExtension, "HTML", "file_ext", Form::Extension, ".html");
+    numbered(k, Setting::NameColor, "HTML", "name", Form::Color, nameColors);
 
-    k << count("KILL TABLES", "hilite_levels", "lvwHiliteLevels", levels, 310)
-      << plain("KILL TABLES", "hilite_minhilite", Form::Number, "txtMinHiLiteValue", "4", 300);
-    Key hilites = entries("KILL TABLES", "hilite_level", "lvwHiliteLevels", levels, 320, "hilite_levels");
+    k << count(Setting::HiliteCount, "KILL TABLES", "hilite_levels", "hilite_level", levels)
+      << plain(Setting::MinHilite, "KILL TABLES", "hilite_minhilite", Form::Number, "4");
+    Key hilites = entries(Setting::HiliteLevels, "KILL TABLES", "hilite_level", levels, "hilite_levels");
     hilites.pairedStem = "hilite_color";
     hilites.pairedDefaults = levelColors;
     k << hilites;
-    for (int i = 0; i < 3; ++i) {
-        const QByteArray key = "column" + QByteArray::number(i);
-        k << plain("KILL TABLES", key.constData(), Form::HexColor, arrayControl("cmdColumnColor", i),
-                   columnColors[i], 330 + i);
-    }
+    numbered(k, Setting::ColumnColor, "KILL TABLES", "column", Form::HexColor, columnColors);
 
-    k << count("TEMPLATES", "main_templates_number", "lstTemplates", mainTemplates, 340)
-      << entries("TEMPLATES", "main_template", "lstTemplates", mainTemplates, 341, "main_templates_number")
-      << count("TEMPLATES", "map_templates_number", "lstMapTemplates", mapTemplates, 350)
-      << entries("TEMPLATES", "map_template", "lstMapTemplates", mapTemplates, 351, "map_templates_number")
-      << count("TEMPLATES", "game_templates_number", "lstGameTemplates", gameTemplates, 360)
-      << entries("TEMPLATES", "game_template", "lstGameTemplates", gameTemplates, 361, "game_templates_number")
-      << plain("TEMPLATES", "gamelist_template", Form::Text, "txtGameListTemplate", "gamelist", 370)
-      << plain("TEMPLATES", "gamelist_loop_template", Form::Text, "txtGameListLoopTemplate", "gamelistloop", 380)
-      << plain("TEMPLATES", "lastgame_template", Form::Text, "txtLastGameTemplate", "lastgame", 390)
-      << plain("TEMPLATES", "player_template", Form::Text, "txtPLayerTemplate", "player", 400);
+    k << count(Setting::MainTemplateCount, "TEMPLATES", "main_templates_number", "main_template", mainTemplates)
+      << entries(Setting::MainTemplates, "TEMPLATES", "main_template", mainTemplates, "main_templates_number")
+      << count(Setting::MapTemplateCount, "TEMPLATES", "map_templates_number", "map_template", mapTemplates)
+      << entries(Setting::MapTemplates, "TEMPLATES", "map_template", mapTemplates, "map_templates_number")
+      << count(Setting::GameTemplateCount, "TEMPLATES", "game_templates_number", "game_template", gameTemplates)
+      << entries(Setting::GameTemplates, "TEMPLATES", "game_template", gameTemplates, "game_templates_number")
+      << plain(Setting::GameListTemplate, "TEMPLATES", "gamelist_template", Form::Text, "gamelist")
+      << plain(Setting::GameListLoopTemplate, "TEMPLATES", "gamelist_loop_template", Form::Text, "gamelistloop")
+      << plain(Setting::LastGameTemplate, "TEMPLATES", "lastgame_template", Form::Text, "lastgame")
+      << plain(Setting::PlayerTemplate, "TEMPLATES", "player_template", Form::Text, "player");
     return k;
 }
+
+// The order in which the load reads the settings: the switches first, the
+// message-log masks after the paths, the minimum highlight value before the levels.
+const Setting LoadOrder[] = {
+    Setting::LimitKillTables,   Setting::UseCustomRank,     Setting::UseDatabase,
+    Setting::PlayersMinTime,    Setting::PlayersMinGames,   Setting::PlayersMinKills,
+    Setting::TimeFormat,        Setting::CustomRankStart,   Setting::CustomRankTemplate,
+    Setting::SrcPath,           Setting::DestPath,          Setting::DbPath,
+    Setting::LogParserLog,      Setting::MainLog,           Setting::TemplateParserLog,
+    Setting::CustomRankLog,     Setting::LogCount,          Setting::LogPaths,
+    Setting::MinPlayers,        Setting::MinTime,           Setting::MinKills,
+    Setting::LastPlace,         Setting::GameComplete,      Setting::TextColor,
+    Setting::LinkColor,         Setting::VLinkColor,        Setting::ALinkColor,
+    Setting::BgColor,           Setting::BgImage,           Setting::FileExtension,
+    Setting::NameColor,         Setting::MinHilite,         Setting::HiliteCount,
+    Setting::HiliteLevels,      Setting::ColumnColor,       Setting::MainTemplateCount,
+    Setting::MainTemplates,     Setting::MapTemplateCount,  Setting::MapTemplates,
+    Setting::GameTemplateCount, Setting::GameTemplates,     Setting::GameListTemplate,
+    Setting::GameListLoopTemplate, Setting::LastGameTemplate, Setting::PlayerTemplate,
+};
 
 } // namespace
 
@@ -151,10 +168,12 @@ const QList<const Key *> &loadOrder()
 {
     static const QList<const Key *> order = [] {
         QList<const Key *> list;
-        for (const Key &key : keys())
-            list << &key;
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Key *a, const Key *b) { return a->loadStep < b->loadStep; });
+        for (Setting id : LoadOrder)
+            for (const Key &key : keys())
+                if (key.id == id)
+                    list << &key;
+        if (list.size() != keys().size())
+            qFatal("the load order does not name every setting exactly once");
         return list;
     }();
     return order;

@@ -23,16 +23,36 @@ enum class Form {
     Extension,     // written with a leading "."
 };
 
+// One value for each setting of the tables below; the window binds each to its
+// control by this id.
+enum class Setting {
+    // Main
+    LimitKillTables, PlayersMinTime, PlayersMinGames, PlayersMinKills, TimeFormat, UseCustomRank,
+    CustomRankStart, CustomRankTemplate, SrcPath, DestPath, DbPath, UseDatabase,
+    MainLog, LogParserLog, TemplateParserLog, CustomRankLog,
+    // Logs
+    LogCount, LogPaths,
+    // Game
+    MinPlayers, MinTime, MinKills, GameComplete, LastPlace,
+    // HTML
+    TextColor, LinkColor, VLinkColor, ALinkColor, BgColor, BgImage, FileExtension, NameColor,
+    // KILL TABLES
+    HiliteCount, MinHilite, HiliteLevels, ColumnColor,
+    // TEMPLATES
+    MainTemplateCount, MainTemplates, MapTemplateCount, MapTemplates, GameTemplateCount, GameTemplates,
+    GameListTemplate, GameListLoopTemplate, LastGameTemplate, PlayerTemplate,
+};
+
 struct Key {
+    Setting id;
+    int element;         // index within a row of keys that share the id (name0..name9), else 0
     QString section;     // the section's written name
     QString readSection; // the name the load asks for
     QString key;         // key name, or stem for list entries
     Form form;
-    // One control; for LogMask the boxes of 1, 2, 4 and 8; for Count and
-    // ListEntry the list.
-    QStringList controls;
     QStringList defaults; // one value, or a list's entries
-    int loadStep;         // place in the load's order
+    // Count only: the stem of the list's numbered keys.
+    QString entryStem;
     // ListEntry only: the count's key, and the stem written after each entry
     // (a second column, or a constant when pairedConstant).
     QString countKey;

@@ -12,17 +12,18 @@
 
 HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window)
 {
-    const auto hook = [this](const char *name, void (HelpMenu::*handler)()) {
-        connect(m_window->ctl<QAction>(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+    const MainControls &c = window->controls();
+    const auto hook = [this](QAction *entry, void (HelpMenu::*handler)()) {
+        connect(entry, &QAction::triggered, this, handler);
     };
-    hook("mnuHelpQuickStart", &HelpMenu::mnuHelpQuickStart_Click);
-    hook("mnuHelpUpdate", &HelpMenu::mnuHelpUpdate_Click);
-    hook("mnuHelpFeedback", &HelpMenu::mnuHelpFeedback_Click);
-    hook("mnuHelpBugs", &HelpMenu::mnuHelpBugs_Click);
-    hook("mnuHelpLudomark", &HelpMenu::mnuHelpLudomark_Click);
-    hook("mnuHelpScorekeepHome", &HelpMenu::mnuHelpScorekeepHome_Click);
-    hook("mnuHelpAbout", &HelpMenu::mnuHelpAbout_Click);
-    hook("mnuFilePrint", &HelpMenu::mnuFilePrint_Click);
+    hook(c.mnuHelpQuickStart, &HelpMenu::mnuHelpQuickStart_Click);
+    hook(c.mnuHelpUpdate, &HelpMenu::mnuHelpUpdate_Click);
+    hook(c.mnuHelpFeedback, &HelpMenu::mnuHelpFeedback_Click);
+    hook(c.mnuHelpBugs, &HelpMenu::mnuHelpBugs_Click);
+    hook(c.mnuHelpLudomark, &HelpMenu::mnuHelpLudomark_Click);
+    hook(c.mnuHelpScorekeepHome, &HelpMenu::mnuHelpScorekeepHome_Click);
+    hook(c.mnuHelpAbout, &HelpMenu::mnuHelpAbout_Click);
+    hook(c.mnuFilePrint, &HelpMenu::mnuFilePrint_Click);
 }
 
 void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openUrl(address); }

@@ -9,23 +9,16 @@
 #include <QFileInfo>
 #include <QMenu>
 
-namespace {
-
-const char *const EntryNames[] = {"mnuViewLogCustRank", "mnuViewLogMain", "mnuViewLogLogParser",
-                                  "mnuViewLogTemplateParser"};
-
-} // namespace
-
 MessageLogs::MessageLogs(frmMain *window) : QObject(window), m_window(window)
 {
-    connect(window->ctl<QMenu>(QStringLiteral("mnuView")), &QMenu::aboutToShow, this,
+    connect(window->controls().mnuView, &QMenu::aboutToShow, this,
             &MessageLogs::mnuView_Click);
     connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::mnuViewLogCustRank_Click);
     connect(entry(Main), &QAction::triggered, this, &MessageLogs::mnuViewLogMain_Click);
     connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::mnuViewLogLogParser_Click);
     connect(entry(TemplateParser), &QAction::triggered, this,
             &MessageLogs::mnuViewLogTemplateParser_Click);
-    connect(window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete")), &QAction::triggered, this,
+    connect(window->controls().mnuViewLogsDelete, &QAction::triggered, this,
             &MessageLogs::mnuViewLogsDelete_Click);
 }
 
@@ -47,12 +40,19 @@ QString MessageLogs::logPath(Log log) const
 
 QAction *MessageLogs::entry(Log log) const
 {
-    return m_window->ctl<QAction>(QString::fromLatin1(EntryNames[log]));
+    const MainControls &c = m_window->controls();
+    switch (log) {
+    case CustRank: return c.mnuViewLogCustRank;
+    case Main: return c.mnuViewLogMain;
+    case LogParser: return c.mnuViewLogLogParser;
+    case TemplateParser: return c.mnuViewLogTemplateParser;
+    }
+    return nullptr;
 }
 
 QAction *MessageLogs::submenu() const
 {
-    return m_window->ctl<QMenu>(QStringLiteral("mnuViewLog"))->menuAction();
+    return m_window->controls().mnuViewLog->menuAction();
 }
 
 void MessageLogs::mnuView_Click()
@@ -62,7 +62,7 @@ void MessageLogs::mnuView_Click()
     // The log parser's log alone decides whether the submenu opens at all.
     const bool anyRun = entry(LogParser)->isEnabled();
     submenu()->setEnabled(anyRun);
-    m_window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete"))->setEnabled(anyRun);
+    m_window->controls().mnuViewLogsDelete->setEnabled(anyRun);
 }
 
 void MessageLogs::openLog(Log log)

@@ -16,9 +16,9 @@
 
 StatsRunner::StatsRunner(frmMain *window) : QObject(window), m_window(window)
 {
-    connect(window->ctl<QPushButton>(QStringLiteral("cmdMakeStats")), &QPushButton::clicked, this,
+    connect(window->controls().cmdMakeStats, &QPushButton::clicked, this,
             &StatsRunner::cmdMakeStats_Click);
-    connect(window->ctl<QAction>(QStringLiteral("mnuFileGenerate")), &QAction::triggered, this,
+    connect(window->controls().mnuFileGenerate, &QAction::triggered, this,
             &StatsRunner::mnuFileGenerate_Click);
 }
 

@@ -88,10 +88,10 @@ void frmAbout::buildLayout()
 
     QGroupBox *band = bareFrame(area, QStringLiteral("Frame1"), DarkRed);
     band->setGeometry(twips::rect(0, 0, 6015, 615));
-    QLabel *title = label(band, QStringLiteral("lblTitle"), twips::rect(0, 0, 6015, 360), Qt::white,
+    QLabel *title = m_lblTitle = label(band, QStringLiteral("lblTitle"), twips::rect(0, 0, 6015, 360), Qt::white,
                           fonts::named(fonts::Copperplate, 14.25, 600));
     title->setWordWrap(false);
-    label(band, QStringLiteral("lblVersion"), twips::rect(120, 360, 3135, 345), Qt::white,
+    m_lblVersion = label(band, QStringLiteral("lblVersion"), twips::rect(120, 360, 3135, 345), Qt::white,
           fonts::named(fonts::Courier, 9.75));
 
     auto *viewport = new QFrame(area);
@@ -155,9 +155,9 @@ QString frmAbout::versionText()
 
 void frmAbout::Form_Load()
 {
-    findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(versionText());
+    m_lblVersion->setText(versionText());
     m_timer->start();
-    findChild<QLabel *>(QStringLiteral("lblTitle"))->setText(programinfo::productName());
+    m_lblTitle->setText(programinfo::productName());
     placeBox(BoxStartTop);
 }
 

@@ -42,6 +42,8 @@ private:
     void placeBox(int topTwips);
 
     QGroupBox *m_box = nullptr;
+    QLabel *m_lblTitle = nullptr;
+    QLabel *m_lblVersion = nullptr;
     QTimer *m_timer = nullptr;
     int m_boxTop = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/Controls.h"
+#include "mainwindow/MainControls.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -156,7 +157,7 @@ QGroupBox *addPage(Builder &b, QTabWidget *tabs, int frameIndex, const QString &
     return frame;
 }
 
-void buildLeftPanel(Builder &b, QWidget *central)
+void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
 {
     auto *panel = b.place(new QFrame(central), n("Picture1"), 0, 0, 1635, 5455);
     panel->setAutoFillBackground(true);
@@ -168,42 +169,42 @@ void buildLeftPanel(Builder &b, QWidget *central)
     emblem->setPixmap(QPixmap(emblemPicture()));
     emblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
-    b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
-    b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
-    b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
+    c.cmdMakeStats = b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
+    c.cmdDefaults = b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
+    c.cmdSave = b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
+    c.cmdClose = b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
 }
 
-void buildMainTab(Builder &b, QGroupBox *p)
+void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     b.label(p, arr("Label13", 5), str("Time Format"), 120, 240, 1215, 255);
-    b.text(p, n("txtTimeFormat"), 1560, 225, 855, 285, str("Format of the time display"));
+    c.txtTimeFormat = b.text(p, n("txtTimeFormat"), 1560, 225, 855, 285, str("Format of the time display"));
     b.label(p, arr("Label13", 0), str("Template Path"), 120, 623, 1455, 255);
-    b.text(p, n("txtSrcPath"), 1560, 608, 2055, 285, str("Template directory"));
-    b.button(p, n("cmdBrowse2"), str("..."), 3600, 600, 345, 300, str("Browse for template directory"));
+    c.txtSrcPath = b.text(p, n("txtSrcPath"), 1560, 608, 2055, 285, str("Template directory"));
+    c.cmdBrowse2 = b.button(p, n("cmdBrowse2"), str("..."), 3600, 600, 345, 300, str("Browse for template directory"));
     b.label(p, arr("Label13", 7), str("Output Path"), 120, 983, 1215, 255);
-    b.text(p, n("txtDestPath"), 1560, 968, 2055, 285, str("Output directory"));
-    b.button(p, n("cmdBrowse3"), str("..."), 3600, 960, 345, 300, str("Browse for output directory"));
+    c.txtDestPath = b.text(p, n("txtDestPath"), 1560, 968, 2055, 285, str("Output directory"));
+    c.cmdBrowse3 = b.button(p, n("cmdBrowse3"), str("..."), 3600, 960, 345, 300, str("Browse for output directory"));
     b.label(p, arr("Label13", 6), str("Database Path"), 120, 1335, 1455, 255);
-    b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, str("database directory"));
-    b.button(p, n("cmdBrowse4"), str("..."), 3600, 1312, 345, 300, str("browse for database directory"));
-    b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
+    c.txtDbPath = b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, str("database directory"));
+    c.cmdBrowse4 = b.button(p, n("cmdBrowse4"), str("..."), 3600, 1312, 345, 300, str("browse for database directory"));
+    c.ckLimitKillTables = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
             str("Apply limits to the overall kill tables"));
     b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
-    b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, str("minimum time played (minutes)"));
+    c.txtPlayersMinTime = b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, str("minimum time played (minutes)"));
     b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
-    b.text(p, n("txtPlayersMinGames"), 5880, 960, 735, 285, str("minimum games played"));
+    c.txtPlayersMinGames = b.text(p, n("txtPlayersMinGames"), 5880, 960, 735, 285, str("minimum games played"));
     b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
-    b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, str("Minimum kills"));
-    b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
+    c.txtPlayersMinKills = b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, str("Minimum kills"));
+    c.ckUseCustomRank = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
             str("use a custom ranking template"));
-    b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
+    c.ckUseDatabase = b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
             str("store parsed log data in the database"));
-    b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
-    b.text(p, n("txtCustomRankStart"), 480, 2400, 1335, 285);
-    b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
-    b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
-    b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
+    c.lblCustRank1 = b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
+    c.txtCustomRankStart = b.text(p, n("txtCustomRankStart"), 480, 2400, 1335, 285);
+    c.lblCustRank2 = b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
+    c.txtCustomRankTemplate = b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
+    c.cmdBrowse5 = b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
 
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
     const QFont semibold = frameFont();
@@ -215,62 +216,65 @@ void buildMainTab(Builder &b, QGroupBox *p)
     b.label(grid, n("Label8"), str("Normal"), 3480, 480, 735, 255, Qt::AlignHCenter);
     b.label(grid, n("Label9"), str("Severe"), 4320, 480, 735, 255, Qt::AlignHCenter);
 
-    struct Row {
-        const char *label;
-        const char *caption;
-        int width;
-        int top;
-        const char *boxes[4];
+    // One row per log: its label, then the boxes under File Normal, File Severe,
+    // Screen Normal and Screen Severe.
+    const auto row = [&](const char *label, const char *caption, int width, int top, QCheckBox *&fileNormal,
+                         const char *fileNormalName, QCheckBox *&fileSevere, const char *fileSevereName,
+                         QCheckBox *&screenNormal, const char *screenNormalName, QCheckBox *&screenSevere,
+                         const char *screenSevereName) {
+        b.label(grid, n(label), str(caption), 240, top, width, 255);
+        const auto box = [&](const char *name, int left) {
+            return b.check(grid, n(name), QString(), left, top, 255, 255, QString(), gridFont());
+        };
+        fileNormal = box(fileNormalName, 2040);
+        fileSevere = box(fileSevereName, 2880);
+        screenNormal = box(screenNormalName, 3720);
+        screenSevere = box(screenSevereName, 4560);
     };
-    const Row rows[] = {
-        {"Label2", "Main", 855, 840, {"ckMainFileNorm", "ckMainFileSevr", "ckMainScrnNorm", "ckMainScrnSevr"}},
-        {"Label3", "Log Parser", 1695, 1080, {"ckLogFileNorm", "ckLogFileSevere", "ckLogScrNorm", "ckLogScrSevere"}},
-        {"Label4", "Template Parser", 1695, 1320,
-         {"ckTemplateFileNorm", "ckTemplateFileSevere", "ckTemplateScrNorm", "ckTemplateScrSevere"}},
-        {"Label5", "Custom Rank Log", 1695, 1560,
-         {"ckRankFileNorm", "ckRankFileSevere", "ckRankScrNorm", "ckRankScrSevere"}},
-    };
-    const int columns[4] = {2040, 2880, 3720, 4560};
-    for (const Row &row : rows) {
-        b.label(grid, n(row.label), str(row.caption), 240, row.top, row.width, 255);
-        for (int c = 0; c < 4; ++c)
-            b.check(grid, n(row.boxes[c]), QString(), columns[c], row.top, 255, 255, QString(), gridFont());
-    }
-    b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
-    b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
+    row("Label2", "Main", 855, 840, c.ckMainFileNorm, "ckMainFileNorm", c.ckMainFileSevr, "ckMainFileSevr",
+        c.ckMainScrnNorm, "ckMainScrnNorm", c.ckMainScrnSevr, "ckMainScrnSevr");
+    row("Label3", "Log Parser", 1695, 1080, c.ckLogFileNorm, "ckLogFileNorm", c.ckLogFileSevere, "ckLogFileSevere",
+        c.ckLogScrNorm, "ckLogScrNorm", c.ckLogScrSevere, "ckLogScrSevere");
+    row("Label4", "Template Parser", 1695, 1320, c.ckTemplateFileNorm, "ckTemplateFileNorm", c.ckTemplateFileSevere,
+        "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere,
+        "ckTemplateScrSevere");
+    row("Label5", "Custom Rank Log", 1695, 1560, c.ckRankFileNorm, "ckRankFileNorm", c.ckRankFileSevere,
+        "ckRankFileSevere", c.ckRankScrNorm, "ckRankScrNorm", c.ckRankScrSevere, "ckRankScrSevere");
+    c.cmdClearAll = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
+    c.cmdCheckAll = b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
 }
 
-void buildLogsTab(Builder &b, QGroupBox *p)
+void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     b.label(p, n("Label14"),
             str("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
                 "To remove logs, select a log in the Logs selection box and press REMOVE."),
             240, 240, 6495, 615);
     b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
-    b.text(p, n("txtLogFilePath"), 480, 1200, 4455, 285, QString(), gridFont());
-    b.button(p, n("cmdLogFileBrowse"), str("..."), 4920, 1185, 345, 300, str("Browse for logs"));
-    b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
+    c.txtLogFilePath = b.text(p, n("txtLogFilePath"), 480, 1200, 4455, 285, QString(), gridFont());
+    c.cmdLogFileBrowse = b.button(p, n("cmdLogFileBrowse"), str("..."), 4920, 1185, 345, 300, str("Browse for logs"));
+    c.cmdAddLog = b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
     b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
-    b.list(p, n("lstLogFiles"), 480, 1800, 4815, 2595, gridFont());
-    b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
+    c.lstLogFiles = b.list(p, n("lstLogFiles"), 480, 1800, 4815, 2595, gridFont());
+    c.cmdRemovelog = b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
 }
 
-void buildGameTab(Builder &b, QGroupBox *page)
+void buildGameTab(MainControls &c, Builder &b, QGroupBox *page)
 {
     auto *p = b.frame(page, n("Frame10"), QString(), 480, 600, 6015, 3855);
     b.label(p, n("Label16"),
             str("In order to be counted in the game statistics, the following criteria must be met:"), 960,
             240, 4695, 495);
-    b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
+    c.ckGameCompleted = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
     b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
-    b.text(p, n("txtLastPlace"), 3120, 1320, 615, 285);
+    c.txtLastPlace = b.text(p, n("txtLastPlace"), 3120, 1320, 615, 285);
     b.label(p, n("Label18"), str("Minimum Players: "), 1440, 1815, 1575, 255);
-    b.text(p, n("txtMinPlayers"), 3120, 1800, 615, 285);
+    c.txtMinPlayers = b.text(p, n("txtMinPlayers"), 3120, 1800, 615, 285);
     b.label(p, n("Label20"), str("Minimum Time: "), 1440, 2280, 1335, 255);
-    b.text(p, n("txtMinTime"), 3120, 2265, 615, 285);
+    c.txtMinTime = b.text(p, n("txtMinTime"), 3120, 2265, 615, 285);
     b.label(p, n("Label21"), str("seconds"), 3840, 2280, 855, 255);
     b.label(p, n("Label19"), str("Minimum Kills: "), 1440, 2775, 1335, 255);
-    b.text(p, n("txtMinKills"), 3120, 2760, 615, 285);
+    c.txtMinKills = b.text(p, n("txtMinKills"), 3120, 2760, 615, 285);
 }
 
 const char *colorHint()
@@ -279,74 +283,65 @@ const char *colorHint()
            "selected, press the OK button.  The button will now reflect your color choice.";
 }
 
-void buildHtmlTab(Builder &b, QGroupBox *p)
+void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     auto *doc = b.frame(p, n("Frame3"), str("Document Colors"), 240, 360, 3015, 2415);
-    struct Row {
-        const char *label;
-        const char *caption;
-        int width;
-        int labelTop;
-        const char *button;
-        int buttonTop;
+    const auto row = [&](const char *label, const char *caption, int width, int labelTop, const char *button,
+                         int buttonTop) {
+        b.label(doc, n(label), str(caption), 240, labelTop, width, 255);
+        return b.colorButton(doc, n(button), 2160, buttonTop);
     };
-    const Row rows[] = {
-        {"Label23", "Text Color: ", 1455, 408, "cmdTextColor", 360},
-        {"Label24", "Link Color: ", 1455, 768, "cmdLinkColor", 720},
-        {"Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", 1080},
-        {"Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", 1440},
-        {"Label27", "Background Color: ", 1815, 1848, "cmdBGColor", 1800},
-    };
-    for (const Row &row : rows) {
-        b.label(doc, n(row.label), str(row.caption), 240, row.labelTop, row.width, 255);
-        b.colorButton(doc, n(row.button), 2160, row.buttonTop);
-    }
+    c.cmdTextColor = row("Label23", "Text Color: ", 1455, 408, "cmdTextColor", 360);
+    c.cmdLinkColor = row("Label24", "Link Color: ", 1455, 768, "cmdLinkColor", 720);
+    c.cmdVLinkColor = row("Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", 1080);
+    c.cmdALinkColor = row("Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", 1440);
+    c.cmdBGColor = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", 1800);
 
     auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
     const int firstRow[5] = {0, 1, 2, 3, 4};
     const int secondRow[5] = {6, 5, 7, 8, 9};
     for (int i = 0; i < 5; ++i) {
         const int left = 240 + 600 * i;
-        b.colorButton(fun, arr("cmdNameColor", firstRow[i]), left, 360,
-                      QStringLiteral("^%1").arg(firstRow[i]));
-        b.colorButton(fun, arr("cmdNameColor", secondRow[i]), left, 840,
-                      QStringLiteral("^%1").arg(secondRow[i]));
+        c.cmdNameColor[firstRow[i]] = b.colorButton(fun, arr("cmdNameColor", firstRow[i]), left, 360,
+                                                    QStringLiteral("^%1").arg(firstRow[i]));
+        c.cmdNameColor[secondRow[i]] = b.colorButton(fun, arr("cmdNameColor", secondRow[i]), left, 840,
+                                                     QStringLiteral("^%1").arg(secondRow[i]));
     }
 
     b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
-    b.text(p, n("txtFileExtension"), 5520, 2280, 735, 285);
+    c.txtFileExtension = b.text(p, n("txtFileExtension"), 5520, 2280, 735, 285);
     auto *image = b.frame(p, n("Frame9"), QString(), 240, 2880, 6495, 1095);
     b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
-    b.text(image, n("txtBkgndImage"), 240, 480, 5655, 315);
-    b.button(image, n("cmdBkgndImageBrowse"), str("..."), 5880, 480, 345, 300);
+    c.txtBkgndImage = b.text(image, n("txtBkgndImage"), 240, 480, 5655, 315);
+    c.cmdBkgndImageBrowse = b.button(image, n("cmdBkgndImageBrowse"), str("..."), 5880, 480, 345, 300);
     b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735);
-    b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    c.cmdColorPreview = b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
-void buildKillTablesTab(Builder &b, QGroupBox *p)
+void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     auto *levels = b.frame(p, n("Frame11"), str("Customize Highlight Levels"), 240, 240, 4335, 2295);
     b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
-    b.text(levels, n("txtMinHiliteLevel"), 2640, 405, 615, 285);
-    b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
-    b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
-    b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
+    c.txtMinHiliteLevel = b.text(levels, n("txtMinHiliteLevel"), 2640, 405, 615, 285);
+    c.Command4 = b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
+    c.lvwHiliteLevels = b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
+    c.cmdRemoveHiLiteLevel = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
 
     auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
     const char *labels[3] = {"Label29", "Label30", "Label31"};
     for (int i = 0; i < 3; ++i) {
         b.label(columns, n(labels[i]), QStringLiteral("Column %1").arg(i + 1), 240, 360 + 600 * i, 1455, 255,
                 Qt::AlignHCenter);
-        b.colorButton(columns, arr("cmdColumnColor", i), 720, 600 + 600 * i);
+        c.cmdColumnColor[i] = b.colorButton(columns, arr("cmdColumnColor", i), 720, 600 + 600 * i);
     }
 
     b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
-    b.text(p, n("txtMinHiLiteValue"), 2520, 2760, 615, 285);
+    c.txtMinHiLiteValue = b.text(p, n("txtMinHiLiteValue"), 2520, 2760, 615, 285);
     b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735);
-    b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    c.cmdKillPreview = b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
-void buildTemplatesTab(Builder &b, QGroupBox *p)
+void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     const QString browseTip = str("Browse for custom ranking template");
     struct Editor {
@@ -357,57 +352,55 @@ void buildTemplatesTab(Builder &b, QGroupBox *p)
         int labelWidth;
         const char *text, *browse, *add, *list, *remove;
     };
-    const Editor editors[] = {
-        {"Frame5", "Main Templates", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
-         "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate"},
-        {"Frame6", "Map Templates", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
-         "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate"},
-        {"Frame7", "Game Templates", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
-         "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
-    };
-    for (const Editor &e : editors) {
+    const auto editor = [&](const Editor &e, QLineEdit *&text, QPushButton *&browse, QPushButton *&add,
+                            QListWidget *&list, QPushButton *&remove) {
         auto *f = b.frame(p, n(e.frame), str(e.caption), e.left, e.top, 3255, 2175);
         b.label(f, n(e.label), str("Template"), 120, 360, e.labelWidth, 255);
-        b.text(f, n(e.text), 120, 600, 1695, 285);
-        b.button(f, n(e.browse), str("..."), 1800, 600, 345, 300, browseTip);
-        b.button(f, n(e.add), str("Add"), 2280, 600, 855, 375);
-        b.list(f, n(e.list), 120, 960, 2055, 1035);
-        b.button(f, n(e.remove), str("Remove"), 2280, 1080, 855, 375);
-    }
+        text = b.text(f, n(e.text), 120, 600, 1695, 285);
+        browse = b.button(f, n(e.browse), str("..."), 1800, 600, 345, 300, browseTip);
+        add = b.button(f, n(e.add), str("Add"), 2280, 600, 855, 375);
+        list = b.list(f, n(e.list), 120, 960, 2055, 1035);
+        remove = b.button(f, n(e.remove), str("Remove"), 2280, 1080, 855, 375);
+    };
+    editor({"Frame5", "Main Templates", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
+            "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate"},
+           c.txtTemplate, c.cmdBrsTemplate, c.cmdAddMainTemplate, c.lstTemplates, c.cmdRemoveMainTemplate);
+    editor({"Frame6", "Map Templates", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
+            "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate"},
+           c.txtMapTemplate, c.cmdBrowseMaps, c.cmdAddMapTemplate, c.lstMapTemplates, c.cmdRemoveMapTemplate);
+    editor({"Frame7", "Game Templates", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
+            "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
+           c.txtGameTemplate, c.cmdBrsGame, c.cmdAddGameTemplate, c.lstGameTemplates, c.cmdRemoveGameTemplate);
 
-    struct Single {
-        const char *label;
-        const char *caption;
-        int labelTop, labelWidth;
-        const char *text, *browse;
-        int top;
+    const auto single = [&](const char *label, const char *caption, int labelTop, int labelWidth,
+                            const char *textName, QLineEdit *&text, const char *browseName, QPushButton *&browse,
+                            int top) {
+        b.label(p, n(label), str(caption), 3840, labelTop, labelWidth, 255);
+        text = b.text(p, n(textName), 3840, top, 2655, 285);
+        browse = b.button(p, n(browseName), str("..."), 6480, top, 345, 300, browseTip);
     };
-    const Single singles[] = {
-        {"Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", "cmdBrsGameList", 2760},
-        {"Label39", "Player Template", 3120, 1935, "txtPLayerTemplate", "cmdBrwsPlayers", 3360},
-        {"Label42", "Last Game Template", 3720, 2175, "txtLastGameTemplate", "cmdBrowseLastGame", 3960},
-        {"Label38", "Game List Loop Template", 4320, 2415, "txtGameListLoopTemplate", "cmdBrowseGameListLoop",
-         4560},
-    };
-    for (const Single &s : singles) {
-        b.label(p, n(s.label), str(s.caption), 3840, s.labelTop, s.labelWidth, 255);
-        b.text(p, n(s.text), 3840, s.top, 2655, 285);
-        b.button(p, n(s.browse), str("..."), 6480, s.top, 345, 300, browseTip);
-    }
+    single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.txtGameListTemplate,
+           "cmdBrsGameList", c.cmdBrsGameList, 2760);
+    single("Label39", "Player Template", 3120, 1935, "txtPLayerTemplate", c.txtPLayerTemplate, "cmdBrwsPlayers",
+           c.cmdBrwsPlayers, 3360);
+    single("Label42", "Last Game Template", 3720, 2175, "txtLastGameTemplate", c.txtLastGameTemplate,
+           "cmdBrowseLastGame", c.cmdBrowseLastGame, 3960);
+    single("Label38", "Game List Loop Template", 4320, 2415, "txtGameListLoopTemplate", c.txtGameListLoopTemplate,
+           "cmdBrowseGameListLoop", c.cmdBrowseGameListLoop, 4560);
 }
 
-void buildUserVarsTab(Builder &b, QGroupBox *p)
+void buildUserVarsTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     b.label(p, n("Label40"), str("Variable"), 480, 240, 1455, 255);
-    b.text(p, n("txtVariable"), 480, 480, 1815, 285);
+    c.txtVariable = b.text(p, n("txtVariable"), 480, 480, 1815, 285);
     b.label(p, n("Label41"), str("Value"), 2400, 240, 1455, 255);
-    b.text(p, n("txtValue"), 2400, 480, 1815, 285);
-    b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
-    b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
-    b.listView(p, n("lvwUserVars"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
+    c.txtValue = b.text(p, n("txtValue"), 2400, 480, 1815, 285);
+    c.cmdAddUserVar = b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
+    c.cmdRemoveUserVar = b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
+    c.lvwUserVars = b.listView(p, n("lvwUserVars"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
 }
 
-void buildAboutTab(Builder &b, QTabWidget *tabs)
+void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
 {
     // The controls of this tab sit on the tab control itself; the page stands where
     // the tab control's page area is, so positions are taken relative to it.
@@ -429,11 +422,12 @@ void buildAboutTab(Builder &b, QTabWidget *tabs)
         qreal size;
         int weight;
         int l, t, w, h;
+        QLabel **into = nullptr; // the member that keeps the label, if any
     };
     const Caption captions[] = {
         {"Label43", "Ludomark's Rosterpilot", white, 15.75, 600, 240, 1440, 6615, 615},
         {"Label44", "For Quake 3 Arena", light, 14.25, 600, 360, 1680, 3375, 375},
-        {"lblSplashVersion", "Version ", light, 14.25, 600, 4680, 1680, 2295, 375},
+        {"lblSplashVersion", "Version ", light, 14.25, 600, 4680, 1680, 2295, 375, &c.lblSplashVersion},
         {"Label46", "- Parse Quake 3 Arena Log Files", white, 9, 400, 1080, 2280, 5775, 255},
         {"Label47", "- Generate Numerous Statistics", white, 9, 400, 1080, 2520, 5775, 255},
         {"Label48", "- Define Custom Ranking Rules", white, 9, 400, 1080, 2760, 5775, 255},
@@ -443,20 +437,23 @@ void buildAboutTab(Builder &b, QTabWidget *tabs)
         // Designed 375 high, reaching below the tab control; one line is what shows.
         {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775, 255},
     };
-    for (const Caption &c : captions) {
-        auto *lbl = b.label(page, n(c.name), str(c.text), c.l - PageLeft, c.t - PageTop, c.w, c.h,
-                            Qt::AlignLeft, fonts::named(fonts::Copperplate, c.size, c.weight));
+    for (const Caption &caption : captions) {
+        auto *lbl = b.label(page, n(caption.name), str(caption.text), caption.l - PageLeft, caption.t - PageTop,
+                            caption.w, caption.h, Qt::AlignLeft,
+                            fonts::named(fonts::Copperplate, caption.size, caption.weight));
         lbl->setWordWrap(false);
         lbl->setAttribute(Qt::WA_TranslucentBackground);
         QPalette pal = lbl->palette();
-        pal.setColor(QPalette::WindowText, c.color);
+        pal.setColor(QPalette::WindowText, caption.color);
         lbl->setPalette(pal);
         lbl->raise();
+        if (caption.into)
+            *caption.into = lbl;
     }
     tabs->addTab(page, QString::fromUtf8("&About"));
 }
 
-void buildMenus(QMainWindow *window)
+void buildMenus(MainControls &c, QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("MenuBar"));
@@ -476,61 +473,61 @@ void buildMenus(QMainWindow *window)
 
     QMenu *file = menu(bar, nullptr, "mnuFile", "&File");
     entry(file, "mnuFileOpen", "&Open Config File", QKeySequence(Qt::CTRL | Qt::Key_O))->setEnabled(false);
-    entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    c.mnuFileSave = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     separator(file, "sp7");
-    entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
-    entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));
+    c.mnuFilePrint = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.mnuFileDefaults = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));
     separator(file, "sp8");
-    entry(file, "mnuFileGenerate", "&Create Stats", QKeySequence(Qt::Key_F5));
+    c.mnuFileGenerate = entry(file, "mnuFileGenerate", "&Create Stats", QKeySequence(Qt::Key_F5));
     separator(file, "sp6");
-    entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    c.mnuFileExit = entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu *edit = menu(bar, nullptr, "mnuEdit", "&Edit");
-    entry(edit, "mnuEditCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
-    entry(edit, "mnuEditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    entry(edit, "mnuEditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
-    entry(edit, "mnuEditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    c.mnuEdit = menu(bar, nullptr, "mnuEdit", "&Edit");
+    c.mnuEditCut = entry(c.mnuEdit, "mnuEditCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    c.mnuEditCopy = entry(c.mnuEdit, "mnuEditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    c.mnuEditPaste = entry(c.mnuEdit, "mnuEditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    c.mnuEditSelectAll = entry(c.mnuEdit, "mnuEditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
 
-    QMenu *view = menu(bar, nullptr, "mnuView", "&View");
-    QAction *statusBar = entry(view, "mnViewStatusBar", "Status Bar");
-    statusBar->setCheckable(true);
-    statusBar->setChecked(true);
-    separator(view, "sp10");
+    c.mnuView = menu(bar, nullptr, "mnuView", "&View");
+    c.mnViewStatusBar = entry(c.mnuView, "mnViewStatusBar", "Status Bar");
+    c.mnViewStatusBar->setCheckable(true);
+    c.mnViewStatusBar->setChecked(true);
+    separator(c.mnuView, "sp10");
     const char *tabEntries[8][2] = {
         {"mnuVuewMain", "&Main"},       {"mnuViewLogs", "Q3A &Logs"},
         {"mnuViewGame", "&Game"},       {"mnuViewHTML", "&HTML"},
         {"mnuViewKillTables", "&Kill Tables"}, {"mnuViewTemplates", "&Templates"},
         {"mnuViewUserVars", "&User Variables"}, {"mnuViewAbout", "&About"},
     };
-    for (const auto &e : tabEntries) {
-        QAction *a = entry(view, e[0], e[1]);
-        a->setCheckable(true);
+    for (int tab = 0; tab < 8; ++tab) {
+        c.tabMenuEntries[tab] = entry(c.mnuView, tabEntries[tab][0], tabEntries[tab][1]);
+        c.tabMenuEntries[tab]->setCheckable(true);
     }
-    view->findChild<QAction *>(n("mnuViewAbout"))->setChecked(true);
-    separator(view, "sp2");
-    QMenu *logs = menu(nullptr, view, "mnuViewLog", "Message &Logs");
-    entry(logs, "mnuViewLogCustRank", "&Custom Rank");
-    entry(logs, "mnuViewLogMain", "&Main");
-    entry(logs, "mnuViewLogLogParser", "&Log Parser");
-    entry(logs, "mnuViewLogTemplateParser", "&Template Parser");
-    separator(logs, "s2");
-    entry(logs, "mnuViewLogsDelete", "&Delete Logs");
+    c.tabMenuEntries[7]->setChecked(true);
+    separator(c.mnuView, "sp2");
+    c.mnuViewLog = menu(nullptr, c.mnuView, "mnuViewLog", "Message &Logs");
+    c.mnuViewLogCustRank = entry(c.mnuViewLog, "mnuViewLogCustRank", "&Custom Rank");
+    c.mnuViewLogMain = entry(c.mnuViewLog, "mnuViewLogMain", "&Main");
+    c.mnuViewLogLogParser = entry(c.mnuViewLog, "mnuViewLogLogParser", "&Log Parser");
+    c.mnuViewLogTemplateParser = entry(c.mnuViewLog, "mnuViewLogTemplateParser", "&Template Parser");
+    separator(c.mnuViewLog, "s2");
+    c.mnuViewLogsDelete = entry(c.mnuViewLog, "mnuViewLogsDelete", "&Delete Logs");
 
     QMenu *help = menu(bar, nullptr, "mnuHelp", "&Help");
-    entry(help, "mnuHelpQuickStart", "&Quick Start Guide");
+    c.mnuHelpQuickStart = entry(help, "mnuHelpQuickStart", "&Quick Start Guide");
     separator(help, "s1");
-    entry(help, "mnuHelpUpdate", "Check For &Updates...");
-    entry(help, "mnuHelpFeedback", "Submit &Feedback...");
-    entry(help, "mnuHelpBugs", "Post A &Bug Report...");
+    c.mnuHelpUpdate = entry(help, "mnuHelpUpdate", "Check For &Updates...");
+    c.mnuHelpFeedback = entry(help, "mnuHelpFeedback", "Submit &Feedback...");
+    c.mnuHelpBugs = entry(help, "mnuHelpBugs", "Post A &Bug Report...");
     separator(help, "sp4");
-    entry(help, "mnuHelpLudomark", "&Visit  Ludomark...");
+    c.mnuHelpLudomark = entry(help, "mnuHelpLudomark", "&Visit  Ludomark...");
     separator(help, "sp9");
-    entry(help, "mnuHelpScorekeepHome", "Visit Scorekeep Home...");
+    c.mnuHelpScorekeepHome = entry(help, "mnuHelpScorekeepHome", "Visit Scorekeep Home...");
     separator(help, "sp5");
-    entry(help, "mnuHelpAbout", "&About...");
+    c.mnuHelpAbout = entry(help, "mnuHelpAbout", "&About...");
 }
 
-void buildStatusBar(QMainWindow *window)
+void buildStatusBar(MainControls &c, QMainWindow *window)
 {
     auto *bar = new QStatusBar(window);
     bar->setObjectName(QStringLiteral("StatBar"));
@@ -540,17 +537,19 @@ void buildStatusBar(QMainWindow *window)
     auto *panel1 = new QLabel(bar);
     panel1->setObjectName(QStringLiteral("StatBarPanel1"));
     panel1->setFixedWidth(twips::toPixels(1610));
+    c.StatBar = bar;
     auto *panel2 = new QLabel(bar);
     panel2->setObjectName(QStringLiteral("StatBarPanel2"));
     panel2->setTextFormat(Qt::PlainText);
     bar->addWidget(panel1);
     bar->addWidget(panel2, 1);
+    c.StatBarPanel2 = panel2;
     window->setStatusBar(bar);
 }
 
 } // namespace
 
-void build(QMainWindow *window)
+void build(QMainWindow *window, MainControls &c)
 {
     window->setFont(baseFont());
     // From a pixmap: an icon made from a file name probes every image plugin for its format.
@@ -562,23 +561,24 @@ void build(QMainWindow *window)
     central->setFixedSize(twips::size(ClientWidth, PanelsHeight));
     window->setCentralWidget(central);
 
-    buildLeftPanel(b, central);
+    buildLeftPanel(c, b, central);
     auto *right = b.place(new QFrame(central), n("Picture2"), 1680, 0, 7125, 5455);
     QTabWidget *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
+    c.SSTab1 = tabs;
     tabs->tabBar()->setFont(baseFont());
 
-    buildMainTab(b, addPage(b, tabs, 0, QString::fromUtf8("&Main")));
-    buildLogsTab(b, addPage(b, tabs, 2, QString::fromUtf8("&Q3A Logs")));
-    buildGameTab(b, addPage(b, tabs, 3, QString::fromUtf8("&Game")));
-    buildHtmlTab(b, addPage(b, tabs, 4, QString::fromUtf8("HTM&L")));
-    buildKillTablesTab(b, addPage(b, tabs, 5, QString::fromUtf8("&Kill Tables")));
-    buildTemplatesTab(b, addPage(b, tabs, 6, QString::fromUtf8("&Templates")));
-    buildUserVarsTab(b, addPage(b, tabs, 7, QString::fromUtf8("&User Vars")));
-    buildAboutTab(b, tabs);
+    buildMainTab(c, b, addPage(b, tabs, 0, QString::fromUtf8("&Main")));
+    buildLogsTab(c, b, addPage(b, tabs, 2, QString::fromUtf8("&Q3A Logs")));
+    buildGameTab(c, b, addPage(b, tabs, 3, QString::fromUtf8("&Game")));
+    buildHtmlTab(c, b, addPage(b, tabs, 4, QString::fromUtf8("HTM&L")));
+    buildKillTablesTab(c, b, addPage(b, tabs, 5, QString::fromUtf8("&Kill Tables")));
+    buildTemplatesTab(c, b, addPage(b, tabs, 6, QString::fromUtf8("&Templates")));
+    buildUserVarsTab(c, b, addPage(b, tabs, 7, QString::fromUtf8("&User Vars")));
+    buildAboutTab(c, b, tabs);
     tabs->setCurrentIndex(7);
 
-    buildMenus(window);
-    buildStatusBar(window);
+    buildMenus(c, window);
+    buildStatusBar(c, window);
 }
 
 } // namespace mainwindowlayout

@@ -3,9 +3,10 @@
 #include <QString>
 
 class QMainWindow;
+struct MainControls;
 
 // Builds every control and menu of the main window, each under the object name
-// the rest of the program looks it up by.
+// the design gives it, and keeps the ones the program works with in controls.
 namespace mainwindowlayout {
 
 // Client area of the designed window, in twips.
@@ -19,6 +20,6 @@ QString emblemPicture();
 QString statsPagePicture();
 QString programIcon();
 
-void build(QMainWindow *window);
+void build(QMainWindow *window, MainControls &controls);
 
 } // namespace mainwindowlayout

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "mainwindow/SettingCodecs.h"
+
 #include <QObject>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class frmMain;
 class IniDocument;
 
-// Loading, saving and restoring the settings of the main window. The load reads
-// scorekeep.cfg once and the save replaces it once, both through the schema table.
+// Loading, saving and restoring the settings of the main window: one walk over
+// the settings each. The load reads scorekeep.cfg once and the save replaces it once.
 class SettingsIo : public QObject {
     Q_OBJECT
 public:
     explicit SettingsIo(frmMain *window);
+    ~SettingsIo() override;
 
     // Fills every setting control from scorekeep.cfg.
     void LoadConfig();
@@ -38,5 +44,8 @@ private:
     void copyBackgroundImage();
 
     frmMain *m_window;
+    // Every setting with its control, in the save's order, and the same in the load's.
+    std::vector<std::unique_ptr<SettingCodec>> m_settings;
+    std::vector<const SettingCodec *> m_loadOrder;
     bool m_saving = false;
 };

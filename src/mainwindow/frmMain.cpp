@@ -27,21 +27,10 @@
 
 namespace {
 
-struct TabEntry {
-    const char *status;
-    const char *menuEntry;
-};
-
-// Tabs of SSTab1 in order: what the status bar says on arriving, and the View entry.
-const TabEntry Tabs[8] = {
-    {"Main Settings.", "mnuVuewMain"},
-    {"Quake 3 Arena Logs", "mnuViewLogs"},
-    {"Qualifying Game Settings", "mnuViewGame"},
-    {"HTML Settings", "mnuViewHTML"},
-    {"Kill Table Settings", "mnuViewKillTables"},
-    {"Template Lists", "mnuViewTemplates"},
-    {"User Defined Variables", "mnuViewUserVars"},
-    {"Ludomark's Rosterpilot", "mnuViewAbout"},
+// What the status bar says on arriving at each tab of SSTab1, in order.
+const char *const TabStatus[8] = {
+    "Main Settings.",       "Quake 3 Arena Logs",     "Qualifying Game Settings", "HTML Settings",
+    "Kill Table Settings",  "Template Lists",         "User Defined Variables",   "Ludomark's Rosterpilot",
 };
 
 const char *const SettingsGroup = "WindowPos";
@@ -55,7 +44,7 @@ frmMain::frmMain(const QString &programDirectory, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     buildLayout();
-    // Each module finds its controls by name, so all of them come after the layout.
+    // Each module connects to the controls, so all of them come after the layout.
     m_settingsIo = new SettingsIo(this);
     m_optionSwitches = new OptionSwitches(this);
     m_listEditors = new ListEditors(this);
@@ -71,35 +60,24 @@ frmMain::~frmMain() = default;
 
 void frmMain::buildLayout()
 {
-    mainwindowlayout::build(this);
-    indexControls();
+    mainwindowlayout::build(this, m_controls);
     connectWindowHandlers();
     Form_Resize();
 }
 
-void frmMain::indexControls()
-{
-    // Windows opened later (About box, preview, folder window) reuse some of
-    // these names; they are not gathered, so they never shadow the layout's.
-    for (QObject *object : findChildren<QObject *>())
-        if (!object->objectName().isEmpty())
-            m_controls[object->objectName()].append(object);
-}
-
 void frmMain::connectWindowHandlers()
 {
-    connect(ctl<QPushButton>(QStringLiteral("cmdClose")), &QPushButton::clicked, this, &frmMain::cmdClose_Click);
-    connect(ctl<QAction>(QStringLiteral("mnuFileExit")), &QAction::triggered, this,
-            &frmMain::mnuFileExit_Click);
+    connect(m_controls.cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
+    connect(m_controls.mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
-    QAction *statusMark = ctl<QAction>(QStringLiteral("mnViewStatusBar"));
+    QAction *statusMark = m_controls.mnViewStatusBar;
     connect(statusMark, &QAction::triggered, this, [this, statusMark] {
         // The handler inverts the mark itself; undo the toggle the menu already made.
         statusMark->setChecked(!statusMark->isChecked());
         mnViewStatusBar_Click();
     });
 
-    auto *tabs = ctl<QTabWidget>(QStringLiteral("SSTab1"));
+    QTabWidget *tabs = m_controls.SSTab1;
     m_currentTab = tabs->currentIndex();
     // currentChanged fires for the user's and the program's changes, never when the tab stays.
     connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
@@ -115,8 +93,7 @@ void frmMain::connectWindowHandlers()
         &frmMain::mnuViewUserVars_Click,   &frmMain::mnuViewAbout_Click,
     };
     for (int i = 0; i < 8; ++i)
-        connect(ctl<QAction>(QString::fromLatin1(Tabs[i].menuEntry)), &QAction::triggered, this,
-                viewHandlers[i]);
+        connect(m_controls.tabMenuEntries[i], &QAction::triggered, this, viewHandlers[i]);
 }
 
 void frmMain::Form_Load()
@@ -144,12 +121,12 @@ void frmMain::Form_Load()
     // Shown unless the stored mark says "False".
     const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
     const bool showStatus = stored.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
-    ctl<QAction>(QStringLiteral("mnViewStatusBar"))->setChecked(showStatus);
+    m_controls.mnViewStatusBar->setChecked(showStatus);
     ApplyStatusBarVisibility();
 
     setWindowTitle(QStringLiteral("Ludomark's Rosterpilot v") + versionText());
-    ctl<QLabel>(QStringLiteral("lblSplashVersion"))->setText(QStringLiteral("Version ") + versionText());
-    ctl<QAction>(QStringLiteral("mnuHelpAbout"))->setText(QStringLiteral("About Rosterpilot..."));
+    m_controls.lblSplashVersion->setText(QStringLiteral("Version ") + versionText());
+    m_controls.mnuHelpAbout->setText(QStringLiteral("About Rosterpilot..."));
 
     m_settingsIo->LoadConfig();
     m_optionSwitches->UpdateCustomRankEnabled();
@@ -230,7 +207,7 @@ void frmMain::SaveWindowSettings()
     settings.beginGroup(QString::fromLatin1(SettingsGroup));
     settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
     settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
-    const bool shown = ctl<QAction>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    const bool shown = m_controls.mnViewStatusBar->isChecked();
     settings.setValue(QStringLiteral("ShowStatus"), shown ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -242,23 +219,23 @@ void frmMain::cmdClose_Click()
 
 void frmMain::mnuFileExit_Click() { cmdClose_Click(); }
 
-void frmMain::SetStatus(const QString &text) { ctl<QLabel>(QStringLiteral("StatBarPanel2"))->setText(text); }
+void frmMain::SetStatus(const QString &text) { m_controls.StatBarPanel2->setText(text); }
 
-QString frmMain::statusText() const { return ctl<QLabel>(QStringLiteral("StatBarPanel2"))->text(); }
+QString frmMain::statusText() const { return m_controls.StatBarPanel2->text(); }
 
 void frmMain::ApplyStatusBarVisibility()
 {
-    const bool shown = ctl<QAction>(QStringLiteral("mnViewStatusBar"))->isChecked();
+    const bool shown = m_controls.mnViewStatusBar->isChecked();
     // FixedHeight first: the resize that follows imposes it.
     m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
-    ctl<QStatusBar>(QStringLiteral("StatBar"))->setVisible(shown);
+    m_controls.StatBar->setVisible(shown);
     layout()->invalidate();
     Form_Resize();
 }
 
 void frmMain::mnViewStatusBar_Click()
 {
-    QAction *mark = ctl<QAction>(QStringLiteral("mnViewStatusBar"));
+    QAction *mark = m_controls.mnViewStatusBar;
     mark->setChecked(!mark->isChecked());
     ApplyStatusBarVisibility();
 }
@@ -266,25 +243,25 @@ void frmMain::mnViewStatusBar_Click()
 void frmMain::SSTab1_Click(int previousTab)
 {
     Q_UNUSED(previousTab);
-    const int tab = ctl<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex();
+    const int tab = m_controls.SSTab1->currentIndex();
     if (tab < 0 || tab > 7)
         return;
-    SetStatus(QString::fromUtf8(Tabs[tab].status));
-    CheckTabMenuEntry(ctl<QAction>(QString::fromLatin1(Tabs[tab].menuEntry)));
+    SetStatus(QString::fromUtf8(TabStatus[tab]));
+    CheckTabMenuEntry(m_controls.tabMenuEntries[tab]);
 }
 
 void frmMain::CheckTabMenuEntry(QAction *entry)
 {
-    for (const TabEntry &tab : Tabs)
-        ctl<QAction>(QString::fromLatin1(tab.menuEntry))->setChecked(false);
+    for (QAction *tabEntry : m_controls.tabMenuEntries)
+        tabEntry->setChecked(false);
     if (entry)
         entry->setChecked(true);
 }
 
 void frmMain::showTab(int tab)
 {
-    ctl<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
-    CheckTabMenuEntry(ctl<QAction>(QString::fromLatin1(Tabs[tab].menuEntry)));
+    m_controls.SSTab1->setCurrentIndex(tab);
+    CheckTabMenuEntry(m_controls.tabMenuEntries[tab]);
 }
 
 void frmMain::mnuVuewMain_Click() { showTab(0); }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
 #include <QMainWindow>
-#include <QPointer>
 
 #include "config/ConfigStore.h"
-#include "mainwindow/Controls.h"
+#include "mainwindow/MainControls.h"
 
 class QAction;
 class SettingsIo;
@@ -36,30 +33,8 @@ public:
     QString programDirectory() const { return m_store.programDirectory(); }
     ConfigStore &store() { return m_store; }
 
-    // A control of the layout by name; aborts when there is none of that kind.
-    template <class T> T *ctl(const QString &name) const
-    {
-        if (T *control = tryCtl<T>(name))
-            return control;
-        return controls::find<T>(this, name);
-    }
-    template <class T> T *ctl(const QString &base, int index) const
-    {
-        return ctl<T>(controls::arrayName(base, index));
-    }
-    // The same, or nullptr.
-    template <class T> T *tryCtl(const QString &name) const
-    {
-        // A whole load or save asks for every control by name: searching the
-        // widget tree each time would cost more than the file work itself.
-        const auto it = m_controls.constFind(name);
-        if (it == m_controls.constEnd())
-            return findChild<T *>(name);
-        for (const QPointer<QObject> &object : *it)
-            if (T *control = qobject_cast<T *>(object.data()))
-                return control;
-        return nullptr;
-    }
+    // The controls the layout built, for the modules that work on them.
+    const MainControls &controls() const { return m_controls; }
 
     // Start-up, in the design's order; call once after construction.
     void Form_Load();
@@ -107,7 +82,6 @@ protected:
 
 private:
     void buildLayout();
-    void indexControls();
     void connectWindowHandlers();
     void showTab(int tab);
     // The client size that gives the fixed outer size (pixels).
@@ -115,6 +89,7 @@ private:
     QSize frameExtra() const;
 
     ConfigStore m_store;
+    MainControls m_controls;
     qint16 m_fixedHeight = HeightWithStatusBar;
     int m_currentTab = 7;
     bool m_applyingSize = false;
@@ -127,6 +102,4 @@ private:
     StatsRunner *m_statsRunner = nullptr;
     MessageLogs *m_messageLogs = nullptr;
     HelpMenu *m_helpMenu = nullptr;
-    // The layout's objects by name, gathered once after it is built.
-    QHash<QString, QList<QPointer<QObject>>> m_controls;
 };

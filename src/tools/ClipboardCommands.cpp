@@ -34,12 +34,12 @@ void putOnClipboard(const QString &text)
 
 ClipboardCommands::ClipboardCommands(frmMain *window)
     : QObject(window), m_window(window),
-      m_cut(window->ctl<QAction>(QStringLiteral("mnuEditCut"))),
-      m_copy(window->ctl<QAction>(QStringLiteral("mnuEditCopy"))),
-      m_paste(window->ctl<QAction>(QStringLiteral("mnuEditPaste"))),
-      m_selectAll(window->ctl<QAction>(QStringLiteral("mnuEditSelectAll")))
+      m_cut(window->controls().mnuEditCut),
+      m_copy(window->controls().mnuEditCopy),
+      m_paste(window->controls().mnuEditPaste),
+      m_selectAll(window->controls().mnuEditSelectAll)
 {
-    connect(m_window->ctl<QMenu>(QStringLiteral("mnuEdit")), &QMenu::aboutToShow, this,
+    connect(m_window->controls().mnuEdit, &QMenu::aboutToShow, this,
             &ClipboardCommands::mnuEdit_Click);
     connect(m_cut, &QAction::triggered, this, &ClipboardCommands::mnuEditCut_Click);
     connect(m_copy, &QAction::triggered, this, &ClipboardCommands::mnuEditCopy_Click);

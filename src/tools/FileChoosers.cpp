@@ -18,23 +18,23 @@ FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window)
     // The further "*.log" of this dialog: the extension given to a typed name without one.
     m_logDialog.defaultSuffix = QStringLiteral("log");
 
-    auto connectButton = [this](const char *name, void (FileChoosers::*handler)()) {
-        connect(m_window->ctl<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                handler);
+    const MainControls &c = window->controls();
+    const auto connectButton = [this](QPushButton *button, void (FileChoosers::*handler)()) {
+        connect(button, &QPushButton::clicked, this, handler);
     };
-    connectButton("cmdBrowse2", &FileChoosers::cmdBrowse2_Click);
-    connectButton("cmdBrowse3", &FileChoosers::cmdBrowse3_Click);
-    connectButton("cmdBrowse4", &FileChoosers::cmdBrowse4_Click);
-    connectButton("cmdBrowse5", &FileChoosers::cmdBrowse5_Click);
-    connectButton("cmdBrsTemplate", &FileChoosers::cmdBrsTemplate_Click);
-    connectButton("cmdBrowseMaps", &FileChoosers::cmdBrowseMaps_Click);
-    connectButton("cmdBrsGame", &FileChoosers::cmdBrsGame_Click);
-    connectButton("cmdBrsGameList", &FileChoosers::cmdBrsGameList_Click);
-    connectButton("cmdBrowseGameListLoop", &FileChoosers::cmdBrowseGameListLoop_Click);
-    connectButton("cmdBrowseLastGame", &FileChoosers::cmdBrowseLastGame_Click);
-    connectButton("cmdBrwsPlayers", &FileChoosers::cmdBrwsPlayers_Click);
-    connectButton("cmdLogFileBrowse", &FileChoosers::cmdLogFileBrowse_Click);
-    connectButton("cmdBkgndImageBrowse", &FileChoosers::cmdBkgndImageBrowse_Click);
+    connectButton(c.cmdBrowse2, &FileChoosers::cmdBrowse2_Click);
+    connectButton(c.cmdBrowse3, &FileChoosers::cmdBrowse3_Click);
+    connectButton(c.cmdBrowse4, &FileChoosers::cmdBrowse4_Click);
+    connectButton(c.cmdBrowse5, &FileChoosers::cmdBrowse5_Click);
+    connectButton(c.cmdBrsTemplate, &FileChoosers::cmdBrsTemplate_Click);
+    connectButton(c.cmdBrowseMaps, &FileChoosers::cmdBrowseMaps_Click);
+    connectButton(c.cmdBrsGame, &FileChoosers::cmdBrsGame_Click);
+    connectButton(c.cmdBrsGameList, &FileChoosers::cmdBrsGameList_Click);
+    connectButton(c.cmdBrowseGameListLoop, &FileChoosers::cmdBrowseGameListLoop_Click);
+    connectButton(c.cmdBrowseLastGame, &FileChoosers::cmdBrowseLastGame_Click);
+    connectButton(c.cmdBrwsPlayers, &FileChoosers::cmdBrwsPlayers_Click);
+    connectButton(c.cmdLogFileBrowse, &FileChoosers::cmdLogFileBrowse_Click);
+    connectButton(c.cmdBkgndImageBrowse, &FileChoosers::cmdBkgndImageBrowse_Click);
 }
 
 QString FileChoosers::browseFile(const QString &filter, const QString &currentValue)
@@ -66,39 +66,37 @@ QString FileChoosers::BrowseForFolder(const QString &currentValue)
     return chosenFolder.isEmpty() ? QString() : chosenFolder;
 }
 
-void FileChoosers::browseTemplateInto(const char *textBox)
+void FileChoosers::browseTemplateInto(QLineEdit *box)
 {
-    QLineEdit *box = m_window->ctl<QLineEdit>(QString::fromLatin1(textBox));
     box->setText(BrowseForTemplate(QStringLiteral("htmlt"), spacetrim::trimmed(box->text())));
 }
 
-void FileChoosers::browseFolderInto(const char *textBox)
+void FileChoosers::browseFolderInto(QLineEdit *box)
 {
-    QLineEdit *box = m_window->ctl<QLineEdit>(QString::fromLatin1(textBox));
     box->setText(BrowseForFolder(box->text()));
 }
 
-void FileChoosers::cmdBrowse2_Click() { browseFolderInto("txtSrcPath"); }
-void FileChoosers::cmdBrowse3_Click() { browseFolderInto("txtDestPath"); }
-void FileChoosers::cmdBrowse4_Click() { browseFolderInto("txtDbPath"); }
-void FileChoosers::cmdBrowse5_Click() { browseTemplateInto("txtCustomRankTemplate"); }
-void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto("txtTemplate"); }
-void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto("txtMapTemplate"); }
-void FileChoosers::cmdBrsGame_Click() { browseTemplateInto("txtGameTemplate"); }
-void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto("txtGameListTemplate"); }
-void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto("txtGameListLoopTemplate"); }
-void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto("txtLastGameTemplate"); }
-void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto("txtPLayerTemplate"); }
+void FileChoosers::cmdBrowse2_Click() { browseFolderInto(m_window->controls().txtSrcPath); }
+void FileChoosers::cmdBrowse3_Click() { browseFolderInto(m_window->controls().txtDestPath); }
+void FileChoosers::cmdBrowse4_Click() { browseFolderInto(m_window->controls().txtDbPath); }
+void FileChoosers::cmdBrowse5_Click() { browseTemplateInto(m_window->controls().txtCustomRankTemplate); }
+void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto(m_window->controls().txtTemplate); }
+void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto(m_window->controls().txtMapTemplate); }
+void FileChoosers::cmdBrsGame_Click() { browseTemplateInto(m_window->controls().txtGameTemplate); }
+void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto(m_window->controls().txtGameListTemplate); }
+void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto(m_window->controls().txtGameListLoopTemplate); }
+void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto(m_window->controls().txtLastGameTemplate); }
+void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto(m_window->controls().txtPLayerTemplate); }
 
 void FileChoosers::cmdLogFileBrowse_Click()
 {
     if (const std::optional<QString> chosen = m_logDialog.show(m_window))
-        m_window->ctl<QLineEdit>(QStringLiteral("txtLogFilePath"))->setText(*chosen);
+        m_window->controls().txtLogFilePath->setText(*chosen);
 }
 
 void FileChoosers::cmdBkgndImageBrowse_Click()
 {
-    QLineEdit *box = m_window->ctl<QLineEdit>(QStringLiteral("txtBkgndImage"));
+    QLineEdit *box = m_window->controls().txtBkgndImage;
     box->setText(browseFile(
         QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"), box->text()));
 }

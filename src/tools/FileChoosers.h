@@ -6,6 +6,7 @@
 #include <QString>
 
 class frmMain;
+class QLineEdit;
 
 // The browse buttons and their dialogs.
 class FileChoosers : public QObject {
@@ -39,8 +40,8 @@ public:
 private:
     // The template and image choosers share one dialog, so each starts where the last left off.
     QString browseFile(const QString &filter, const QString &currentValue);
-    void browseTemplateInto(const char *textBox);
-    void browseFolderInto(const char *textBox);
+    void browseTemplateInto(QLineEdit *box);
+    void browseFolderInto(QLineEdit *box);
 
     frmMain *m_window;
     OpenDialogControl m_dialog;

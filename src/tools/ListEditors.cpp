@@ -13,22 +13,22 @@
 
 ListEditors::ListEditors(frmMain *window) : QObject(window), m_window(window)
 {
-    auto connectButton = [this](const char *name, void (ListEditors::*handler)()) {
-        connect(m_window->ctl<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                handler);
+    const MainControls &c = window->controls();
+    const auto connectButton = [this](QPushButton *button, void (ListEditors::*handler)()) {
+        connect(button, &QPushButton::clicked, this, handler);
     };
-    connectButton("cmdAddLog", &ListEditors::cmdAddLog_Click);
-    connectButton("cmdAddMainTemplate", &ListEditors::cmdAddMainTemplate_Click);
-    connectButton("cmdAddMapTemplate", &ListEditors::cmdAddMapTemplate_Click);
-    connectButton("cmdAddGameTemplate", &ListEditors::cmdAddGameTemplate_Click);
-    connectButton("cmdRemovelog", &ListEditors::cmdRemovelog_Click);
-    connectButton("cmdRemoveMainTemplate", &ListEditors::cmdRemoveMainTemplate_Click);
-    connectButton("cmdRemoveMapTemplate", &ListEditors::cmdRemoveMapTemplate_Click);
-    connectButton("cmdRemoveGameTemplate", &ListEditors::cmdRemoveGameTemplate_Click);
-    connectButton("Command4", &ListEditors::Command4_Click);
-    connectButton("cmdRemoveHiLiteLevel", &ListEditors::cmdRemoveHiLiteLevel_Click);
-    connectButton("cmdAddUserVar", &ListEditors::cmdAddUserVar_Click);
-    connectButton("cmdRemoveUserVar", &ListEditors::cmdRemoveUserVar_Click);
+    connectButton(c.cmdAddLog, &ListEditors::cmdAddLog_Click);
+    connectButton(c.cmdAddMainTemplate, &ListEditors::cmdAddMainTemplate_Click);
+    connectButton(c.cmdAddMapTemplate, &ListEditors::cmdAddMapTemplate_Click);
+    connectButton(c.cmdAddGameTemplate, &ListEditors::cmdAddGameTemplate_Click);
+    connectButton(c.cmdRemovelog, &ListEditors::cmdRemovelog_Click);
+    connectButton(c.cmdRemoveMainTemplate, &ListEditors::cmdRemoveMainTemplate_Click);
+    connectButton(c.cmdRemoveMapTemplate, &ListEditors::cmdRemoveMapTemplate_Click);
+    connectButton(c.cmdRemoveGameTemplate, &ListEditors::cmdRemoveGameTemplate_Click);
+    connectButton(c.Command4, &ListEditors::Command4_Click);
+    connectButton(c.cmdRemoveHiLiteLevel, &ListEditors::cmdRemoveHiLiteLevel_Click);
+    connectButton(c.cmdAddUserVar, &ListEditors::cmdAddUserVar_Click);
+    connectButton(c.cmdRemoveUserVar, &ListEditors::cmdRemoveUserVar_Click);
 }
 
 void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)
@@ -57,20 +57,28 @@ QString ListEditors::userVariableNameProblem(const QString &name)
     return {};
 }
 
-void ListEditors::addTo(const char *list, const char *input)
+void ListEditors::cmdAddLog_Click()
 {
-    AddTextToList(m_window->ctl<QListWidget>(QString::fromLatin1(list)),
-                  m_window->ctl<QLineEdit>(QString::fromLatin1(input)));
+    AddTextToList(m_window->controls().lstLogFiles, m_window->controls().txtLogFilePath);
 }
 
-void ListEditors::cmdAddLog_Click() { addTo("lstLogFiles", "txtLogFilePath"); }
-void ListEditors::cmdAddMainTemplate_Click() { addTo("lstTemplates", "txtTemplate"); }
-void ListEditors::cmdAddMapTemplate_Click() { addTo("lstMapTemplates", "txtMapTemplate"); }
-void ListEditors::cmdAddGameTemplate_Click() { addTo("lstGameTemplates", "txtGameTemplate"); }
-
-void ListEditors::removeSelectedEntry(const char *listName)
+void ListEditors::cmdAddMainTemplate_Click()
 {
-    QListWidget *list = m_window->ctl<QListWidget>(QString::fromLatin1(listName));
+    AddTextToList(m_window->controls().lstTemplates, m_window->controls().txtTemplate);
+}
+
+void ListEditors::cmdAddMapTemplate_Click()
+{
+    AddTextToList(m_window->controls().lstMapTemplates, m_window->controls().txtMapTemplate);
+}
+
+void ListEditors::cmdAddGameTemplate_Click()
+{
+    AddTextToList(m_window->controls().lstGameTemplates, m_window->controls().txtGameTemplate);
+}
+
+void ListEditors::removeSelectedEntry(QListWidget *list)
+{
     const QList<QListWidgetItem *> selected = list->selectedItems();
     if (selected.isEmpty())
         return;
@@ -79,14 +87,13 @@ void ListEditors::removeSelectedEntry(const char *listName)
     list->clearSelection();
 }
 
-void ListEditors::cmdRemovelog_Click() { removeSelectedEntry("lstLogFiles"); }
-void ListEditors::cmdRemoveMainTemplate_Click() { removeSelectedEntry("lstTemplates"); }
-void ListEditors::cmdRemoveMapTemplate_Click() { removeSelectedEntry("lstMapTemplates"); }
-void ListEditors::cmdRemoveGameTemplate_Click() { removeSelectedEntry("lstGameTemplates"); }
+void ListEditors::cmdRemovelog_Click() { removeSelectedEntry(m_window->controls().lstLogFiles); }
+void ListEditors::cmdRemoveMainTemplate_Click() { removeSelectedEntry(m_window->controls().lstTemplates); }
+void ListEditors::cmdRemoveMapTemplate_Click() { removeSelectedEntry(m_window->controls().lstMapTemplates); }
+void ListEditors::cmdRemoveGameTemplate_Click() { removeSelectedEntry(m_window->controls().lstGameTemplates); }
 
-void ListEditors::removeSelectedRow(const char *listViewName)
+void ListEditors::removeSelectedRow(QTreeWidget *view)
 {
-    QTreeWidget *view = m_window->ctl<QTreeWidget>(QString::fromLatin1(listViewName));
     const QList<QTreeWidgetItem *> selected = view->selectedItems();
     if (selected.isEmpty())
         return;
@@ -95,8 +102,8 @@ void ListEditors::removeSelectedRow(const char *listViewName)
         delete view->takeTopLevelItem(row);
 }
 
-void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow("lvwHiliteLevels"); }
-void ListEditors::cmdRemoveUserVar_Click() { removeSelectedRow("lvwUserVars"); }
+void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow(m_window->controls().lvwHiliteLevels); }
+void ListEditors::cmdRemoveUserVar_Click() { removeSelectedRow(m_window->controls().lvwUserVars); }
 
 void ListEditors::Command4_Click()
 {
@@ -104,10 +111,10 @@ void ListEditors::Command4_Click()
     ColorDialogControl &dialog = m_window->colorPickers()->CColorDialog();
     if (!dialog.show(m_window))
         return;
-    QLineEdit *level = m_window->ctl<QLineEdit>(QStringLiteral("txtMinHiliteLevel"));
+    QLineEdit *level = m_window->controls().txtMinHiliteLevel;
     if (level->text().isEmpty())
         return;
-    QTreeWidget *view = m_window->ctl<QTreeWidget>(QStringLiteral("lvwHiliteLevels"));
+    QTreeWidget *view = m_window->controls().lvwHiliteLevels;
     auto *row = new QTreeWidgetItem;
     row->setText(0, level->text());
     row->setText(1, colorcodes::ColorToHtml(QString::number(dialog.color())));
@@ -117,8 +124,8 @@ void ListEditors::Command4_Click()
 
 void ListEditors::cmdAddUserVar_Click()
 {
-    QLineEdit *variable = m_window->ctl<QLineEdit>(QStringLiteral("txtVariable"));
-    QLineEdit *value = m_window->ctl<QLineEdit>(QStringLiteral("txtValue"));
+    QLineEdit *variable = m_window->controls().txtVariable;
+    QLineEdit *value = m_window->controls().txtValue;
     if (value->text().isEmpty())
         return;
     const QString problem = userVariableNameProblem(variable->text());
@@ -128,7 +135,7 @@ void ListEditors::cmdAddUserVar_Click()
                                              platform::MsgButtons::Ok);
         return;
     }
-    QTreeWidget *view = m_window->ctl<QTreeWidget>(QStringLiteral("lvwUserVars"));
+    QTreeWidget *view = m_window->controls().lvwUserVars;
     auto *row = new QTreeWidgetItem;
     row->setText(0, variable->text());
     row->setText(1, value->text());

@@ -37,9 +37,8 @@ public:
     void cmdRemoveUserVar_Click();
 
 private:
-    void addTo(const char *list, const char *input);
-    void removeSelectedEntry(const char *list);
-    void removeSelectedRow(const char *listView);
+    static void removeSelectedEntry(QListWidget *list);
+    static void removeSelectedRow(QTreeWidget *view);
 
     frmMain *m_window;
 };

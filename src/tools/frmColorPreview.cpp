@@ -22,12 +22,12 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
     m_picBack->setFrameShadow(QFrame::Sunken);
     m_picBack->setAutoFillBackground(true);
 
-    addLabel(QStringLiteral("lblText"), QStringLiteral("Text"), 120, 120, 1335, 255);
-    addLabel(QStringLiteral("lblLink"), QStringLiteral("Hyperlink"), 120, 360, 1575, 255);
-    addLabel(QStringLiteral("lblALink"), QStringLiteral("Active Hyperlink"), 120, 600, 1335, 255);
-    addLabel(QStringLiteral("lblVLink"), QStringLiteral("Visited Hyperlink"), 120, 840, 1575, 255);
+    m_lblText = addLabel(QStringLiteral("lblText"), QStringLiteral("Text"), 120, 120, 1335, 255);
+    m_lblLink = addLabel(QStringLiteral("lblLink"), QStringLiteral("Hyperlink"), 120, 360, 1575, 255);
+    m_lblALink = addLabel(QStringLiteral("lblALink"), QStringLiteral("Active Hyperlink"), 120, 600, 1335, 255);
+    m_lblVLink = addLabel(QStringLiteral("lblVLink"), QStringLiteral("Visited Hyperlink"), 120, 840, 1575, 255);
 
-    QLabel *header = addLabel(QStringLiteral("lblTableHeader"), QStringLiteral("Kill Tables"), 120,
+    QLabel *header = m_lblTableHeader = addLabel(QStringLiteral("lblTableHeader"), QStringLiteral("Kill Tables"), 120,
                               1200, 3255, 255);
     header->setFrameShape(QFrame::Box);
     header->setFrameShadow(QFrame::Plain);
@@ -43,6 +43,7 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
         column->setFrameShape(QFrame::Box);
         column->setFrameShadow(QFrame::Plain);
         setForeColor(column, 0);
+        m_lblcolumn[i] = column;
     }
     // The lines lie over the column blocks, so they come after them.
     addLine(QStringLiteral("Line1"), 120, 1680, 3360, 1680);

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "engine/HelpMenu.h"
@@ -75,7 +76,7 @@ private slots:
         auto window = dir.openWindow();
         const QString statusBefore = window->statusText();
 
-        window->ctl<QAction>(entry)->trigger();
+        named<QAction>(window, entry)->trigger();
 
         QCOMPARE(fake.urls, QStringList{base + pathAndQuery});
         const QUrl url(fake.urls.first());
@@ -93,7 +94,7 @@ private slots:
         auto window = dir.openWindow(false);
 
         // Missing guide: handed over all the same.
-        window->ctl<QAction>(QStringLiteral("mnuHelpQuickStart"))->trigger();
+        named<QAction>(window, QStringLiteral("mnuHelpQuickStart"))->trigger();
         QCOMPARE(fake.editorFiles, QStringList{dir.file(QStringLiteral("quickstart.txt"))});
         QVERIFY(fake.messageBoxes.isEmpty());
     }
@@ -124,9 +125,9 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
         auto window = dir.openWindow();
-        window->ctl<QLineEdit>(QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("777"));
+        named<QLineEdit>(window, QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("777"));
 
-        window->ctl<QAction>(QStringLiteral("mnuFilePrint"))->trigger();
+        named<QAction>(window, QStringLiteral("mnuFilePrint"))->trigger();
 
         QCOMPARE(fake.printedFiles, QStringList{dir.configPath()});
         QVERIFY(dir.readConfig().contains("players_min_time=777"));
@@ -169,8 +170,8 @@ private slots:
             return about->result();
         };
 
-        window->ctl<QAction>(QStringLiteral("mnuHelpAbout"))->trigger();
-        window->ctl<QAction>(QStringLiteral("mnuHelpAbout"))->trigger();
+        named<QAction>(window, QStringLiteral("mnuHelpAbout"))->trigger();
+        named<QAction>(window, QStringLiteral("mnuHelpAbout"))->trigger();
 
         QCOMPARE(fake.dialogs.size(), 2);
         QCOMPARE(startTops, (QList<int>{2280, 2280}));

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "engine/MessageLogs.h"
@@ -22,7 +23,7 @@ void writeLogs(const TestProgramDir &dir, int mask)
 
 bool enabled(const frmMain &window, const char *name)
 {
-    return window.ctl<QAction>(QString::fromLatin1(name))->isEnabled();
+    return named<QAction>(&window, QString::fromLatin1(name))->isEnabled();
 }
 
 } // namespace
@@ -64,18 +65,18 @@ private slots:
         auto window = dir.openWindow();
         // Logs left by an earlier run are forgotten: only the files at opening time count.
         writeLogs(dir, 15 & ~present);
-        emit window->ctl<QMenu>(QStringLiteral("mnuView"))->aboutToShow();
+        emit named<QMenu>(window, QStringLiteral("mnuView"))->aboutToShow();
         for (int log = 0; log < 4; ++log)
             QFile::remove(dir.file(MessageLogs::fileName(MessageLogs::Log(log))));
         writeLogs(dir, present);
 
-        emit window->ctl<QMenu>(QStringLiteral("mnuView"))->aboutToShow();
+        emit named<QMenu>(window, QStringLiteral("mnuView"))->aboutToShow();
 
         QCOMPARE(enabled(*window, "mnuViewLogCustRank"), custRank);
         QCOMPARE(enabled(*window, "mnuViewLogMain"), main);
         QCOMPARE(enabled(*window, "mnuViewLogLogParser"), logParser);
         QCOMPARE(enabled(*window, "mnuViewLogTemplateParser"), templateParser);
-        QCOMPARE(window->ctl<QMenu>(QStringLiteral("mnuViewLog"))->menuAction()->isEnabled(), submenu);
+        QCOMPARE(named<QMenu>(window, QStringLiteral("mnuViewLog"))->menuAction()->isEnabled(), submenu);
         QCOMPARE(enabled(*window, "mnuViewLogsDelete"), submenu);
     }
 
@@ -99,7 +100,7 @@ private slots:
         auto window = dir.openWindow(false);
 
         // Not tested again when chosen: a log removed since the menu opened is still handed over.
-        window->ctl<QAction>(entry)->trigger();
+        named<QAction>(window, entry)->trigger();
 
         QCOMPARE(fake.editorFiles, QStringList{dir.file(file)});
         QVERIFY(fake.messageBoxes.isEmpty());
@@ -114,7 +115,7 @@ private slots:
         writeLogs(dir, 4 | 2); // log parser and main only
         fake.messageAnswers << platform::MsgAnswer::Yes;
 
-        window->ctl<QAction>(QStringLiteral("mnuViewLogsDelete"))->trigger();
+        named<QAction>(window, QStringLiteral("mnuViewLogsDelete"))->trigger();
 
         QCOMPARE(fake.messageBoxes.size(), 1);
         const FakePlatform::MessageBoxCall &box = fake.messageBoxes.first();

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "engine/StatsRunner.h"
@@ -80,7 +81,7 @@ private slots:
         dir.writeConfig(BaseConfig);
         writeEngine(dir, Records);
         auto window = dir.openWindow();
-        window->ctl<QLineEdit>(QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("4321"));
+        named<QLineEdit>(window, QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("4321"));
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
 
         window->statsRunner()->cmdMakeStats_Click();
@@ -133,9 +134,9 @@ private slots:
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
 
         if (how == QLatin1String("button")) {
-            window->ctl<QPushButton>(QStringLiteral("cmdMakeStats"))->click();
+            named<QPushButton>(window, QStringLiteral("cmdMakeStats"))->click();
         } else if (how == QLatin1String("menu")) {
-            window->ctl<QAction>(QStringLiteral("mnuFileGenerate"))->trigger();
+            named<QAction>(window, QStringLiteral("mnuFileGenerate"))->trigger();
         } else {
             window->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -155,7 +156,7 @@ private slots:
         auto window = dir.openWindow();
         StatsRunner *runner = window->statsRunner();
         QSignalSpy finished(runner, &StatsRunner::runFinished);
-        auto *edit = window->ctl<QLineEdit>(QStringLiteral("txtTimeFormat"));
+        auto *edit = named<QLineEdit>(window, QStringLiteral("txtTimeFormat"));
 
         // Everything below happens while the engine is known to be running.
         int ticks = 0;

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "mainwindow/ColorButton.h"
@@ -104,7 +105,7 @@ private:
     template <class F> QStringList onEveryTab(F check)
     {
         QStringList failures;
-        auto *tabs = window->ctl<QTabWidget>(QStringLiteral("SSTab1"));
+        auto *tabs = named<QTabWidget>(window, QStringLiteral("SSTab1"));
         for (int tab = 0; tab < tabs->count(); ++tab) {
             tabs->setCurrentIndex(tab);
             QCoreApplication::processEvents();
@@ -239,7 +240,7 @@ private slots:
 
     void tabCaptionsFitInOneRow()
     {
-        auto *tabs = window->ctl<QTabWidget>(QStringLiteral("SSTab1"));
+        auto *tabs = named<QTabWidget>(window, QStringLiteral("SSTab1"));
         QTabBar *bar = tabs->tabBar();
         QCOMPARE(bar->count(), 8);
         const int padding = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
@@ -255,12 +256,12 @@ private slots:
     void arraysFollowOneNamingRule()
     {
         for (int i = 0; i < 10; ++i)
-            QVERIFY(window->ctl<ColorButton>(QStringLiteral("cmdNameColor"), i));
+            QVERIFY(named<ColorButton>(window, QStringLiteral("cmdNameColor"), i));
         QCOMPARE(window->findChildren<ColorButton *>(QRegularExpression("^cmdNameColor")).size(), 10);
         // The page frames skip element 1.
         QVERIFY(!window->findChild<QWidget *>(QStringLiteral("Frame1_1")));
         for (int i : {0, 2, 3, 4, 5, 6, 7})
-            QCOMPARE(window->ctl<QGroupBox>(QStringLiteral("Frame1"), i)->title(), QString());
+            QCOMPARE(named<QGroupBox>(window, QStringLiteral("Frame1"), i)->title(), QString());
         // No two controls share a name.
         QSet<QString> seen;
         for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -297,15 +298,15 @@ private slots:
         for (QAction *a : window->menuBar()->actions())
             take(a->text());
         for (const char *name : {"cmdMakeStats", "cmdDefaults", "cmdSave", "cmdClose"})
-            take(window->ctl<QPushButton>(QString::fromLatin1(name))->text());
-        QTabBar *bar = window->ctl<QTabWidget>(QStringLiteral("SSTab1"))->tabBar();
+            take(named<QPushButton>(window, QString::fromLatin1(name))->text());
+        QTabBar *bar = named<QTabWidget>(window, QStringLiteral("SSTab1"))->tabBar();
         for (int i = 0; i < bar->count(); ++i)
             take(bar->tabText(i));
     }
 
     void onlyTheTemplateBrowseButtonsCarryTipsOnTheirTab()
     {
-        const auto *page = window->ctl<QGroupBox>(QStringLiteral("Frame1"), 6);
+        const auto *page = named<QGroupBox>(window, QStringLiteral("Frame1"), 6);
         QStringList withTips;
         for (const QWidget *w : page->findChildren<QWidget *>())
             if (ours(w) && !w->toolTip().isEmpty()) {
@@ -336,11 +337,11 @@ private slots:
 
     void picturesAreBuiltIn()
     {
-        const QPixmap emblem = window->ctl<QLabel>(QStringLiteral("Image2"))->pixmap();
+        const QPixmap emblem = named<QLabel>(window, QStringLiteral("Image2"))->pixmap();
         QCOMPARE(emblem.size(), QSize(73, 94));
-        const QPixmap page = window->ctl<QLabel>(QStringLiteral("Image1"))->pixmap();
+        const QPixmap page = named<QLabel>(window, QStringLiteral("Image1"))->pixmap();
         QCOMPARE(page.size(), QSize(500, 334));
-        QVERIFY(window->ctl<QLabel>(QStringLiteral("Image1"))->hasScaledContents());
+        QVERIFY(named<QLabel>(window, QStringLiteral("Image1"))->hasScaledContents());
         QVERIFY(!window->windowIcon().isNull());
     }
 };

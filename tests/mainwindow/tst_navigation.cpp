@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "mainwindow/frmMain.h"
@@ -27,7 +28,7 @@ private:
     TestProgramDir dir;
     std::unique_ptr<frmMain> window;
 
-    QTabWidget *tabs() const { return window->ctl<QTabWidget>(QStringLiteral("SSTab1")); }
+    QTabWidget *tabs() const { return named<QTabWidget>(window, QStringLiteral("SSTab1")); }
     QAction *entry(int tab) const { return window->findChild<QAction *>(QString::fromLatin1(TabEntries[tab])); }
     QStringList checkedEntries() const
     {

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 
@@ -59,7 +60,7 @@ private slots:
         if (menu)
             w->findChild<QAction *>("mnuFileDefaults")->trigger();
         else
-            w->ctl<QPushButton>("cmdDefaults")->click();
+            named<QPushButton>(w, "cmdDefaults")->click();
         QCOMPARE(os.messageBoxes.size(), 1);
         QCOMPARE(os.messageBoxes[0].title, QStringLiteral("Restore Defaults"));
         QCOMPARE(os.messageBoxes[0].text,
@@ -68,8 +69,8 @@ private slots:
         QCOMPARE(os.messageBoxes[0].buttons, platform::MsgButtons::YesNo);
         // No: nothing changes.
         QCOMPARE(w->statusText(), QStringLiteral("before"));
-        QCOMPARE(w->ctl<QLineEdit>("txtPlayersMinTime")->text(), QStringLiteral("1"));
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), (QStringList{"x.log", "y.log"}));
+        QCOMPARE(named<QLineEdit>(w, "txtPlayersMinTime")->text(), QStringLiteral("1"));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstLogFiles")), (QStringList{"x.log", "y.log"}));
     }
 
     void yesPutsTheFactoryValuesIntoTheControls()
@@ -78,28 +79,28 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(Custom);
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>("txtLogFilePath")->setText("typed.log");
-        w->ctl<QLineEdit>("txtVariable")->setText("typed");
-        QVERIFY(w->ctl<QLineEdit>("txtCustomRankStart")->isEnabled());
+        named<QLineEdit>(w, "txtLogFilePath")->setText("typed.log");
+        named<QLineEdit>(w, "txtVariable")->setText("typed");
+        QVERIFY(named<QLineEdit>(w, "txtCustomRankStart")->isEnabled());
         w->settingsIo()->cmdDefaults_Click();
 
         QCOMPARE(w->statusText(), QStringLiteral("Defaults Restored."));
-        QCOMPARE(w->ctl<QCheckBox>("ckLimitKillTables")->isChecked(), true);
-        QCOMPARE(w->ctl<QLineEdit>("txtPlayersMinTime")->text(), QStringLiteral("900"));
-        QCOMPARE(w->ctl<QLineEdit>("txtTimeFormat")->text(), QStringLiteral("%X %x"));
-        QCOMPARE(w->ctl<QLineEdit>("txtCustomRankStart")->text(), QStringLiteral("1000"));
-        QCOMPARE(w->ctl<QLineEdit>("txtSrcPath")->text(), QDir::toNativeSeparators("./templates"));
-        QCOMPARE(w->ctl<QLineEdit>("txtDestPath")->text(), QDir::toNativeSeparators("./output"));
-        QCOMPARE(w->ctl<QLineEdit>("txtDbPath")->text(), QDir::toNativeSeparators("./database"));
-        QCOMPARE(w->ctl<QCheckBox>("ckUseDatabase")->isChecked(), false);
-        QCOMPARE(w->ctl<QCheckBox>("ckGameCompleted")->isChecked(), false);
-        QCOMPARE(w->ctl<QLineEdit>("txtMinPlayers")->text(), QStringLiteral("2"));
-        QCOMPARE(w->ctl<QLineEdit>("txtMinTime")->text(), QStringLiteral("21"));
-        QCOMPARE(w->ctl<QLineEdit>("txtMinKills")->text(), QStringLiteral("10"));
-        QCOMPARE(w->ctl<QLineEdit>("txtLastPlace")->text(), QStringLiteral("3"));
-        QCOMPARE(w->ctl<QLineEdit>("txtFileExtension")->text(), QStringLiteral(".html"));
-        QCOMPARE(w->ctl<QLineEdit>("txtBkgndImage")->text(), QString());
-        QCOMPARE(w->ctl<QLineEdit>("txtMinHiLiteValue")->text(), QStringLiteral("4"));
+        QCOMPARE(named<QCheckBox>(w, "ckLimitKillTables")->isChecked(), true);
+        QCOMPARE(named<QLineEdit>(w, "txtPlayersMinTime")->text(), QStringLiteral("900"));
+        QCOMPARE(named<QLineEdit>(w, "txtTimeFormat")->text(), QStringLiteral("%X %x"));
+        QCOMPARE(named<QLineEdit>(w, "txtCustomRankStart")->text(), QStringLiteral("1000"));
+        QCOMPARE(named<QLineEdit>(w, "txtSrcPath")->text(), QDir::toNativeSeparators("./templates"));
+        QCOMPARE(named<QLineEdit>(w, "txtDestPath")->text(), QDir::toNativeSeparators("./output"));
+        QCOMPARE(named<QLineEdit>(w, "txtDbPath")->text(), QDir::toNativeSeparators("./database"));
+        QCOMPARE(named<QCheckBox>(w, "ckUseDatabase")->isChecked(), false);
+        QCOMPARE(named<QCheckBox>(w, "ckGameCompleted")->isChecked(), false);
+        QCOMPARE(named<QLineEdit>(w, "txtMinPlayers")->text(), QStringLiteral("2"));
+        QCOMPARE(named<QLineEdit>(w, "txtMinTime")->text(), QStringLiteral("21"));
+        QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("10"));
+        QCOMPARE(named<QLineEdit>(w, "txtLastPlace")->text(), QStringLiteral("3"));
+        QCOMPARE(named<QLineEdit>(w, "txtFileExtension")->text(), QStringLiteral(".html"));
+        QCOMPARE(named<QLineEdit>(w, "txtBkgndImage")->text(), QString());
+        QCOMPARE(named<QLineEdit>(w, "txtMinHiLiteValue")->text(), QStringLiteral("4"));
 
         // The message grid, row by row: file normal, screen normal, file severe, screen severe.
         const QList<QPair<QStringList, QList<bool>>> grid = {
@@ -110,34 +111,34 @@ private slots:
         };
         for (const auto &[boxes, states] : grid)
             for (int i = 0; i < 4; ++i)
-                QVERIFY2(w->ctl<QCheckBox>(boxes[i])->isChecked() == states[i], qPrintable(boxes[i]));
+                QVERIFY2(named<QCheckBox>(w, boxes[i])->isChecked() == states[i], qPrintable(boxes[i]));
 
-        QCOMPARE(w->ctl<ColorButton>("cmdTextColor")->colorNumber(), 12632256);
-        QCOMPARE(w->ctl<ColorButton>("cmdLinkColor")->colorNumber(), 16711680);
-        QCOMPARE(w->ctl<ColorButton>("cmdVLinkColor")->colorNumber(), 255);
-        QCOMPARE(w->ctl<ColorButton>("cmdALinkColor")->colorNumber(), 65280);
-        QCOMPARE(w->ctl<ColorButton>("cmdBGColor")->colorNumber(), 0);
+        QCOMPARE(named<ColorButton>(w, "cmdTextColor")->colorNumber(), 12632256);
+        QCOMPARE(named<ColorButton>(w, "cmdLinkColor")->colorNumber(), 16711680);
+        QCOMPARE(named<ColorButton>(w, "cmdVLinkColor")->colorNumber(), 255);
+        QCOMPARE(named<ColorButton>(w, "cmdALinkColor")->colorNumber(), 65280);
+        QCOMPARE(named<ColorButton>(w, "cmdBGColor")->colorNumber(), 0);
         const int names[] = {16777215, 255, 65280, 65535, 16711680, 16776960, 16711935, 16777215, 16777215, 16777215};
         for (int i = 0; i < 10; ++i)
-            QCOMPARE(w->ctl<ColorButton>("cmdNameColor", i)->colorNumber(), names[i]);
+            QCOMPARE(named<ColorButton>(w, "cmdNameColor", i)->colorNumber(), names[i]);
         const int columns[] = {2105376, 4210752, 6316128};
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", i)->colorNumber(), columns[i]);
+            QCOMPARE(named<ColorButton>(w, "cmdColumnColor", i)->colorNumber(), columns[i]);
 
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), QStringList{"games.log"});
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstTemplates")),
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstLogFiles")), QStringList{"games.log"});
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstTemplates")),
                  (QStringList{"stats", "playerKDS", "allkilltable", "otherkilltables", "playerlist", "playerFSES",
                               "playerGWP", "morekilltables", "playerpergame", "playerperhour", "playerpermin",
                               "maplist", "playerrank"}));
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstMapTemplates")),
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstMapTemplates")),
                  (QStringList{"map", "mapplayer", "mapktable", "maprank"}));
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstGameTemplates")), (QStringList{"game", "gameplayer", "gamektable"}));
-        QCOMPARE(w->ctl<QLineEdit>("txtLastGameTemplate")->text(), QStringLiteral("lastgame"));
-        QCOMPARE(w->ctl<QLineEdit>("txtGameListTemplate")->text(), QStringLiteral("gamelist"));
-        QCOMPARE(w->ctl<QLineEdit>("txtGameListLoopTemplate")->text(), QStringLiteral("gamelistloop"));
-        QCOMPARE(w->ctl<QLineEdit>("txtPLayerTemplate")->text(), QStringLiteral("player"));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstGameTemplates")), (QStringList{"game", "gameplayer", "gamektable"}));
+        QCOMPARE(named<QLineEdit>(w, "txtLastGameTemplate")->text(), QStringLiteral("lastgame"));
+        QCOMPARE(named<QLineEdit>(w, "txtGameListTemplate")->text(), QStringLiteral("gamelist"));
+        QCOMPARE(named<QLineEdit>(w, "txtGameListLoopTemplate")->text(), QStringLiteral("gamelistloop"));
+        QCOMPARE(named<QLineEdit>(w, "txtPLayerTemplate")->text(), QStringLiteral("player"));
 
-        auto *levels = w->ctl<QTreeWidget>("lvwHiliteLevels");
+        auto *levels = named<QTreeWidget>(w, "lvwHiliteLevels");
         QCOMPARE(levels->topLevelItemCount(), 4);
         const char *rows[4][2] = {{"100", "#00ff00"}, {"90", "#d0d000"}, {"75", "#d07000"}, {"50", "#804020"}};
         for (int i = 0; i < 4; ++i) {
@@ -146,14 +147,14 @@ private slots:
         }
 
         // The custom ranking switch is cleared like a click, so its fields follow.
-        QCOMPARE(w->ctl<QCheckBox>("ckUseCustomRank")->isChecked(), false);
+        QCOMPARE(named<QCheckBox>(w, "ckUseCustomRank")->isChecked(), false);
         for (const char *name : {"lblCustRank1", "lblCustRank2", "txtCustomRankTemplate", "txtCustomRankStart", "cmdBrowse5"})
-            QVERIFY2(!w->ctl<QWidget>(name)->isEnabled(), name);
+            QVERIFY2(!named<QWidget>(w, name)->isEnabled(), name);
 
         // Not touched: user variables and the entry boxes.
-        QCOMPARE(w->ctl<QTreeWidget>("lvwUserVars")->topLevelItemCount(), 1);
-        QCOMPARE(w->ctl<QLineEdit>("txtLogFilePath")->text(), QStringLiteral("typed.log"));
-        QCOMPARE(w->ctl<QLineEdit>("txtVariable")->text(), QStringLiteral("typed"));
+        QCOMPARE(named<QTreeWidget>(w, "lvwUserVars")->topLevelItemCount(), 1);
+        QCOMPARE(named<QLineEdit>(w, "txtLogFilePath")->text(), QStringLiteral("typed.log"));
+        QCOMPARE(named<QLineEdit>(w, "txtVariable")->text(), QStringLiteral("typed"));
     }
 
     void restoringWritesNothingUntilSaved()

@@ -1,8 +1,10 @@
 #include "FakePlatform.h"
 #include "FileFaults.h"
+#include "NamedControls.h"
 #include "TestFiles.h"
 #include "TestProgramDir.h"
 #include "Unprivileged.h"
+#include "WidgetTexts.h"
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
@@ -41,7 +43,7 @@ int savingChild(int argc, char **argv)
     FakePlatform os;
     frmMain window(qEnvironmentVariable(ChildMode));
     window.Form_Load();
-    window.ctl<QLineEdit>(QStringLiteral("txtMinKills"))->setText(QStringLiteral("77"));
+    named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(QStringLiteral("77"));
     const bool once = qEnvironmentVariableIsSet("RP_SAVING_ONCE");
     if (!window.settingsIo()->cmdSave_Click())
         return 1;
@@ -88,8 +90,8 @@ private slots:
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
         w.Form_Load();
-        w.ctl<QLineEdit>("txtMinKills")->setText("99");
-        w.ctl<QTreeWidget>("lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
+        named<QLineEdit>(&w, "txtMinKills")->setText("99");
+        named<QTreeWidget>(&w, "lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
 
         if (kind == "read-only file")
             QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
@@ -144,7 +146,7 @@ private slots:
         bool sawSaving = false;
         QTimer::singleShot(0, w.get(), [&] {
             sawSaving = w->settingsIo()->isSaving();
-            w->ctl<QLineEdit>("txtMinKills")->setText("77");
+            named<QLineEdit>(w, "txtMinKills")->setText("77");
             nested = w->settingsIo()->cmdSave_Click() ? 1 : 0;
         });
         QVERIFY(w->settingsIo()->cmdSave_Click());
@@ -217,7 +219,8 @@ private slots:
         QVERIFY(sawNew > 0);
     }
 
-    // A file of wrong values opens with the factory values for exactly those keys.
+    // A file of wrong values opens with the factory values for exactly those keys; a list
+    // without a whole-number count takes its numbered keys.
     void wrongValuesTakeTheirDefaults()
     {
         FakePlatform os;
@@ -232,34 +235,32 @@ private slots:
                         "[TEMPLATES]\r\nmain_templates_number=\r\nmap_templates_number=-4\r\ngame_templates_number=1\r\n"
                         "game_template0=g\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(w->ctl<QCheckBox>("ckLimitKillTables")->isChecked(), true);   // default 1
-        QCOMPARE(w->ctl<QCheckBox>("ckUseCustomRank")->isChecked(), false);    // default 0
-        QCOMPARE(w->ctl<QCheckBox>("ckUseDatabase")->isChecked(), true);       // as read
-        QCOMPARE(w->ctl<QCheckBox>("ckGameCompleted")->isChecked(), false);    // default 0
+        QCOMPARE(named<QCheckBox>(w, "ckLimitKillTables")->isChecked(), true);   // default 1
+        QCOMPARE(named<QCheckBox>(w, "ckUseCustomRank")->isChecked(), false);    // default 0
+        QCOMPARE(named<QCheckBox>(w, "ckUseDatabase")->isChecked(), true);       // as read
+        QCOMPARE(named<QCheckBox>(w, "ckGameCompleted")->isChecked(), false);    // default 0
         for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
-            QVERIFY2(w->ctl<QCheckBox>(box)->isChecked(), box);                // default 15
-        QCOMPARE(w->ctl<QCheckBox>("ckLogScrNorm")->isChecked(), false);       // default 13
-        QCOMPARE(w->ctl<QCheckBox>("ckLogScrSevere")->isChecked(), true);
-        QCOMPARE(w->ctl<QCheckBox>("ckTemplateScrNorm")->isChecked(), true);   // 3 as read
-        QCOMPARE(w->ctl<QCheckBox>("ckTemplateFileSevere")->isChecked(), false);
-        QCOMPARE(w->ctl<QCheckBox>("ckRankFileSevere")->isChecked(), true);    // default 5
-        auto *logs = w->ctl<QListWidget>("lstLogFiles");
-        QCOMPARE(logs->count(), 1);                                             // default count 1
-        QCOMPARE(logs->item(0)->text(), QStringLiteral("first.log"));
-        QCOMPARE(w->ctl<QLineEdit>("txtMinKills")->text(), QStringLiteral("many")); // text is not checked
-        QCOMPARE(w->ctl<ColorButton>("cmdTextColor")->colorNumber(), 12632256);     // default #C0C0C0
-        QCOMPARE(w->ctl<ColorButton>("cmdLinkColor")->colorNumber(), 16711680);     // default #0000FF
-        QCOMPARE(w->ctl<ColorButton>("cmdNameColor", 2)->colorNumber(), 0x563412);  // as read
-        QCOMPARE(w->ctl<ColorButton>("cmdNameColor", 4)->colorNumber(), 0);         // empty is black
-        auto *levels = w->ctl<QTreeWidget>("lvwHiliteLevels");
-        QCOMPARE(levels->topLevelItemCount(), 4);                               // default count 4
-        QCOMPARE(levels->topLevelItem(0)->text(1), QStringLiteral("#111111"));
-        QCOMPARE(levels->topLevelItem(3)->text(0), QString());
-        QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", 1)->colorNumber(), 4210752); // default #404040
-        QCOMPARE(w->ctl<ColorButton>("cmdColumnColor", 2)->colorNumber(), 0x0C0B0A);
-        QCOMPARE(w->ctl<QListWidget>("lstTemplates")->count(), 13);              // default count 13
-        QCOMPARE(w->ctl<QListWidget>("lstMapTemplates")->count(), 0);            // negative: empty
-        QCOMPARE(w->ctl<QListWidget>("lstGameTemplates")->count(), 1);
+            QVERIFY2(named<QCheckBox>(w, box)->isChecked(), box);                // default 15
+        QCOMPARE(named<QCheckBox>(w, "ckLogScrNorm")->isChecked(), false);       // default 13
+        QCOMPARE(named<QCheckBox>(w, "ckLogScrSevere")->isChecked(), true);
+        QCOMPARE(named<QCheckBox>(w, "ckTemplateScrNorm")->isChecked(), true);   // 3 as read
+        QCOMPARE(named<QCheckBox>(w, "ckTemplateFileSevere")->isChecked(), false);
+        QCOMPARE(named<QCheckBox>(w, "ckRankFileSevere")->isChecked(), true);    // default 5
+        auto *logs = named<QListWidget>(w, "lstLogFiles");
+        QCOMPARE(listTexts(logs), (QStringList{"first.log", "second.log"}));     // the numbered keys
+        QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("many")); // text is not checked
+        QCOMPARE(named<ColorButton>(w, "cmdTextColor")->colorNumber(), 12632256);     // default #C0C0C0
+        QCOMPARE(named<ColorButton>(w, "cmdLinkColor")->colorNumber(), 16711680);     // default #0000FF
+        QCOMPARE(named<ColorButton>(w, "cmdNameColor", 2)->colorNumber(), 0x563412);  // as read
+        QCOMPARE(named<ColorButton>(w, "cmdNameColor", 4)->colorNumber(), 0);         // empty is black
+        auto *levels = named<QTreeWidget>(w, "lvwHiliteLevels");
+        QCOMPARE(rowTexts(levels, QLatin1Char('|')), QStringList{"10|#111111"}); // the numbered keys
+        QCOMPARE(named<ColorButton>(w, "cmdColumnColor", 1)->colorNumber(), 4210752); // default #404040
+        QCOMPARE(named<ColorButton>(w, "cmdColumnColor", 2)->colorNumber(), 0x0C0B0A);
+        QCOMPARE(named<QListWidget>(w, "lstTemplates")->count(), 13);              // factory entries
+        QCOMPARE(named<QListWidget>(w, "lstTemplates")->item(0)->text(), QStringLiteral("stats"));
+        QCOMPARE(named<QListWidget>(w, "lstMapTemplates")->count(), 0);            // negative: empty
+        QCOMPARE(named<QListWidget>(w, "lstGameTemplates")->count(), 1);
         QVERIFY(os.messageBoxes.isEmpty());
     }
 };

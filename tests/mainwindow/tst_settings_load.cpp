@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 
@@ -48,7 +49,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file);
         auto w = dir.openWindow(false);
-        QCOMPARE(w->ctl<QCheckBox>(box)->isChecked(), checked);
+        QCOMPARE(named<QCheckBox>(w, box)->isChecked(), checked);
     }
 
     void masks_data()
@@ -73,9 +74,9 @@ private slots:
         auto w = dir.openWindow(false);
         const QStringList expected = checked.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
-            QVERIFY2(w->ctl<QCheckBox>(box)->isChecked() == expected.contains(QLatin1String(box)), box);
+            QVERIFY2(named<QCheckBox>(w, box)->isChecked() == expected.contains(QLatin1String(box)), box);
         for (const char *box : {"ckLogFileNorm", "ckLogScrNorm", "ckLogFileSevere", "ckLogScrSevere"})
-            QVERIFY(!w->ctl<QCheckBox>(box)->isChecked());
+            QVERIFY(!named<QCheckBox>(w, box)->isChecked());
     }
 
     void otherMasksUseTheirOwnDefaults()
@@ -83,12 +84,12 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\nuse_customrank_log=\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(w->ctl<QCheckBox>("ckRankFileNorm")->isChecked(), true);
-        QCOMPARE(w->ctl<QCheckBox>("ckRankScrNorm")->isChecked(), false);
-        QCOMPARE(w->ctl<QCheckBox>("ckRankFileSevere")->isChecked(), true);
-        QCOMPARE(w->ctl<QCheckBox>("ckRankScrSevere")->isChecked(), false);
-        QCOMPARE(w->ctl<QCheckBox>("ckTemplateScrNorm")->isChecked(), false); // default 13
-        QCOMPARE(w->ctl<QCheckBox>("ckTemplateScrSevere")->isChecked(), true);
+        QCOMPARE(named<QCheckBox>(w, "ckRankFileNorm")->isChecked(), true);
+        QCOMPARE(named<QCheckBox>(w, "ckRankScrNorm")->isChecked(), false);
+        QCOMPARE(named<QCheckBox>(w, "ckRankFileSevere")->isChecked(), true);
+        QCOMPARE(named<QCheckBox>(w, "ckRankScrSevere")->isChecked(), false);
+        QCOMPARE(named<QCheckBox>(w, "ckTemplateScrNorm")->isChecked(), false); // default 13
+        QCOMPARE(named<QCheckBox>(w, "ckTemplateScrSevere")->isChecked(), true);
     }
 
     void countedLists_data()
@@ -98,9 +99,20 @@ private slots:
         QTest::newRow("count 0 ignores present keys") << QByteArray("[Logs]\r\nnumber_of_logs=0\r\nlogpath0=a.log\r\n") << QStringList{};
         QTest::newRow("count 3, one key") << QByteArray("[Logs]\r\nnumber_of_logs=3\r\nlogpath0=a.log\r\n") << QStringList{"a.log", "", ""};
         QTest::newRow("negative count") << QByteArray("[Logs]\r\nnumber_of_logs=-2\r\nlogpath0=a.log\r\n") << QStringList{};
-        QTest::newRow("missing count: default 1") << QByteArray("[Logs]\r\nlogpath0=a.log\r\nlogpath1=b.log\r\n") << QStringList{"a.log"};
-        QTest::newRow("non-numeric count: default 1") << QByteArray("[Logs]\r\nnumber_of_logs=two\r\nlogpath0=a.log\r\n") << QStringList{"a.log"};
-        QTest::newRow("count above 32767: default 1") << QByteArray("[Logs]\r\nnumber_of_logs=40000\r\nlogpath0=a.log\r\n") << QStringList{"a.log"};
+        // Without a whole-number count: the run of numbered keys from 0, else the factory entries.
+        QTest::newRow("missing count: keys from 0") << QByteArray("[Logs]\r\nlogpath0=a.log\r\nlogpath1=b.log\r\n") << QStringList{"a.log", "b.log"};
+        QTest::newRow("missing count: run ends at a gap") << QByteArray("[Logs]\r\nlogpath0=a.log\r\nlogpath2=c.log\r\n") << QStringList{"a.log"};
+        QTest::newRow("missing count: empty values count") << QByteArray("[Logs]\r\nlogpath0=\r\nlogpath1=b.log\r\n") << QStringList{"", "b.log"};
+        QTest::newRow("missing count, no keys: factory") << QByteArray("[Logs]\r\nlogtype0=1000\r\n") << QStringList{"games.log"};
+        QTest::newRow("missing count, no key 0: factory") << QByteArray("[Logs]\r\nlogpath1=b.log\r\n") << QStringList{"games.log"};
+        QTest::newRow("no section: factory") << QByteArray("[MyTool]\r\nx=1\r\n") << QStringList{"games.log"};
+        QTest::newRow("non-numeric count: keys from 0") << QByteArray("[Logs]\r\nnumber_of_logs=two\r\nlogpath0=a.log\r\n") << QStringList{"a.log"};
+        QTest::newRow("non-numeric count, no keys: factory") << QByteArray("[Logs]\r\nnumber_of_logs=two\r\n") << QStringList{"games.log"};
+        QTest::newRow("count above 32767: keys from 0") << QByteArray("[Logs]\r\nnumber_of_logs=40000\r\nlogpath0=a.log\r\n") << QStringList{"a.log"};
+        QTest::newRow("count 32768, no keys: factory") << QByteArray("[Logs]\r\nnumber_of_logs=32768\r\n") << QStringList{"games.log"};
+        QTest::newRow("count below -32768: keys from 0") << QByteArray("[Logs]\r\nnumber_of_logs=-40000\r\nlogpath0=a.log\r\n") << QStringList{"a.log"};
+        QTest::newRow("negative count, no keys") << QByteArray("[Logs]\r\nnumber_of_logs=-1\r\n") << QStringList{};
+        QTest::newRow("count 2, no keys") << QByteArray("[Logs]\r\nnumber_of_logs=2\r\n") << QStringList{"", ""};
         QTest::newRow("count read from LOGS, keys from Logs") << QByteArray("[logs]\r\nNUMBER_OF_LOGS=2\r\nLogPath1=b.log\r\nlogpath0=a.log\r\n") << QStringList{"a.log", "b.log"};
         QTest::newRow("commas and quotes are text") << QByteArray("[Logs]\r\nnumber_of_logs=1\r\nlogpath0=C:\\q3\\a, b.log\r\n") << QStringList{"C:\\q3\\a, b.log"};
     }
@@ -111,7 +123,41 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file);
         auto w = dir.openWindow(false);
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), logs);
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstLogFiles")), logs);
+    }
+
+    // The same count rule for the highlight levels (run of hilite_level keys) and the template lists.
+    void otherCountedLists_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList factoryMain = {"stats", "playerKDS", "allkilltable", "otherkilltables", "playerlist",
+                                         "playerFSES", "playerGWP", "morekilltables", "playerpergame",
+                                         "playerperhour", "playerpermin", "maplist", "playerrank"};
+        const QStringList factoryLevels = {"100|#00ff00", "90|#d0d000", "75|#d07000", "50|#804020"};
+        QTest::newRow("main: another tool's section only") << QByteArray("[MyTool]\r\na=1\r\n") << "lstTemplates" << factoryMain;
+        QTest::newRow("main: missing count, keys") << QByteArray("[TEMPLATES]\r\nmain_template0=a\r\nmain_template1=b\r\n") << "lstTemplates" << QStringList{"a", "b"};
+        QTest::newRow("map: non-numeric, no keys") << QByteArray("[TEMPLATES]\r\nmap_templates_number=x\r\n") << "lstMapTemplates" << QStringList{"map", "mapplayer", "mapktable", "maprank"};
+        QTest::newRow("game: above 32767, keys") << QByteArray("[TEMPLATES]\r\ngame_templates_number=99999\r\ngame_template0=g\r\n") << "lstGameTemplates" << QStringList{"g"};
+        QTest::newRow("game: negative, keys") << QByteArray("[TEMPLATES]\r\ngame_templates_number=-3\r\ngame_template0=g\r\n") << "lstGameTemplates" << QStringList{};
+        QTest::newRow("levels: missing count, keys") << QByteArray("[KILL TABLES]\r\nhilite_level0=80\r\nhilite_color0=#111111\r\nhilite_color1=#222222\r\n") << "lvwHiliteLevels" << QStringList{"80|#111111"};
+        QTest::newRow("levels: missing count, colours only") << QByteArray("[KILL TABLES]\r\nhilite_color0=#111111\r\n") << "lvwHiliteLevels" << factoryLevels;
+        QTest::newRow("levels: non-numeric, no keys") << QByteArray("[KILL TABLES]\r\nhilite_levels=four\r\n") << "lvwHiliteLevels" << factoryLevels;
+        QTest::newRow("levels: negative, keys") << QByteArray("[KILL TABLES]\r\nhilite_levels=-1\r\nhilite_level0=80\r\n") << "lvwHiliteLevels" << QStringList{};
+    }
+    void otherCountedLists()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, list);
+        QFETCH(QStringList, entries);
+        TestProgramDir dir;
+        dir.writeConfig(file);
+        auto w = dir.openWindow(false);
+        if (list.startsWith(QLatin1String("lvw")))
+            QCOMPARE(rowTexts(named<QTreeWidget>(w, list), QLatin1Char('|')), entries);
+        else
+            QCOMPARE(listTexts(named<QListWidget>(w, list)), entries);
     }
 
     void highlightLevelsAndTemplates()
@@ -124,15 +170,15 @@ private slots:
                         "map_templates_number=0\r\ngame_templates_number=1\r\ngame_template0=g\r\n"
                         "gamelist_template=gl\r\nplayer_template=pl\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(rowTexts(w->ctl<QTreeWidget>("lvwHiliteLevels"), QLatin1Char('|')),
+        QCOMPARE(rowTexts(named<QTreeWidget>(w, "lvwHiliteLevels"), QLatin1Char('|')),
                  (QStringList{"100|#00FF00", "50|pink"}));
-        QCOMPARE(w->ctl<QLineEdit>("txtMinHiLiteValue")->text(), QStringLiteral("7"));
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstTemplates")), (QStringList{"stats", "x"}));
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstMapTemplates")), QStringList{});
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstGameTemplates")), QStringList{"g"});
-        QCOMPARE(w->ctl<QLineEdit>("txtGameListTemplate")->text(), QStringLiteral("gl"));
-        QCOMPARE(w->ctl<QLineEdit>("txtGameListLoopTemplate")->text(), QString());
-        QCOMPARE(w->ctl<QLineEdit>("txtPLayerTemplate")->text(), QStringLiteral("pl"));
+        QCOMPARE(named<QLineEdit>(w, "txtMinHiLiteValue")->text(), QStringLiteral("7"));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstTemplates")), (QStringList{"stats", "x"}));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstMapTemplates")), QStringList{});
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstGameTemplates")), QStringList{"g"});
+        QCOMPARE(named<QLineEdit>(w, "txtGameListTemplate")->text(), QStringLiteral("gl"));
+        QCOMPARE(named<QLineEdit>(w, "txtGameListLoopTemplate")->text(), QString());
+        QCOMPARE(named<QLineEdit>(w, "txtPLayerTemplate")->text(), QStringLiteral("pl"));
     }
 
     void colours_data()
@@ -161,7 +207,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(line + "\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(w->ctl<ColorButton>(button)->colorNumber(), color);
+        QCOMPARE(named<ColorButton>(w, button)->colorNumber(), color);
     }
 
     void texts_data()
@@ -187,7 +233,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file + "\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(w->ctl<QLineEdit>(box)->text(), text);
+        QCOMPARE(named<QLineEdit>(w, box)->text(), text);
     }
 
     void userVariables_data()
@@ -217,17 +263,17 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(file);
         auto w = dir.openWindow(false);
-        QCOMPARE(rowTexts(w->ctl<QTreeWidget>("lvwUserVars"), QLatin1Char('|')), rows);
+        QCOMPARE(rowTexts(named<QTreeWidget>(w, "lvwUserVars"), QLatin1Char('|')), rows);
     }
 
     void missingFileOpensWithFactoryForms()
     {
         TestProgramDir dir; // no scorekeep.cfg at all
         auto w = dir.openWindow(false);
-        QCOMPARE(listTexts(w->ctl<QListWidget>("lstLogFiles")), QStringList{""});
-        QCOMPARE(w->ctl<QTreeWidget>("lvwHiliteLevels")->topLevelItemCount(), 4);
-        QCOMPARE(w->ctl<QCheckBox>("ckMainScrnSevr")->isChecked(), true);
-        QCOMPARE(w->ctl<QTreeWidget>("lvwUserVars")->topLevelItemCount(), 0);
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstLogFiles")), QStringList{"games.log"});
+        QCOMPARE(named<QTreeWidget>(w, "lvwHiliteLevels")->topLevelItemCount(), 4);
+        QCOMPARE(named<QCheckBox>(w, "ckMainScrnSevr")->isChecked(), true);
+        QCOMPARE(named<QTreeWidget>(w, "lvwUserVars")->topLevelItemCount(), 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "mainwindow/ColorButton.h"
@@ -39,7 +40,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Logs]\r\nnumber_of_logs=1\r\nlogpath0=games.log\r\nlogtype0=1000\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QListWidget>("lstLogFiles")->clear();
+        named<QListWidget>(w, "lstLogFiles")->clear();
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
         QCOMPARE(keyLine(saved, "number_of_logs"), QByteArray("number_of_logs=0"));
@@ -70,12 +71,12 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>(control)->setText(input);
+        named<QLineEdit>(w, control)->setText(input);
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray key = line.left(line.indexOf('='));
         QCOMPARE(keyLine(dir.readConfig(), key), line.trimmed());
         if (control == "txtFileExtension")
-            QCOMPARE(w->ctl<QLineEdit>(control)->text(), input); // the box itself is not changed
+            QCOMPARE(named<QLineEdit>(w, control)->text(), input); // the box itself is not changed
     }
 
     void switchesMasksAndColours()
@@ -85,14 +86,14 @@ private slots:
         dir.writeConfig("[Main]\r\n");
         auto w = dir.openWindow(false);
         for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
-            w->ctl<QCheckBox>(box)->setChecked(false);
-        w->ctl<QCheckBox>("ckMainFileNorm")->setChecked(true);
-        w->ctl<QCheckBox>("ckMainScrnSevr")->setChecked(true);
-        w->ctl<QCheckBox>("ckGameCompleted")->setChecked(true);
-        w->ctl<QCheckBox>("ckLimitKillTables")->setChecked(false);
-        w->ctl<ColorButton>("cmdLinkColor")->setColorNumber(16711680);
-        w->ctl<ColorButton>("cmdNameColor", 7)->setColorNumber(0x0080FF);
-        w->ctl<ColorButton>("cmdColumnColor", 2)->setColorNumber(0);
+            named<QCheckBox>(w, box)->setChecked(false);
+        named<QCheckBox>(w, "ckMainFileNorm")->setChecked(true);
+        named<QCheckBox>(w, "ckMainScrnSevr")->setChecked(true);
+        named<QCheckBox>(w, "ckGameCompleted")->setChecked(true);
+        named<QCheckBox>(w, "ckLimitKillTables")->setChecked(false);
+        named<ColorButton>(w, "cmdLinkColor")->setColorNumber(16711680);
+        named<ColorButton>(w, "cmdNameColor", 7)->setColorNumber(0x0080FF);
+        named<ColorButton>(w, "cmdColumnColor", 2)->setColorNumber(0);
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
         QCOMPARE(keyLine(saved, "use_main_log"), QByteArray("use_main_log=9"));
@@ -109,7 +110,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[USER VARS]\r\nold=1\r\n");
         auto w = dir.openWindow(false);
-        auto *vars = w->ctl<QTreeWidget>("lvwUserVars");
+        auto *vars = named<QTreeWidget>(w, "lvwUserVars");
         vars->clear();
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"title", "first"}));
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"site", "x, \"y\""}));
@@ -135,7 +136,7 @@ private slots:
         dir.writeConfig("[Mine]\r\nk=1");
         auto w = dir.openWindow(false);
         if (withVariables)
-            w->ctl<QTreeWidget>("lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"a", "b"}));
+            named<QTreeWidget>(w, "lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"a", "b"}));
         QVERIFY(w->settingsIo()->cmdSave_Click());
         QList<QByteArray> headers;
         for (const QByteArray &line : dir.readConfig().split('\n'))
@@ -161,11 +162,11 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Game]\r\nmin_kills=10\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>("txtMinKills")->setText("12");
+        named<QLineEdit>(w, "txtMinKills")->setText("12");
         if (menu)
             w->findChild<QAction *>("mnuFileSave")->trigger();
         else
-            w->ctl<QPushButton>("cmdSave")->click();
+            named<QPushButton>(w, "cmdSave")->click();
         QCOMPARE(keyLine(dir.readConfig(), "min_kills"), QByteArray("min_kills=12"));
         QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
     }
@@ -189,8 +190,8 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(current.path());
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>("txtDestPath")->setText(output);
-        w->ctl<QLineEdit>("txtBkgndImage")->setText(dir.file("pic/bg.jpg"));
+        named<QLineEdit>(w, "txtDestPath")->setText(output);
+        named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pic/bg.jpg"));
         const bool saved = w->settingsIo()->cmdSave_Click();
         QDir::setCurrent(previous);
         QVERIFY(saved);
@@ -225,12 +226,12 @@ private slots:
         text.replace("{img}", dir.file("pictures/bg.jpg")).replace("{copy}", copy);
         dir.writeConfig("[HTML]\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>("txtDestPath")->setText(output);
-        w->ctl<QLineEdit>("txtBkgndImage")->setText(text);
+        named<QLineEdit>(w, "txtDestPath")->setText(output);
+        named<QLineEdit>(w, "txtBkgndImage")->setText(text);
         QVERIFY(w->settingsIo()->cmdSave_Click());
 
         const QString trimmed = text.trimmed();
-        QCOMPARE(w->ctl<QLineEdit>("txtBkgndImage")->text(), trimmed);
+        QCOMPARE(named<QLineEdit>(w, "txtBkgndImage")->text(), trimmed);
         QCOMPARE(keyLine(dir.readConfig(), "bg_image"), ("bg_image=" + trimmed).toUtf8());
         QVERIFY(QFileInfo(output + "/images").isDir());
         if (copied)

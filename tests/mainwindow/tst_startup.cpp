@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "mainwindow/Main.h"
@@ -53,7 +54,7 @@ void leave(frmMain &w, Leave how)
 {
     switch (how) {
     case Leave::ExitButton:
-        QTest::mouseClick(w.ctl<QPushButton>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(&w, QStringLiteral("cmdClose")), Qt::LeftButton);
         break;
     case Leave::ExitMenu:
         action(w, "mnuFileExit")->trigger();
@@ -146,15 +147,15 @@ private slots:
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QPoint offset = w->frameGeometry().center() - screen.center();
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QDebug::toString(offset)));
-        QVERIFY(w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible());
+        QVERIFY(named<QStatusBar>(w, QStringLiteral("StatBar"))->isVisible());
         QVERIFY(action(*w, "mnViewStatusBar")->isChecked());
         QCOMPARE(w->FixedHeight(), qint16(6540));
         QVERIFY(action(*w, "mnuViewAbout")->isChecked());
-        QCOMPARE(w->ctl<QTabWidget>(QStringLiteral("SSTab1"))->currentIndex(), 7);
+        QCOMPARE(named<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 7);
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
-        QCOMPARE(w->ctl<QLabel>(QStringLiteral("StatBarPanel1"))->text(), QString());
+        QCOMPARE(named<QLabel>(w, QStringLiteral("StatBarPanel1"))->text(), QString());
         QCOMPARE(w->windowTitle(), QStringLiteral("Ludomark's Rosterpilot v1.0"));
-        QCOMPARE(w->ctl<QLabel>(QStringLiteral("lblSplashVersion"))->text(), QStringLiteral("Version 1.0"));
+        QCOMPARE(named<QLabel>(w, QStringLiteral("lblSplashVersion"))->text(), QStringLiteral("Version 1.0"));
         QCOMPARE(action(*w, "mnuHelpAbout")->text(), QStringLiteral("About Rosterpilot..."));
         if (framed(*w))
             QCOMPARE(w->frameGeometry().size(), twips::size(8940, 6540));
@@ -202,7 +203,7 @@ private slots:
         auto again = start(dir);
         const bool expectBar = stores ? statusBar : true;
         QCOMPARE(again->pos(), stores ? QPoint(100, 80) : centred);
-        QCOMPARE(again->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible(), expectBar);
+        QCOMPARE(named<QStatusBar>(again, QStringLiteral("StatBar"))->isVisible(), expectBar);
         QCOMPARE(action(*again, "mnViewStatusBar")->isChecked(), expectBar);
         QCOMPARE(again->FixedHeight(), qint16(expectBar ? 6540 : 6135));
         if (framed(*again))
@@ -227,7 +228,7 @@ private slots:
         }
         auto w = start(dir);
         QCOMPARE(w->pos(), QPoint(40, 30));
-        QVERIFY(!w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible());
+        QVERIFY(!named<QStatusBar>(w, QStringLiteral("StatBar"))->isVisible());
         QCOMPARE(stored("ShowStatus"), QStringLiteral("False"));
     }
 
@@ -260,7 +261,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\n");
         auto w = start(dir);
-        QCOMPARE(w->ctl<QStatusBar>(QStringLiteral("StatBar"))->isVisible(), barShown);
+        QCOMPARE(named<QStatusBar>(w, QStringLiteral("StatBar"))->isVisible(), barShown);
         const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
         const QRect frame = w->frameGeometry();
         if (topCentred)
@@ -278,7 +279,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\n");
         auto w = start(dir);
-        auto *bar = w->ctl<QStatusBar>(QStringLiteral("StatBar"));
+        auto *bar = named<QStatusBar>(w, QStringLiteral("StatBar"));
         const QSize client = w->size();
         const QSize outer = w->frameGeometry().size();
 
@@ -320,7 +321,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QVERIFY(!framed(*w));
-        auto *bar = w->ctl<QStatusBar>(QStringLiteral("StatBar"));
+        auto *bar = named<QStatusBar>(w, QStringLiteral("StatBar"));
         const int menu = w->menuBar()->height();
         const QSize panels = twips::size(8820, 5475);
         QCOMPARE(w->size(), QSize(panels.width(), menu + panels.height() + twips::toPixels(375)));

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "mainwindow/frmMain.h"
 #include "tools/ClipboardCommands.h"
@@ -51,10 +52,10 @@ private:
     {
         return m_window->findChild<QAction *>(QString::fromLatin1(name));
     }
-    void openEditMenu() const { emit m_window->ctl<QMenu>(QStringLiteral("mnuEdit"))->aboutToShow(); }
+    void openEditMenu() const { emit named<QMenu>(m_window, QStringLiteral("mnuEdit"))->aboutToShow(); }
     QLineEdit *focusField(const char *name, const QString &text, int start, int length) const
     {
-        QLineEdit *field = m_window->ctl<QLineEdit>(QString::fromLatin1(name));
+        QLineEdit *field = named<QLineEdit>(m_window, QString::fromLatin1(name));
         field->setText(text);
         field->setFocus();
         field->setSelection(start, length);
@@ -188,7 +189,7 @@ private slots:
         if (m_window->findChild<QLineEdit *>(focus))
             focusField(qPrintable(focus), QStringLiteral("abcdef"), 1, selection);
         else
-            m_window->ctl<QWidget>(focus)->setFocus();
+            named<QWidget>(m_window, focus)->setFocus();
         QCOMPARE(m_window->focusWidget()->objectName(), focus);
         setClipboard(clip, clipText);
         openEditMenu();
@@ -208,7 +209,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QLineEdit *field = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 3);
-        m_window->ctl<QWidget>(QStringLiteral("cmdSave"))->setFocus();
+        named<QWidget>(m_window, QStringLiteral("cmdSave"))->setFocus();
         setClipboard(Clip::Text, QStringLiteral("keep"));
         m_window->findChild<QAction *>(entry)->trigger();
         QCOMPARE(field->text(), QStringLiteral("abcdef"));

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
@@ -36,7 +37,7 @@ private:
     TestProgramDir m_dir;
     std::unique_ptr<frmMain> m_window;
 
-    ColorButton *button(const QString &name) const { return m_window->ctl<ColorButton>(name); }
+    ColorButton *button(const QString &name) const { return named<ColorButton>(m_window, name); }
 
     QList<ColorButton *> allColorButtons() const { return m_window->findChildren<ColorButton *>(); }
 
@@ -65,7 +66,7 @@ private:
             dialog->findChild<QPushButton *>(QStringLiteral("cdClose"))->click();
             return dialog->result();
         };
-        m_window->ctl<QPushButton>(from)->click();
+        named<QPushButton>(m_window, from)->click();
         fake.dialogHandler = nullptr;
         return state;
     }
@@ -141,9 +142,9 @@ private slots:
     {
         QFETCH(QString, earlier);
         FakePlatform fake;
-        m_window->ctl<QLineEdit>(QStringLiteral("txtMinHiliteLevel"))->setText(QStringLiteral("90"));
+        named<QLineEdit>(m_window, QStringLiteral("txtMinHiliteLevel"))->setText(QStringLiteral("90"));
         fake.colorAnswers << QColor(0, 255, 0) << std::nullopt;
-        m_window->ctl<QPushButton>(earlier)->click();
+        named<QPushButton>(m_window, earlier)->click();
         button(QStringLiteral("cmdLinkColor"))->setColorNumber(0xFF0000);
         button(QStringLiteral("cmdLinkColor"))->click();
         QCOMPARE(fake.colorRequests.size(), 2);
@@ -213,7 +214,7 @@ private slots:
             dialog->close();
             return int(QDialog::Rejected);
         };
-        m_window->ctl<QPushButton>(QStringLiteral("cmdColorPreview"))->click();
+        named<QPushButton>(m_window, QStringLiteral("cmdColorPreview"))->click();
         QVERIFY(first.isNull());
         button(QStringLiteral("cmdBGColor"))->setColorNumber(0x445566);
         const PreviewState state = preview(fake, QStringLiteral("cmdKillPreview"));
@@ -243,7 +244,7 @@ private slots:
                     && dialog->grab().save(QDir(dir).filePath(QStringLiteral("frmColorPreview.png")));
             return int(QDialog::Accepted);
         };
-        m_window->ctl<QPushButton>(QStringLiteral("cmdColorPreview"))->click();
+        named<QPushButton>(m_window, QStringLiteral("cmdColorPreview"))->click();
         QVERIFY(saved);
     }
 };

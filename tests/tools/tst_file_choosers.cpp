@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "mainwindow/frmMain.h"
 #include "tools/DirectoryList.h"
@@ -20,8 +21,8 @@ private:
     std::unique_ptr<frmMain> m_window;
     QString m_startDir;
 
-    QLineEdit *box(const QString &name) const { return m_window->ctl<QLineEdit>(name); }
-    void press(const QString &button) const { m_window->ctl<QPushButton>(button)->click(); }
+    QLineEdit *box(const QString &name) const { return named<QLineEdit>(m_window, name); }
+    void press(const QString &button) const { named<QPushButton>(m_window, button)->click(); }
     QString native(const QString &path) const { return QDir::toNativeSeparators(QDir::cleanPath(path)); }
 
     static void templateButtons()
@@ -51,7 +52,7 @@ private slots:
     {
         m_window = m_dir.openWindow(false);
         // The custom-ranking browse button is live only while custom ranking is on.
-        m_window->ctl<QPushButton>(QStringLiteral("cmdBrowse5"))->setEnabled(true);
+        named<QPushButton>(m_window, QStringLiteral("cmdBrowse5"))->setEnabled(true);
     }
     void cleanup()
     {
@@ -113,7 +114,7 @@ private slots:
         fake.openFileAnswers << chosen;
         press(QStringLiteral("cmdBrsTemplate"));
         press(QStringLiteral("cmdAddMainTemplate"));
-        QListWidget *list = m_window->ctl<QListWidget>(QStringLiteral("lstTemplates"));
+        QListWidget *list = named<QListWidget>(m_window, QStringLiteral("lstTemplates"));
         QCOMPARE(list->item(0)->text(), native(chosen));
     }
 

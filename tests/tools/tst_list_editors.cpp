@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 #include "mainwindow/ColorButton.h"
@@ -17,7 +18,7 @@ private:
     TestProgramDir m_dir;
     std::unique_ptr<frmMain> m_window;
 
-    template <class T> T *ctl(const QString &name) const { return m_window->ctl<T>(name); }
+    template <class T> T *ctl(const QString &name) const { return named<T>(m_window, name); }
     void press(const QString &button) const { ctl<QPushButton>(button)->click(); }
 
     QStringList entries(const QString &list) const { return listTexts(ctl<QListWidget>(list)); }

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 
 #include "mainwindow/SettingsIo.h"
@@ -54,11 +55,11 @@ private slots:
                         "use_customrank_log=15\r\nuse_cust_rank=" + others + "\r\nuse_db=" + others
                         + "\r\nlimit_overall_killtables=" + others + "\r\n[Game]\r\ngame_complete=" + others + "\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QPushButton>(button)->click();
+        named<QPushButton>(w, button)->click();
         for (const char *box : Grid)
-            QVERIFY2(w->ctl<QCheckBox>(box)->isChecked() == checked, box);
+            QVERIFY2(named<QCheckBox>(w, box)->isChecked() == checked, box);
         for (const char *box : Others)
-            QVERIFY2(w->ctl<QCheckBox>(box)->isChecked() == (others == "1"), box);
+            QVERIFY2(named<QCheckBox>(w, box)->isChecked() == (others == "1"), box);
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
         for (const char *key : {"use_main_log", "use_logparser_log", "use_templateparser_log", "use_customrank_log"})
@@ -83,10 +84,10 @@ private slots:
         auto w = dir.openWindow(false);
         auto check = [&](bool on) {
             for (const char *name : CustomRank)
-                QVERIFY2(w->ctl<QWidget>(name)->isEnabled() == on, name);
+                QVERIFY2(named<QWidget>(w, name)->isEnabled() == on, name);
         };
         check(enabled);
-        auto *box = w->ctl<QCheckBox>("ckUseCustomRank");
+        auto *box = named<QCheckBox>(w, "ckUseCustomRank");
         box->click();
         check(!enabled);
         box->click();
@@ -105,10 +106,10 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\nuse_cust_rank=1\r\n");
         auto w = dir.openWindow(false);
-        w->ctl<QLineEdit>("txtCustomRankStart")->setText("1500");
-        w->ctl<QCheckBox>("ckUseCustomRank")->click();
-        QVERIFY(!w->ctl<QLineEdit>("txtCustomRankStart")->isEnabled());
-        QCOMPARE(w->ctl<QLineEdit>("txtCustomRankStart")->text(), QStringLiteral("1500"));
+        named<QLineEdit>(w, "txtCustomRankStart")->setText("1500");
+        named<QCheckBox>(w, "ckUseCustomRank")->click();
+        QVERIFY(!named<QLineEdit>(w, "txtCustomRankStart")->isEnabled());
+        QCOMPARE(named<QLineEdit>(w, "txtCustomRankStart")->text(), QStringLiteral("1500"));
         QVERIFY(w->settingsIo()->cmdSave_Click());
         QVERIFY(dir.readConfig().contains("\r\ncust_rank_start=1500\r\n"));
         QVERIFY(dir.readConfig().contains("\r\nuse_cust_rank=0\r\n"));

@@ -1,0 +1,404 @@
+#include "mainwindow/SettingCodecs.h"
+
+#include "config/ColorCodes.h"
+#include "config/ConfigText.h"
+#include "config/IniDocument.h"
+#include "mainwindow/ColorButton.h"
+#include "tools/SpaceTrim.h"
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <array>
+#include <utility>
+
+using schema::Form;
+
+QString LoadedValues::value(const QString &section, const QString &key) const
+{
+    return configtext::decode(m_document.value(section.toLatin1(), configtext::encode(key)));
+}
+
+bool LoadedValues::contains(const QString &section, const QString &key) const
+{
+    bool found = false;
+    m_document.value(section.toLatin1(), configtext::encode(key), &found);
+    return found;
+}
+
+ListLength LoadedValues::listLength(const QString &countKey) const
+{
+    const auto it = m_lengths.find(countKey);
+    return it == m_lengths.end() ? ListLength{true, 0} : it->second;
+}
+
+void SavedValues::write(const QString &section, const QString &key, const QString &value)
+{
+    m_document.setText(section.toLatin1(), key, value);
+}
+
+namespace {
+
+constexpr int MinCount = -32768; // counts are 16-bit whole numbers
+constexpr int MaxCount = 32767;
+
+// A whole number as the file holds it; false for an empty or non-numeric text.
+bool wholeNumber(const QString &text, qint64 *number)
+{
+    bool ok = false;
+    *number = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+// The number a switch or mask holds, or its default when it holds none.
+qint64 numberOrDefault(const QString &text, const schema::Key &key)
+{
+    qint64 number = 0;
+    if (wholeNumber(text, &number))
+        return number;
+    wholeNumber(key.defaults.value(0), &number);
+    return number;
+}
+
+QString numbered(const QString &stem, int index) { return stem + QString::number(index); }
+
+// The colour number of a converted colour text, or of the fallback when the text holds none.
+int colorFromText(const QString &converted, const QString &fallbackHtml)
+{
+    int number = 0;
+    if (colorcodes::colorNumberFromText(converted, &number))
+        return number;
+    colorcodes::colorNumberFromText(colorcodes::HtmlToColor(fallbackHtml), &number);
+    return number;
+}
+
+class SwitchCodec : public SettingCodec {
+public:
+    SwitchCodec(const schema::Key &key, QCheckBox *box) : SettingCodec(key), m_box(box) {}
+
+    void load(LoadedValues &file) const override
+    {
+        m_box->setChecked(checkedBy(numberOrDefault(file.value(m_key.readSection, m_key.key), m_key)));
+    }
+    void save(SavedValues &file) const override
+    {
+        file.write(m_key.section, m_key.key, m_box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    void restore() const override { m_box->setChecked(m_key.defaults.value(0) == QLatin1String("1")); }
+
+protected:
+    virtual bool checkedBy(qint64 value) const { return value == 1; }
+
+private:
+    QCheckBox *m_box;
+};
+
+// game_complete: cleared only by 0.
+class InverseSwitchCodec : public SwitchCodec {
+public:
+    using SwitchCodec::SwitchCodec;
+
+protected:
+    bool checkedBy(qint64 value) const override { return value != 0; }
+};
+
+// Number and text: the box's text as it stands, both ways.
+class TextCodec : public SettingCodec {
+public:
+    TextCodec(const schema::Key &key, QLineEdit *box) : SettingCodec(key), m_box(box) {}
+
+    void load(LoadedValues &file) const override { m_box->setText(fromFile(file.value(m_key.readSection, m_key.key))); }
+    void save(SavedValues &file) const override { file.write(m_key.section, m_key.key, toFile(m_box->text())); }
+    void restore() const override { m_box->setText(m_key.defaults.value(0)); }
+
+protected:
+    virtual QString fromFile(const QString &text) const { return text; }
+    virtual QString toFile(const QString &text) const { return text; }
+
+private:
+    QLineEdit *m_box;
+};
+
+// Foreign separators become this system's on reading; written as typed.
+class PathCodec : public TextCodec {
+public:
+    using TextCodec::TextCodec;
+
+protected:
+    QString fromFile(const QString &text) const override { return schema::nativePath(text); }
+};
+
+// The background image's path, written without surrounding spaces.
+class ImageCodec : public TextCodec {
+public:
+    using TextCodec::TextCodec;
+
+protected:
+    QString toFile(const QString &text) const override { return spacetrim::trimmed(text); }
+};
+
+// The pages' extension, always written with its leading ".".
+class ExtensionCodec : public TextCodec {
+public:
+    using TextCodec::TextCodec;
+
+protected:
+    QString toFile(const QString &text) const override
+    {
+        return text.startsWith(QLatin1Char('.')) ? text : QLatin1Char('.') + text;
+    }
+};
+
+// "#RRGGBB" written; colour words or hexadecimal digits read.
+class ColorCodec : public SettingCodec {
+public:
+    ColorCodec(const schema::Key &key, ColorButton *button) : SettingCodec(key), m_button(button) {}
+
+    void load(LoadedValues &file) const override
+    {
+        m_button->setColorNumber(
+            colorFromText(convert(file.value(m_key.readSection, m_key.key)), m_key.defaults.value(0)));
+    }
+    void save(SavedValues &file) const override
+    {
+        file.write(m_key.section, m_key.key, colorcodes::ColorToHtml(QString::number(m_button->colorNumber())));
+    }
+    void restore() const override
+    {
+        const QString value = m_key.defaults.value(0);
+        m_button->setColorNumber(colorFromText(colorcodes::HtmlToColor(value), value));
+    }
+
+protected:
+    virtual QString convert(const QString &text) const { return colorcodes::NamedColorToColor(text); }
+
+private:
+    ColorButton *m_button;
+};
+
+// The column colours: hexadecimal digits only on reading.
+class HexColorCodec : public ColorCodec {
+public:
+    using ColorCodec::ColorCodec;
+
+protected:
+    QString convert(const QString &text) const override { return colorcodes::HtmlToColor(text); }
+};
+
+class LogMaskCodec : public SettingCodec {
+public:
+    LogMaskCodec(const schema::Key &key, const LogMaskBoxes &boxes) : SettingCodec(key), m_boxes(boxes) {}
+
+    void load(LoadedValues &file) const override
+    {
+        setBoxes(numberOrDefault(file.value(m_key.readSection, m_key.key), m_key));
+    }
+    void save(SavedValues &file) const override
+    {
+        int mask = 0;
+        for (const auto &[weight, box] : bits())
+            if (box->isChecked())
+                mask += weight;
+        file.write(m_key.section, m_key.key, QString::number(mask));
+    }
+    void restore() const override { setBoxes(m_key.defaults.value(0).toInt()); }
+
+private:
+    // Which box holds which bit, the highest bit first as the decoding takes them.
+    std::array<std::pair<int, QCheckBox *>, 4> bits() const
+    {
+        return {{{8, m_boxes.screenSevere}, {4, m_boxes.fileSevere}, {2, m_boxes.screenNormal}, {1, m_boxes.fileNormal}}};
+    }
+    // 15 or more checks every box, a negative value none.
+    void setBoxes(qint64 mask) const
+    {
+        for (const auto &[weight, box] : bits()) {
+            const bool on = mask >= weight;
+            if (on)
+                mask -= weight;
+            box->setChecked(on);
+        }
+    }
+
+    LogMaskBoxes m_boxes;
+};
+
+// The number of entries; on loading, how many entries the list takes.
+class CountCodec : public SettingCodec {
+public:
+    CountCodec(const schema::Key &key, QAbstractItemView *list) : SettingCodec(key), m_list(list) {}
+
+    void load(LoadedValues &file) const override
+    {
+        qint64 count = 0;
+        if (wholeNumber(file.value(m_key.readSection, m_key.key), &count) && count >= MinCount && count <= MaxCount) {
+            file.setListLength(m_key.key, ListLength{false, int(qMax<qint64>(count, 0))});
+            return;
+        }
+        // Without a usable count, the numbered keys that the section holds from
+        // 0 up make the list; with none of them, the factory entries do.
+        int run = 0;
+        while (run < MaxCount && file.contains(m_key.readSection, numbered(m_key.entryStem, run)))
+            ++run;
+        file.setListLength(m_key.key, ListLength{run == 0, run});
+    }
+    void save(SavedValues &file) const override
+    {
+        file.write(m_key.section, m_key.key, QString::number(m_list->model()->rowCount()));
+    }
+    void restore() const override {} // the entries set the list
+
+private:
+    QAbstractItemView *m_list;
+};
+
+// The entries of a list box, each followed by its constant paired key if there is one.
+class ListEntryCodec : public SettingCodec {
+public:
+    ListEntryCodec(const schema::Key &key, QListWidget *list) : SettingCodec(key), m_list(list) {}
+
+    void load(LoadedValues &file) const override
+    {
+        const ListLength length = file.listLength(m_key.countKey);
+        if (length.factory) {
+            m_list->addItems(m_key.defaults);
+            return;
+        }
+        QStringList entries;
+        for (int i = 0; i < length.count; ++i)
+            entries << file.value(m_key.readSection, numbered(m_key.key, i));
+        m_list->addItems(entries);
+    }
+    void save(SavedValues &file) const override
+    {
+        for (int i = 0; i < m_list->count(); ++i) {
+            file.write(m_key.section, numbered(m_key.key, i), m_list->item(i)->text());
+            if (m_key.pairedConstant)
+                file.write(m_key.section, numbered(m_key.pairedStem, i), m_key.pairedDefaults.value(0));
+        }
+    }
+    void restore() const override
+    {
+        m_list->clear();
+        m_list->addItems(m_key.defaults);
+    }
+
+private:
+    QListWidget *m_list;
+};
+
+// The rows of a list view: the entry as the row's text, the paired key as its second column.
+class RowEntryCodec : public SettingCodec {
+public:
+    RowEntryCodec(const schema::Key &key, QTreeWidget *rows) : SettingCodec(key), m_rows(rows) {}
+
+    void load(LoadedValues &file) const override
+    {
+        const ListLength length = file.listLength(m_key.countKey);
+        if (length.factory) {
+            addFactoryRows();
+            return;
+        }
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < length.count; ++i)
+            rows << new QTreeWidgetItem(QStringList{file.value(m_key.readSection, numbered(m_key.key, i)),
+                                                    file.value(m_key.readSection, numbered(m_key.pairedStem, i))});
+        m_rows->addTopLevelItems(rows);
+    }
+    void save(SavedValues &file) const override
+    {
+        for (int i = 0; i < m_rows->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_rows->topLevelItem(i);
+            file.write(m_key.section, numbered(m_key.key, i), row->text(0));
+            file.write(m_key.section, numbered(m_key.pairedStem, i), row->text(1));
+        }
+    }
+    void restore() const override
+    {
+        m_rows->clear();
+        addFactoryRows();
+    }
+
+private:
+    void addFactoryRows() const
+    {
+        QList<QTreeWidgetItem *> rows;
+        for (int i = 0; i < m_key.defaults.size(); ++i)
+            rows << new QTreeWidgetItem(QStringList{m_key.defaults[i], m_key.pairedDefaults.value(i)});
+        m_rows->addTopLevelItems(rows);
+    }
+
+    QTreeWidget *m_rows;
+};
+
+[[noreturn]] void wrongControl(const schema::Key &key)
+{
+    qFatal("setting %s is bound to a control that does not fit its form", qPrintable(key.key));
+}
+
+} // namespace
+
+namespace settingcodecs {
+
+std::unique_ptr<SettingCodec> forCheckBox(const schema::Key &key, QCheckBox *box)
+{
+    switch (key.form) {
+    case Form::Switch: return std::make_unique<SwitchCodec>(key, box);
+    case Form::SwitchInverse: return std::make_unique<InverseSwitchCodec>(key, box);
+    default: wrongControl(key);
+    }
+}
+
+std::unique_ptr<SettingCodec> forTextBox(const schema::Key &key, QLineEdit *box)
+{
+    switch (key.form) {
+    case Form::Number:
+    case Form::Text: return std::make_unique<TextCodec>(key, box);
+    case Form::Path: return std::make_unique<PathCodec>(key, box);
+    case Form::Image: return std::make_unique<ImageCodec>(key, box);
+    case Form::Extension: return std::make_unique<ExtensionCodec>(key, box);
+    default: wrongControl(key);
+    }
+}
+
+std::unique_ptr<SettingCodec> forColorButton(const schema::Key &key, ColorButton *button)
+{
+    switch (key.form) {
+    case Form::Color: return std::make_unique<ColorCodec>(key, button);
+    case Form::HexColor: return std::make_unique<HexColorCodec>(key, button);
+    default: wrongControl(key);
+    }
+}
+
+std::unique_ptr<SettingCodec> forLogMask(const schema::Key &key, const LogMaskBoxes &boxes)
+{
+    if (key.form != Form::LogMask)
+        wrongControl(key);
+    return std::make_unique<LogMaskCodec>(key, boxes);
+}
+
+std::unique_ptr<SettingCodec> forCount(const schema::Key &key, QAbstractItemView *list)
+{
+    if (key.form != Form::Count)
+        wrongControl(key);
+    return std::make_unique<CountCodec>(key, list);
+}
+
+std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QListWidget *list)
+{
+    if (key.form != Form::ListEntry || (!key.pairedStem.isEmpty() && !key.pairedConstant))
+        wrongControl(key);
+    return std::make_unique<ListEntryCodec>(key, list);
+}
+
+std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *rows)
+{
+    if (key.form != Form::ListEntry || key.pairedStem.isEmpty() || key.pairedConstant)
+        wrongControl(key);
+    return std::make_unique<RowEntryCodec>(key, rows);
+}
+
+} // namespace settingcodecs

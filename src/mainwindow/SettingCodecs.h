@@ -1,0 +1,96 @@
+#pragma once
+
+#include "config/ConfigSchema.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class ColorButton;
+class IniDocument;
+class QAbstractItemView;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QTreeWidget;
+
+// How many entries a counted list takes on loading; with factory set, the
+// list's factory entries instead of entries from the file.
+struct ListLength {
+    bool factory = false;
+    int count = 0;
+};
+
+// The file's values as the load reads them, and what a list's count passes on
+// to its entries.
+class LoadedValues {
+public:
+    explicit LoadedValues(const IniDocument &document) : m_document(document) {}
+
+    // The key's value; the empty text when the key is missing.
+    QString value(const QString &section, const QString &key) const;
+    bool contains(const QString &section, const QString &key) const;
+
+    void setListLength(const QString &countKey, ListLength length) { m_lengths[countKey] = length; }
+    ListLength listLength(const QString &countKey) const;
+
+private:
+    const IniDocument &m_document;
+    std::map<QString, ListLength> m_lengths;
+};
+
+// The document that the save writes the values into.
+class SavedValues {
+public:
+    explicit SavedValues(IniDocument &document) : m_document(document) {}
+
+    void write(const QString &section, const QString &key, const QString &value);
+
+private:
+    IniDocument &m_document;
+};
+
+// One setting of the schema bound to its control: reads the file's text into
+// the control, writes the control back as text, and gives the factory value,
+// each in the way of the setting's value form.
+class SettingCodec {
+public:
+    explicit SettingCodec(const schema::Key &key) : m_key(key) {}
+    virtual ~SettingCodec() = default;
+    SettingCodec(const SettingCodec &) = delete;
+    SettingCodec &operator=(const SettingCodec &) = delete;
+
+    const schema::Key &key() const { return m_key; }
+
+    virtual void load(LoadedValues &file) const = 0;
+    virtual void save(SavedValues &file) const = 0;
+    virtual void restore() const = 0;
+
+protected:
+    const schema::Key &m_key;
+};
+
+// The four boxes of one message-log mask.
+struct LogMaskBoxes {
+    QCheckBox *fileNormal;   // 1
+    QCheckBox *screenNormal; // 2
+    QCheckBox *fileSevere;   // 4
+    QCheckBox *screenSevere; // 8
+};
+
+// The codec of the key's form for its kind of control. A form that does not fit
+// the control is a fault of the binding table and ends the program at once.
+namespace settingcodecs {
+
+std::unique_ptr<SettingCodec> forCheckBox(const schema::Key &key, QCheckBox *box);
+std::unique_ptr<SettingCodec> forTextBox(const schema::Key &key, QLineEdit *box);
+std::unique_ptr<SettingCodec> forColorButton(const schema::Key &key, ColorButton *button);
+std::unique_ptr<SettingCodec> forLogMask(const schema::Key &key, const LogMaskBoxes &boxes);
+// A count over a list box or a list view.
+std::unique_ptr<SettingCodec> forCount(const schema::Key &key, QAbstractItemView *list);
+std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QListWidget *list);
+// Rows of two columns: the entry, then the paired key.
+std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *rows);
+
+} // namespace settingcodecs
