@@ -1,6 +1,7 @@
 #include "config/ConfigSchema.h"
 
 #include <QDir>
+#include <QSet>
 
 namespace schema {
 
@@ -172,7 +173,8 @@ const QList<const Key *> &loadOrder()
             for (const Key &key : keys())
                 if (key.id == id)
                     list << &key;
-        if (list.size() != keys().size())
+        const QSet<const Key *> distinct(list.begin(), list.end());
+        if (list.size() != keys().size() || distinct.size() != list.size())
             qFatal("the load order does not name every setting exactly once");
         return list;
     }();

@@ -1,7 +1,6 @@
 #include "mainwindow/MainWindowLayout.h"
 
 #include "mainwindow/ColorButton.h"
-#include "mainwindow/Controls.h"
 #include "mainwindow/MainControls.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
@@ -141,7 +140,8 @@ struct Builder {
     }
 };
 
-QString arr(const char *base, int index) { return controls::arrayName(QString::fromLatin1(base), index); }
+// Element index of a control array: cmdNameColor(3) is named "cmdNameColor_3".
+QString arr(const char *base, int index) { return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(index); }
 QString n(const char *name) { return QString::fromLatin1(name); }
 
 // A caption-less frame of the Frame1 array filling one tab page.

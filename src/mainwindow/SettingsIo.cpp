@@ -45,17 +45,17 @@ void SettingsIo::LoadConfig()
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
-    loadUserVars(document);
+    addUserVarRows(document);
 }
 
 void SettingsIo::LoadUserVars()
 {
     IniDocument document;
     if (m_window->store().loadDocument(document))
-        loadUserVars(document);
+        addUserVarRows(document);
 }
 
-void SettingsIo::loadUserVars(const IniDocument &document)
+void SettingsIo::addUserVarRows(const IniDocument &document)
 {
     const QByteArray header = schema::UserVarsHeader.toLatin1();
     const QByteArray section = schema::UserVarsSection.toLatin1();

@@ -40,7 +40,7 @@ public:
     bool isSaving() const { return m_saving; }
 
 private:
-    void loadUserVars(const IniDocument &document);
+    void addUserVarRows(const IniDocument &document);
     void copyBackgroundImage();
 
     frmMain *m_window;

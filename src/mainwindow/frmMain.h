@@ -65,10 +65,7 @@ public:
 
     SettingsIo *settingsIo() const { return m_settingsIo; }
     OptionSwitches *optionSwitches() const { return m_optionSwitches; }
-    ListEditors *listEditors() const { return m_listEditors; }
-    FileChoosers *fileChoosers() const { return m_fileChoosers; }
     ColorPickers *colorPickers() const { return m_colorPickers; }
-    ClipboardCommands *clipboardCommands() const { return m_clipboardCommands; }
     StatsRunner *statsRunner() const { return m_statsRunner; }
     MessageLogs *messageLogs() const { return m_messageLogs; }
     HelpMenu *helpMenu() const { return m_helpMenu; }

@@ -48,6 +48,25 @@ private slots:
         QVERIFY(!saved.contains("logtype"));
     }
 
+    // A file that another tool's section alone fills is saved with the lists' factory
+    // entries, not with blank numbered keys.
+    void listsWithoutCountsSaveFactoryEntries()
+    {
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[MyTool]\r\nx=1\r\n");
+        auto w = dir.openWindow(false);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        QCOMPARE(keyLine(saved, "main_templates_number"), QByteArray("main_templates_number=13"));
+        QCOMPARE(keyLine(saved, "main_template0"), QByteArray("main_template0=stats"));
+        QCOMPARE(keyLine(saved, "main_template12"), QByteArray("main_template12=playerrank"));
+        QCOMPARE(keyLine(saved, "logpath0"), QByteArray("logpath0=games.log"));
+        QCOMPARE(keyLine(saved, "hilite_level3"), QByteArray("hilite_level3=50"));
+        QCOMPARE(keyLine(saved, "hilite_color3"), QByteArray("hilite_color3=#804020"));
+        QCOMPARE(keyLine(saved, "x"), QByteArray("x=1"));
+    }
+
     void valueForms_data()
     {
         QTest::addColumn<QString>("control");
