@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QByteArray>("after");
 
         QTest::newRow("empty file") << QByteArray() << QByteArray("Main") << QByteArray("k") << QByteArray("1")
-                                    << QByteArray("[Main]\r\nk=1\r\n");
+                                    << QByteArray("\r\n\r\n[Main]\r\nk=1\r\n");
         QTest::newRow("replace in place, key spelled as in file")
             << QByteArray("[MAIN]\r\n  Key = old \r\nz=1\r\n") << QByteArray("Main") << QByteArray("key") << QByteArray("new")
             << QByteArray("[MAIN]\r\nKey=new\r\nz=1\r\n");
@@ -102,12 +102,15 @@ private slots:
         QTest::newRow("new key into a header-only section")
             << QByteArray("\r\n\r\n[a]\r\n\r\n\r\n[b]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("\r\n\r\n[a]\r\nk=v\r\n\r\n\r\n[b]\r\n");
-        QTest::newRow("new section at the end, no empty line")
+        QTest::newRow("new section at the end, after two empty lines")
             << QByteArray("[a]\r\nx=1\r\n") << QByteArray("KILL TABLES") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n[KILL TABLES]\r\nk=v\r\n");
+            << QByteArray("[a]\r\nx=1\r\n\r\n\r\n[KILL TABLES]\r\nk=v\r\n");
+        QTest::newRow("new section after an lf line")
+            << QByteArray("[a]\nx=1\n") << QByteArray("b") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\nx=1\n\r\n\r\n[b]\r\nk=v\r\n");
         QTest::newRow("new section after a last line without line end")
             << QByteArray("[a]\r\nx=1") << QByteArray("b") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+            << QByteArray("[a]\r\nx=1\r\n\r\n\r\n[b]\r\nk=v\r\n");
         QTest::newRow("new key after a last line without line end")
             << QByteArray("[a]\nx=1") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("[a]\nx=1\r\nk=v\r\n");
@@ -131,7 +134,7 @@ private slots:
             << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
         QTest::newRow("lines before a header stay first")
             << QByteArray("; top\r\nx=1\r\n") << QByteArray("a") << QByteArray("x") << QByteArray("v")
-            << QByteArray("; top\r\nx=1\r\n[a]\r\nx=v\r\n");
+            << QByteArray("; top\r\nx=1\r\n\r\n\r\n[a]\r\nx=v\r\n");
         QTest::newRow("line breaks become spaces")
             << QByteArray("[a]\r\n") << QByteArray("a") << QByteArray("na\nme") << QByteArray("one\r\ntwo\rthree")
             << QByteArray("[a]\r\nna me=one  two three\r\n");
@@ -187,7 +190,7 @@ private slots:
             document.setValue("s", key, "1");
         document.setValue("t", "x", "1");
         document.setValue("S", "d", "2");
-        QCOMPARE(document.toBytes(), QByteArray("[s]\r\nb=1\r\na=1\r\nc=1\r\nd=2\r\n[t]\r\nx=1\r\n"));
+        QCOMPARE(document.toBytes(), QByteArray("\r\n\r\n[s]\r\nb=1\r\na=1\r\nc=1\r\nd=2\r\n\r\n\r\n[t]\r\nx=1\r\n"));
     }
 
     // Whatever the bytes, parsing and writing them back loses nothing, and a
