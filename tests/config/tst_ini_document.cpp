@@ -229,6 +229,82 @@ private slots:
         document.clearSectionKeys("a");
     }
 
+    // A null text is the empty text: never a null pointer handed on.
+    void nullTextsAreEmpty_data()
+    {
+        QTest::addColumn<bool>("nullSection");
+        QTest::addColumn<bool>("nullKey");
+        QTest::addColumn<bool>("nullValue");
+        QTest::newRow("section") << true << false << false;
+        QTest::newRow("key") << false << true << false;
+        QTest::newRow("value") << false << false << true;
+        QTest::newRow("all three") << true << true << true;
+    }
+    void nullTextsAreEmpty()
+    {
+        QFETCH(bool, nullSection);
+        QFETCH(bool, nullKey);
+        QFETCH(bool, nullValue);
+        const QByteArray empty(""), section("s"), key("k"), value("v");
+        const QByteArrayView s = nullSection ? QByteArrayView() : QByteArrayView(section);
+        const QByteArrayView k = nullKey ? QByteArrayView() : QByteArrayView(key);
+        const QByteArrayView v = nullValue ? QByteArrayView() : QByteArrayView(value);
+        const QByteArrayView es = nullSection ? QByteArrayView(empty) : s;
+        const QByteArrayView ek = nullKey ? QByteArrayView(empty) : k;
+        const QByteArrayView ev = nullValue ? QByteArrayView(empty) : v;
+        for (const QByteArray &start : {QByteArray(), QByteArray("[]\r\n=x\r\n[s]\nk=1\n")}) {
+            IniDocument nulls = IniDocument::fromBytes(start);
+            IniDocument empties = IniDocument::fromBytes(start);
+            QCOMPARE(nulls.value(s, k), empties.value(es, ek));
+            QVERIFY(nulls.setValue(s, k, v));
+            QVERIFY(empties.setValue(es, ek, ev));
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            QCOMPARE(nulls.value(s, k), ev.toByteArray());
+            QVERIFY(nulls.setText(s, nullKey ? QStringView() : u"k2", nullValue ? QStringView() : u"w"));
+            QVERIFY(empties.setText(es, nullKey ? u"" : u"k2", nullValue ? u"" : u"w"));
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            nulls.clearSectionKeys(s);
+            empties.clearSectionKeys(es);
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            QCOMPARE(nulls.keyNames(s), empties.keyNames(es));
+        }
+    }
+
+    // A section name holding "]" would be written as a header that never reads
+    // back: the document and the per-call writer both refuse it, and nothing is written.
+    void sectionNameWithBracketRefused_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::newRow("inside") << QByteArray("Kill]Tables");
+        QTest::newRow("alone") << QByteArray("]");
+        QTest::newRow("at the end, blanks around") << QByteArray(" Main] ");
+        QTest::newRow("after a line break") << QByteArray("a\n]");
+    }
+    void sectionNameWithBracketRefused()
+    {
+        QFETCH(QByteArray, section);
+        const QByteArray before = "[Main]\r\nk=1\r\n[Kill]\nk=2\n";
+        IniDocument document = IniDocument::fromBytes(before);
+        QString documentError, textError, textsError;
+        QVERIFY(!document.setValue(section, "k", "v", &documentError));
+        QVERIFY(!document.setText(section, u"k", u"v", &textError));
+        QVERIFY(!document.setTexts(section, {{"a", "1"}, {"b", "2"}}, &textsError));
+        QCOMPARE(document.toBytes(), before);
+        QVERIFY(!documentError.isEmpty());
+        QCOMPARE(textError, documentError);
+        QCOMPARE(textsError, documentError);
+
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QString storeError;
+        QVERIFY(!store.WriteIni(configtext::decode(section), "k", "v", &storeError));
+        QVERIFY(!QFile::exists(store.ConfigFilePath()));
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
+        QVERIFY(!store.WriteIni(configtext::decode(section), "k", "v", &storeError));
+        QCOMPARE(storeError, documentError);
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), before);
+    }
+
     // The per-call reader and writer (one file round trip per call) and the
     // document in memory give the same bytes and the same answers.
     void perCallAndDocumentAgree()

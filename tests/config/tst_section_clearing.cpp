@@ -139,6 +139,25 @@ private slots:
         }
     }
 
+    // Clearing no section leaves every byte, line ends and empty lines included.
+    void clearingNoSectionChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("mixed ends, empty lines") << QByteArray("top\n\n[Main]\rk=1\r\n\r\n  \n[Other]\nx=2");
+        QTest::newRow("bom, header first") << QByteArray("\xEF\xBB\xBF[Main]\nk=1\n");
+    }
+    void clearingNoSectionChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        IniDocument document = IniDocument::fromBytes(bytes);
+        document.clearSectionKeys(QList<QByteArray>{});
+        QCOMPARE(document.toBytes(), bytes);
+        document.setValue("Main", "k", "2");
+        document.clearSectionKeys(QList<QByteArray>{});
+        QCOMPARE(document.value("Main", "k"), QByteArray("2"));
+    }
+
     // A file dialog may have moved the current directory: the program directory's
     // file is the one rewritten.
     void currentDirectoryIsNotUsed()
