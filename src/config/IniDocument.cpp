@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -14,6 +16,8 @@ QByteArrayView trimmed(QByteArrayView text) { return configtext::trimmedBlanks(t
 
 // Names compare in this form. QByteArray::toLower() changes ASCII letters only.
 QByteArray fold(QByteArrayView name) { return name.toByteArray().toLower(); }
+
+bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The name of a header line, or false for any other line.
 bool headerName(QByteArrayView line, QByteArrayView *name)
@@ -48,7 +52,9 @@ QByteArray lineValue(QByteArrayView line)
 
 bool isComment(QByteArrayView trimmedLine) { return trimmedLine.startsWith(';') || trimmedLine.startsWith("//"); }
 
-// A value must never split into lines of its own.
+bool hasLineBreak(QByteArrayView text) { return text.contains('\r') || text.contains('\n'); }
+
+// A text must never split into lines of its own.
 QByteArray withoutLineBreaks(QByteArrayView text)
 {
     return text.toByteArray().replace('\r', ' ').replace('\n', ' ');
@@ -72,22 +78,26 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         document.m_bom = Bom;
         start = Bom.size();
     }
+    const char *data = bytes.constData();
     const qsizetype size = bytes.size();
-    for (qsizetype i = start; i < size; ++i) {
-        if (bytes[i] == '\n') {
-            document.addLine(bytes.mid(start, i - start), End::Lf);
-        } else if (bytes[i] == '\r' && i + 1 < size && bytes[i + 1] == '\n') {
-            document.addLine(bytes.mid(start, i - start), End::CrLf);
-            ++i;
-        } else if (bytes[i] == '\r') {
-            document.addLine(bytes.mid(start, i - start), End::Cr);
-        } else {
-            continue;
+    while (start < size) {
+        const char *found = std::find_if(data + start, data + size, [](char c) { return c == '\r' || c == '\n'; });
+        const qsizetype at = found - data;
+        if (at == size) {
+            document.addLine(bytes.mid(start), End::None);
+            break;
         }
-        start = i + 1;
+        End end = End::Lf;
+        qsizetype next = at + 1;
+        if (data[at] == '\r' && next < size && data[next] == '\n') {
+            end = End::CrLf;
+            ++next;
+        } else if (data[at] == '\r') {
+            end = End::Cr;
+        }
+        document.addLine(bytes.mid(start, at - start), end);
+        start = next;
     }
-    if (start < size)
-        document.addLine(bytes.mid(start), End::None);
     document.indexSections();
     return document;
 }
@@ -107,9 +117,8 @@ void IniDocument::addLine(QByteArray text, End end)
 void IniDocument::indexSections()
 {
     m_sections.clear();
-    for (qsizetype b = 1; b < qsizetype(m_blocks.size()); ++b)
-        if (!m_sections.contains(m_blocks[b].foldedName))
-            m_sections.insert(m_blocks[b].foldedName, b);
+    for (qsizetype b = qsizetype(m_blocks.size()) - 1; b >= 1; --b)
+        m_sections.insert(m_blocks[b].foldedName, b); // from the end, so the first of a name stays
 }
 
 QByteArray IniDocument::toBytes() const
@@ -179,7 +188,14 @@ bool IniDocument::save(const QString &path, QString *error) const
 
 qsizetype IniDocument::findBlock(QByteArrayView section) const
 {
-    return m_sections.value(fold(trimmed(section)), -1);
+    if (m_lastBlock >= 0 && m_lastSection == section)
+        return m_lastBlock;
+    const qsizetype b = m_sections.value(fold(trimmed(section)), -1);
+    if (b >= 0) {
+        m_lastSection = section.toByteArray();
+        m_lastBlock = b;
+    }
+    return b;
 }
 
 qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
@@ -187,12 +203,11 @@ qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
     if (!block.indexed) {
         block.keys.clear();
         QByteArrayView name;
-        for (qsizetype i = block.isSection ? 1 : 0; i < qsizetype(block.lines.size()); ++i)
-            if (keyName(block.lines[i].text, &name)) {
-                const QByteArray folded = fold(name);
-                if (!block.keys.contains(folded))
-                    block.keys.insert(folded, i);
-            }
+        block.keys.reserve(qsizetype(block.lines.size()));
+        // From the end, so that the first key line of a name stays.
+        for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
+            if (keyName(block.lines[i].text, &name))
+                block.keys.insert(fold(name), i);
         block.indexed = true;
     }
     return block.keys.value(fold(key), -1);
@@ -216,29 +231,37 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
 
 bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error)
 {
-    const QByteArray name = trimmed(withoutLineBreaks(section)).toByteArray();
-    if (name.contains(']')) {
+    QByteArray spacedSection, spacedKey;
+    if (hasLineBreak(section))
+        section = spacedSection = withoutLineBreaks(section);
+    if (hasLineBreak(key))
+        key = spacedKey = withoutLineBreaks(key);
+    section = trimmed(section);
+    key = trimmed(key);
+    if (section.contains(']')) {
         if (error)
-            *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(name));
+            *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
         return false;
     }
-    const QByteArray keyText = trimmed(withoutLineBreaks(key)).toByteArray();
-    const QByteArray line = keyText + '=' + withoutLineBreaks(value);
-    const qsizetype b = findBlock(name);
+    QByteArray line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append('=').append(value);
+    line.replace('\r', ' ').replace('\n', ' '); // the value's line breaks
+    const qsizetype b = findBlock(section);
     if (b < 0) {
-        appendSection(name, line);
+        appendSection(section, std::move(line));
         return true;
     }
     Block &block = m_blocks[b];
-    const qsizetype at = findKey(block, keyText);
+    const qsizetype at = findKey(block, key);
     if (at < 0) {
-        insertLine(b, line);
+        insertLine(b, std::move(line));
         return true;
     }
     Line &existing = block.lines[at];
     QByteArrayView spelled;
     keyName(existing.text, &spelled);
-    existing = Line{spelled.toByteArray() + line.sliced(keyText.size()), End::CrLf};
+    existing = Line{spelled.toByteArray() + line.sliced(key.size()), End::CrLf};
     return true;
 }
 
@@ -265,18 +288,21 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArray text)
     if (block.lines[at - 1].end == End::None)
         block.lines[at - 1].end = End::CrLf;
     block.lines.insert(block.lines.begin() + at, Line{text, End::CrLf});
-    if (trimmed(text).startsWith('[')) {
+    if (text.startsWith('[')) {
         // A key starting with "[" reads back as a header, as the per-call
         // writer finds it on its next call: the lines are read afresh.
         *this = fromBytes(toBytes());
         return;
     }
     QByteArrayView key;
-    if (block.indexed && keyName(text, &key) && !block.keys.contains(fold(key)))
-        block.keys.insert(fold(key), at);
+    if (!block.indexed || !keyName(text, &key))
+        return;
+    const QByteArray folded = fold(key);
+    if (!block.keys.contains(folded))
+        block.keys.insert(folded, at);
 }
 
-void IniDocument::appendSection(const QByteArray &section, QByteArray keyLine)
+void IniDocument::appendSection(QByteArrayView section, QByteArray keyLine)
 {
     std::vector<Line> &last = m_blocks.back().lines;
     if (!last.empty() && last.back().end == End::None)
@@ -289,7 +315,7 @@ void IniDocument::appendSection(const QByteArray &section, QByteArray keyLine)
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
-    block.lines.push_back(Line{'[' + section + ']', End::CrLf});
+    block.lines.push_back(Line{'[' + section.toByteArray() + ']', End::CrLf});
     block.lines.push_back(Line{std::move(keyLine), End::CrLf});
     m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
     m_blocks.push_back(std::move(block));
@@ -310,10 +336,12 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
     // lines, so one pass over all names equals one pass per name.
     QList<QByteArray> patterns;
     for (const QByteArray &section : sections)
-        patterns << fold('[' + section + ']');
+        patterns << '[' + section + ']';
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         Block &block = m_blocks[b];
-        const bool cleared = block.isSection && patterns.contains(fold(trimmed(block.lines[0].text)));
+        bool cleared = false;
+        for (const QByteArray &pattern : patterns)
+            cleared = cleared || (block.isSection && sameName(trimmed(block.lines[0].text), pattern));
         std::vector<Line> kept;
         for (size_t i = 0; i < block.lines.size(); ++i) {
             const QByteArrayView t = trimmed(block.lines[i].text);
@@ -335,10 +363,10 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
 
 QList<QByteArray> IniDocument::keyNames(QByteArrayView section) const
 {
-    const QByteArray pattern = fold('[' + section.toByteArray() + ']');
+    const QByteArray pattern = '[' + section.toByteArray() + ']';
     QList<QByteArray> names;
     for (const Block &block : m_blocks) {
-        if (!block.isSection || fold(trimmed(block.lines[0].text)) != pattern)
+        if (!block.isSection || !sameName(trimmed(block.lines[0].text), pattern))
             continue;
         for (size_t i = 1; i < block.lines.size(); ++i) {
             const QByteArrayView t = trimmed(block.lines[i].text);

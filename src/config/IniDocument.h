@@ -86,6 +86,8 @@ public:
     }
 
 private:
+    // Folded name (ASCII lower case) -> index of the first of that name.
+    using NameIndex = QHash<QByteArray, qsizetype>;
     enum class End { CrLf, Lf, Cr, None };
     struct Line {
         QByteArray text;
@@ -96,8 +98,8 @@ private:
         bool isSection = false;
         QByteArray foldedName;
         std::vector<Line> lines; // a section's header first
-        // Folded key -> index of its first key line, built when first needed.
-        mutable QHash<QByteArray, qsizetype> keys;
+        // Key line indexes, built when first needed.
+        mutable NameIndex keys;
         mutable bool indexed = false;
     };
 
@@ -106,9 +108,12 @@ private:
     qsizetype findBlock(QByteArrayView section) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
     void insertLine(qsizetype blockIndex, QByteArray text);
-    void appendSection(const QByteArray &section, QByteArray keyLine);
+    void appendSection(QByteArrayView section, QByteArray keyLine);
 
     QByteArray m_bom;
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
-    QHash<QByteArray, qsizetype> m_sections; // folded name -> first block of that name
+    NameIndex m_sections;        // blocks by name
+    // A load and a save ask for many keys of one section in a row.
+    mutable QByteArray m_lastSection; // as given
+    mutable qsizetype m_lastBlock = -1;
 };
