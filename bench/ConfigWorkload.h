@@ -1,158 +1,173 @@
 #pragma once
 
-// The store-level load and save of a whole configuration, shared by the
-// benchmarks: the same calls the window's load and save make, without the window.
+// Shared by the benchmarks: a configuration file, the store-level load and save
+// of it through the program's own document, and the references they are timed
+// against (QSettings on the same file, and reading and replacing the file once).
 
-#include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QFile>
 #include <QSaveFile>
+#include <QSettings>
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace workload {
 
-// Every owned key at its default, plus `variables` user variables and `logs` logs.
+// The sections of the fixture, in the order the window's save writes them.
+inline const QList<QByteArray> &sections()
+{
+    static const QList<QByteArray> names = {"Main", "Logs", "Game", "HTML", "KILL TABLES", "TEMPLATES", "USER VARS"};
+    return names;
+}
+
+// A configuration as an admin keeps it: the owned sections with their keys,
+// `logs` game logs and `variables` user variables.
 inline QByteArray fixture(int variables, int logs = 1)
 {
     QByteArray out = "; scorekeep configuration\r\n";
-    QString section;
-    for (const schema::Key &key : schema::keys()) {
-        if (key.section != section) {
-            section = key.section;
-            out += "\r\n\r\n[" + section.toLatin1() + "]\r\n";
-        }
-        if (key.form == schema::Form::ListEntry) {
-            const int n = key.countKey == QLatin1String("number_of_logs") ? logs : int(key.defaults.size());
-            for (int i = 0; i < n; ++i) {
-                const QString v = i < key.defaults.size() ? key.defaults[i] : QStringLiteral("log%1.log").arg(i);
-                out += key.key.toLatin1() + QByteArray::number(i) + '=' + v.toLatin1() + "\r\n";
-                if (!key.pairedStem.isEmpty())
-                    out += key.pairedStem.toLatin1() + QByteArray::number(i) + '='
-                           + key.pairedDefaults.value(key.pairedConstant ? 0 : i).toLatin1() + "\r\n";
-            }
-        } else if (key.form == schema::Form::Count && key.key == QLatin1String("number_of_logs")) {
-            out += key.key.toLatin1() + '=' + QByteArray::number(logs) + "\r\n";
-        } else {
-            out += key.key.toLatin1() + '=' + key.defaults.value(0).toLatin1() + "\r\n";
-        }
+    const auto header = [&out](const QByteArray &name) { out += "\r\n\r\n[" + name + "]\r\n"; };
+    const auto key = [&out](const QByteArray &name, const QByteArray &value) { out += name + '=' + value + "\r\n"; };
+    const auto numbered = [&key](const QByteArray &stem, const QList<QByteArray> &values) {
+        for (int i = 0; i < values.size(); ++i)
+            key(stem + QByteArray::number(i), values[i]);
+    };
+    header("Main");
+    key("limit_overall_killtables", "1");
+    key("players_min_time", "900");
+    key("players_min_games", "2");
+    key("players_min_kills", "2");
+    key("time_format", "%X %x");
+    key("use_cust_rank", "0");
+    key("cust_rank_start", "1000");
+    key("cust_rank_template", "custrank.htmlt");
+    key("src_path", ".\\templates");
+    key("dest_path", ".\\output");
+    key("db_path", ".\\database");
+    key("use_db", "0");
+    key("use_main_log", "15");
+    key("use_logparser_log", "13");
+    key("use_templateparser_log", "13");
+    key("use_customrank_log", "5");
+    header("Logs");
+    key("number_of_logs", QByteArray::number(logs));
+    for (int i = 0; i < logs; ++i) {
+        key("logpath" + QByteArray::number(i), i == 0 ? "games.log" : "server" + QByteArray::number(i) + ".log");
+        key("logtype" + QByteArray::number(i), "1000");
     }
-    out += "\r\n\r\n" + schema::UserVarsHeader.toLatin1() + "\r\n";
+    header("Game");
+    key("min_players", "2");
+    key("min_time", "21");
+    key("min_kills", "10");
+    key("game_complete", "0");
+    key("game_last_placed", "3");
+    header("HTML");
+    key("text_color", "#C0C0C0");
+    key("link_color", "#0000FF");
+    key("vlink_color", "#FF0000");
+    key("alink_color", "#00FF00");
+    key("bg_color", "#000000");
+    key("bg_image", "");
+    key("file_ext", ".html");
+    numbered("name", {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#00FFFF", "#FF00FF", "#FFFFFF",
+                      "#FFFFFF", "#FFFFFF"});
+    header("KILL TABLES");
+    key("hilite_levels", "4");
+    key("hilite_minhilite", "4");
+    const QList<QByteArray> levels = {"100", "90", "75", "50"}, colors = {"#00ff00", "#d0d000", "#d07000", "#804020"};
+    for (int i = 0; i < levels.size(); ++i) {
+        key("hilite_level" + QByteArray::number(i), levels[i]);
+        key("hilite_color" + QByteArray::number(i), colors[i]);
+    }
+    numbered("column", {"#202020", "#404040", "#606060"});
+    header("TEMPLATES");
+    const QList<QByteArray> mainTemplates = {"stats", "playerKDS", "allkilltable", "otherkilltables", "playerlist",
+                                             "playerFSES", "playerGWP", "morekilltables", "playerpergame",
+                                             "playerperhour", "playerpermin", "maplist", "playerrank"};
+    key("main_templates_number", QByteArray::number(mainTemplates.size()));
+    numbered("main_template", mainTemplates);
+    key("map_templates_number", "4");
+    numbered("map_template", {"map", "mapplayer", "mapktable", "maprank"});
+    key("game_templates_number", "3");
+    numbered("game_template", {"game", "gameplayer", "gamektable"});
+    key("gamelist_template", "gamelist");
+    key("gamelist_loop_template", "gamelistloop");
+    key("lastgame_template", "lastgame");
+    key("player_template", "player");
+    header("USER VARS");
     for (int i = 0; i < variables; ++i)
         out += "var" + QByteArray::number(i) + " = value number " + QByteArray::number(i) + "\r\n";
     return out;
 }
 
-// What a whole load gives, by key, so that the save writes the same keys.
-struct Loaded {
-    QHash<QString, QString> values;           // single keys
-    QHash<QString, QStringList> entries;      // list stems: one text per entry
-    QHash<QString, QStringList> pairedValues; // paired stems (highlight colours)
-    QList<QPair<QString, QString>> variables;
+// One key of the file as a load reads it.
+struct Entry {
+    QByteArray section;
+    QString key;
+    QString value;
 };
 
-// One read of the file; every key asked for, then the user-variable scan.
-inline Loaded load(const ConfigStore &store)
+// Store-level load: the file read once into a document, then every key of it
+// read through the document.
+inline QList<Entry> load(const ConfigStore &store)
 {
-    Loaded result;
+    QList<Entry> entries;
     IniDocument document;
-    store.loadDocument(document);
-    for (const schema::Key *key : schema::loadOrder()) {
-        const QByteArray section = key->readSection.toLatin1();
-        if (key->form == schema::Form::ListEntry) {
-            const int n = configtext::decode(document.value(section, key->countKey.toLatin1())).toInt();
-            QStringList &entries = result.entries[key->key];
-            for (int i = 0; i < n; ++i) {
-                entries << configtext::decode(document.value(section, key->key.toLatin1() + QByteArray::number(i)));
-                if (!key->pairedStem.isEmpty() && !key->pairedConstant)
-                    result.pairedValues[key->key] << configtext::decode(
-                        document.value(section, key->pairedStem.toLatin1() + QByteArray::number(i)));
-            }
-        } else {
-            result.values.insert(key->key, configtext::decode(document.value(section, key->key.toLatin1())));
-        }
-    }
-    bool in = false;
-    const QByteArray varsHeader = schema::UserVarsHeader.toLatin1();
-    const QByteArray varsSection = schema::UserVarsSection.toLatin1();
-    document.forEachLine([&](QByteArrayView line) {
-        const QByteArrayView t = configtext::trimmedBlanks(line);
-        const bool header = t.size() == varsHeader.size() && t.toByteArray().toUpper() == varsHeader;
-        if (header)
-            in = true;
-        else if (t.startsWith('['))
-            in = false;
-        if (!in || header || t.startsWith(';') || t.startsWith("//") || !t.contains('='))
-            return;
-        const QByteArrayView name = configtext::trimmedBlanks(t.first(t.indexOf('=')));
-        result.variables.append(
-            {configtext::decode(name.toByteArray()), configtext::decode(document.value(varsSection, name))});
-    });
-    return result;
+    if (!store.loadDocument(document))
+        return entries;
+    for (const QByteArray &section : sections())
+        for (const QByteArray &name : document.keyNames(section))
+            entries.append({section, configtext::decode(name), configtext::decode(document.value(section, name))});
+    return entries;
 }
 
-// One read and one replacement of the file: clearing, then every key written.
-// The section's bytes and the numbered keys are made as the window makes them:
-// once, not per key.
-inline bool save(const ConfigStore &store, const Loaded &loaded)
+// Store-level save: the save's clearing, every key written, the file replaced.
+inline bool save(const ConfigStore &store, const QList<Entry> &entries)
 {
     IniDocument document;
     if (!store.loadDocument(document))
         return false;
     ConfigStore::ClearConfigSections(document);
-    QString lastSection;
-    QByteArray section;
-    QString numbered;
-    const auto key = [&numbered](const QString &stem, int i) -> QStringView {
-        numbered.resize(0);
-        numbered.append(stem).append(QString::number(i));
-        return numbered;
-    };
-    for (const schema::Key &entry : schema::keys()) {
-        if (entry.section != lastSection) {
-            lastSection = entry.section;
-            section = entry.section.toLatin1();
-        }
-        if (entry.form == schema::Form::ListEntry) {
-            const QStringList entries = loaded.entries.value(entry.key);
-            const QStringList paired = loaded.pairedValues.value(entry.key);
-            for (int i = 0; i < entries.size(); ++i) {
-                document.setText(section, key(entry.key, i), entries[i]);
-                if (!entry.pairedStem.isEmpty())
-                    document.setText(section, key(entry.pairedStem, i),
-                                     entry.pairedConstant ? entry.pairedDefaults.value(0) : paired.value(i));
-            }
-        } else if (entry.form == schema::Form::Count) {
-            // The count of the list whose entries follow.
-            const schema::Key *list = nullptr;
-            for (const schema::Key &candidate : schema::keys())
-                if (candidate.form == schema::Form::ListEntry && candidate.countKey == entry.key)
-                    list = &candidate;
-            document.setText(section, entry.key, QString::number(list ? loaded.entries.value(list->key).size() : 0));
-        } else {
-            document.setText(section, entry.key, loaded.values.value(entry.key));
-        }
-    }
-    document.setTexts(schema::UserVarsSection.toLatin1(), loaded.variables);
+    for (const Entry &entry : entries)
+        if (!document.setText(entry.section, entry.key, entry.value))
+            return false;
     return store.saveDocument(document);
 }
 
-// Puts a fixture where the store will find it.
-inline bool writeFixture(const ConfigStore &store, const QByteArray &bytes)
+inline QString settingsKey(const Entry &entry) { return QString::fromLatin1(entry.section) + u'/' + entry.key; }
+
+// QSettings reading every key of the same file; the number of keys it found.
+inline qsizetype settingsRead(const QString &path, const QList<Entry> &entries)
 {
-    QFile f(store.ConfigFilePath());
+    QSettings settings(path, QSettings::IniFormat);
+    qsizetype found = 0;
+    for (const Entry &entry : entries)
+        found += settings.value(settingsKey(entry)).isValid();
+    return found;
+}
+
+// QSettings setting every key of the same file, then writing it.
+inline bool settingsWrite(const QString &path, const QList<Entry> &entries)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    for (const Entry &entry : entries)
+        settings.setValue(settingsKey(entry), entry.value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Reading the file and replacing it once with the same bytes, the same way.
+// Reading the file and replacing it once with the same bytes, the way the store replaces it.
 inline bool copyInPlace(const QString &path)
 {
     QFile in(path);
@@ -173,31 +188,12 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Median of `runs` timings in milliseconds.
-inline double medianMs(int runs, const std::function<void()> &work)
+inline double timeMs(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return median(std::move(times));
-}
-
-// Medians of `runs` timings of a and of b, taken in turn (a, b, a, b, ...), so
-// that both meet the same state of the disk and its cache.
-inline void pairedMedianMs(int runs, const std::function<void()> &a, const std::function<void()> &b,
-                           double *aMs, double *bMs)
-{
-    std::vector<double> aTimes, bTimes;
-    for (int i = 0; i < runs; ++i) {
-        aTimes.push_back(medianMs(1, a));
-        bTimes.push_back(medianMs(1, b));
-    }
-    *aMs = median(std::move(aTimes));
-    *bMs = median(std::move(bTimes));
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace workload

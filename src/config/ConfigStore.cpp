@@ -27,7 +27,8 @@ bool ConfigStore::WriteIni(const QString &section, const QString &key, const QSt
     IniDocument document;
     if (!loadDocument(document, error))
         return false;
-    document.setValue(configtext::encode(section), configtext::encode(key), configtext::encode(value));
+    if (!document.setValue(configtext::encode(section), configtext::encode(key), configtext::encode(value), error))
+        return false;
     return saveDocument(document, error);
 }
 

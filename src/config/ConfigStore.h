@@ -18,7 +18,8 @@ public:
 
     // The value whole (never cut), or empty when the file, section or key is missing.
     QString ReadIni(const QString &section, const QString &key) const;
-    // True when the file was written. A line break in any text is written as a space.
+    // True when the file was written; false, with a reason, when it could not be
+    // or the section name cannot be written. A line break in any text is written as a space.
     bool WriteIni(const QString &section, const QString &key, const QString &value,
                   QString *error = nullptr) const;
 

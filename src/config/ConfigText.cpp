@@ -78,7 +78,7 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-bool isAscii(const QString &text)
+bool isAscii(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x80)
@@ -121,21 +121,13 @@ QString decode(const QByteArray &bytes)
     return text;
 }
 
-void appendEncoded(QByteArray &out, QStringView text)
+QByteArray encode(QStringView text)
 {
+    if (isAscii(text))
+        return text.toLatin1();
+    QByteArray out;
+    out.reserve(text.size());
     const qsizetype size = text.size();
-    // Plain ASCII, the usual case, goes straight into the buffer.
-    char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= text[i].unicode();
-    const qsizetype start = out.size();
-    if (any < 0x80) {
-        out.resize(start + size);
-        char *p = out.data() + start;
-        for (qsizetype i = 0; i < size; ++i)
-            p[i] = char(text[i].unicode());
-        return;
-    }
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
@@ -151,15 +143,6 @@ void appendEncoded(QByteArray &out, QStringView text)
             appendUtf8(out, c);
         }
     }
-}
-
-QByteArray encode(const QString &text)
-{
-    if (isAscii(text))
-        return text.toLatin1();
-    QByteArray out;
-    out.reserve(text.size());
-    appendEncoded(out, text);
     return out;
 }
 

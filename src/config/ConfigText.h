@@ -11,9 +11,7 @@
 namespace configtext {
 
 QString decode(const QByteArray &bytes);
-QByteArray encode(const QString &text);
-// encode() onto the end of out.
-void appendEncoded(QByteArray &out, QStringView text);
+QByteArray encode(QStringView text);
 
 // Blanks, as the file's reader and section scans understand them.
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }

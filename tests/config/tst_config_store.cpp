@@ -29,7 +29,7 @@ private slots:
         QCOMPARE(store.ReadIni("Main", "src_path"), QString());
         QVERIFY(!QFile::exists(store.ConfigFilePath()));
         QVERIFY(store.WriteIni("Main", "src_path", "x"));
-        QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("[Main]\r\nsrc_path=x\r\n"));
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("\r\n\r\n[Main]\r\nsrc_path=x\r\n"));
     }
 
     void valuesComeBackWhole_data()

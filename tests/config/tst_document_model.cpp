@@ -68,6 +68,14 @@ public:
             lines.append(ModelLine{text, {}});
     }
 
+    QList<QByteArray> texts() const
+    {
+        QList<QByteArray> out;
+        for (const ModelLine &line : lines)
+            out.append(line.text);
+        return out;
+    }
+
     QByteArray bytes() const
     {
         QByteArray out = bom;
@@ -115,6 +123,8 @@ public:
         }
         if (!lines.isEmpty() && lines.back().ending.isEmpty())
             lines.back().ending = "\r\n";
+        lines.append(ModelLine{{}, "\r\n"});
+        lines.append(ModelLine{{}, "\r\n"});
         lines.append(ModelLine{"[" + section + "]", "\r\n"});
         lines.append(ModelLine{key + "=" + value, "\r\n"});
     }
@@ -136,7 +146,7 @@ public:
                 out.append(ModelLine{{}, "\r\n"});
             }
             if (isHeader || !in || t.startsWith(';') || t.startsWith("//"))
-                out.append(line);
+                out.append(ModelLine{line.text, "\r\n"});
         }
         lines = out;
     }
@@ -420,10 +430,10 @@ private slots:
                     document.clearSectionKeys(name);
                     model.clear(name);
                 } else {
-                    // Split the document's lines, as the load's scan does.
-                    qsizetype count = 0;
-                    document.forEachLine([&count](QByteArrayView) { ++count; });
-                    QCOMPARE(count, document.lineCount());
+                    // The document's lines, as the load's scan sees them.
+                    QList<QByteArray> texts;
+                    document.forEachLine([&texts](QByteArrayView line) { texts.append(line.toByteArray()); });
+                    QCOMPARE(texts, model.texts());
                 }
                 QCOMPARE(document.toBytes(), model.bytes());
             }

@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QByteArray>("after");
 
         QTest::newRow("empty file") << QByteArray() << QByteArray("Main") << QByteArray("k") << QByteArray("1")
-                                    << QByteArray("[Main]\r\nk=1\r\n");
+                                    << QByteArray("\r\n\r\n[Main]\r\nk=1\r\n");
         QTest::newRow("replace in place, key spelled as in file")
             << QByteArray("[MAIN]\r\n  Key = old \r\nz=1\r\n") << QByteArray("Main") << QByteArray("key") << QByteArray("new")
             << QByteArray("[MAIN]\r\nKey=new\r\nz=1\r\n");
@@ -102,12 +102,15 @@ private slots:
         QTest::newRow("new key into a header-only section")
             << QByteArray("\r\n\r\n[a]\r\n\r\n\r\n[b]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("\r\n\r\n[a]\r\nk=v\r\n\r\n\r\n[b]\r\n");
-        QTest::newRow("new section at the end, no empty line")
+        QTest::newRow("new section at the end, after two empty lines")
             << QByteArray("[a]\r\nx=1\r\n") << QByteArray("KILL TABLES") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n[KILL TABLES]\r\nk=v\r\n");
+            << QByteArray("[a]\r\nx=1\r\n\r\n\r\n[KILL TABLES]\r\nk=v\r\n");
+        QTest::newRow("new section after an lf line")
+            << QByteArray("[a]\nx=1\n") << QByteArray("b") << QByteArray("k") << QByteArray("v")
+            << QByteArray("[a]\nx=1\n\r\n\r\n[b]\r\nk=v\r\n");
         QTest::newRow("new section after a last line without line end")
             << QByteArray("[a]\r\nx=1") << QByteArray("b") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n[b]\r\nk=v\r\n");
+            << QByteArray("[a]\r\nx=1\r\n\r\n\r\n[b]\r\nk=v\r\n");
         QTest::newRow("new key after a last line without line end")
             << QByteArray("[a]\nx=1") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("[a]\nx=1\r\nk=v\r\n");
@@ -131,7 +134,7 @@ private slots:
             << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
         QTest::newRow("lines before a header stay first")
             << QByteArray("; top\r\nx=1\r\n") << QByteArray("a") << QByteArray("x") << QByteArray("v")
-            << QByteArray("; top\r\nx=1\r\n[a]\r\nx=v\r\n");
+            << QByteArray("; top\r\nx=1\r\n\r\n\r\n[a]\r\nx=v\r\n");
         QTest::newRow("line breaks become spaces")
             << QByteArray("[a]\r\n") << QByteArray("a") << QByteArray("na\nme") << QByteArray("one\r\ntwo\rthree")
             << QByteArray("[a]\r\nna me=one  two three\r\n");
@@ -187,7 +190,7 @@ private slots:
             document.setValue("s", key, "1");
         document.setValue("t", "x", "1");
         document.setValue("S", "d", "2");
-        QCOMPARE(document.toBytes(), QByteArray("[s]\r\nb=1\r\na=1\r\nc=1\r\nd=2\r\n[t]\r\nx=1\r\n"));
+        QCOMPARE(document.toBytes(), QByteArray("\r\n\r\n[s]\r\nb=1\r\na=1\r\nc=1\r\nd=2\r\n\r\n\r\n[t]\r\nx=1\r\n"));
     }
 
     // Whatever the bytes, parsing and writing them back loses nothing, and a
@@ -224,6 +227,82 @@ private slots:
         QCOMPARE(IniDocument::fromBytes(written).value("zz new", "k"), QByteArray("v"));
         document.clearSectionKeys("zz new");
         document.clearSectionKeys("a");
+    }
+
+    // A null text is the empty text: never a null pointer handed on.
+    void nullTextsAreEmpty_data()
+    {
+        QTest::addColumn<bool>("nullSection");
+        QTest::addColumn<bool>("nullKey");
+        QTest::addColumn<bool>("nullValue");
+        QTest::newRow("section") << true << false << false;
+        QTest::newRow("key") << false << true << false;
+        QTest::newRow("value") << false << false << true;
+        QTest::newRow("all three") << true << true << true;
+    }
+    void nullTextsAreEmpty()
+    {
+        QFETCH(bool, nullSection);
+        QFETCH(bool, nullKey);
+        QFETCH(bool, nullValue);
+        const QByteArray empty(""), section("s"), key("k"), value("v");
+        const QByteArrayView s = nullSection ? QByteArrayView() : QByteArrayView(section);
+        const QByteArrayView k = nullKey ? QByteArrayView() : QByteArrayView(key);
+        const QByteArrayView v = nullValue ? QByteArrayView() : QByteArrayView(value);
+        const QByteArrayView es = nullSection ? QByteArrayView(empty) : s;
+        const QByteArrayView ek = nullKey ? QByteArrayView(empty) : k;
+        const QByteArrayView ev = nullValue ? QByteArrayView(empty) : v;
+        for (const QByteArray &start : {QByteArray(), QByteArray("[]\r\n=x\r\n[s]\nk=1\n")}) {
+            IniDocument nulls = IniDocument::fromBytes(start);
+            IniDocument empties = IniDocument::fromBytes(start);
+            QCOMPARE(nulls.value(s, k), empties.value(es, ek));
+            QVERIFY(nulls.setValue(s, k, v));
+            QVERIFY(empties.setValue(es, ek, ev));
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            QCOMPARE(nulls.value(s, k), ev.toByteArray());
+            QVERIFY(nulls.setText(s, nullKey ? QStringView() : u"k2", nullValue ? QStringView() : u"w"));
+            QVERIFY(empties.setText(es, nullKey ? u"" : u"k2", nullValue ? u"" : u"w"));
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            nulls.clearSectionKeys(s);
+            empties.clearSectionKeys(es);
+            QCOMPARE(nulls.toBytes(), empties.toBytes());
+            QCOMPARE(nulls.keyNames(s), empties.keyNames(es));
+        }
+    }
+
+    // A section name holding "]" would be written as a header that never reads
+    // back: the document and the per-call writer both refuse it, and nothing is written.
+    void sectionNameWithBracketRefused_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::newRow("inside") << QByteArray("Kill]Tables");
+        QTest::newRow("alone") << QByteArray("]");
+        QTest::newRow("at the end, blanks around") << QByteArray(" Main] ");
+        QTest::newRow("after a line break") << QByteArray("a\n]");
+    }
+    void sectionNameWithBracketRefused()
+    {
+        QFETCH(QByteArray, section);
+        const QByteArray before = "[Main]\r\nk=1\r\n[Kill]\nk=2\n";
+        IniDocument document = IniDocument::fromBytes(before);
+        QString documentError, textError, textsError;
+        QVERIFY(!document.setValue(section, "k", "v", &documentError));
+        QVERIFY(!document.setText(section, u"k", u"v", &textError));
+        QVERIFY(!document.setTexts(section, {{"a", "1"}, {"b", "2"}}, &textsError));
+        QCOMPARE(document.toBytes(), before);
+        QVERIFY(!documentError.isEmpty());
+        QCOMPARE(textError, documentError);
+        QCOMPARE(textsError, documentError);
+
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QString storeError;
+        QVERIFY(!store.WriteIni(configtext::decode(section), "k", "v", &storeError));
+        QVERIFY(!QFile::exists(store.ConfigFilePath()));
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
+        QVERIFY(!store.WriteIni(configtext::decode(section), "k", "v", &storeError));
+        QCOMPARE(storeError, documentError);
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), before);
     }
 
     // The per-call reader and writer (one file round trip per call) and the

@@ -45,12 +45,12 @@ private slots:
             << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Game]\r\nk=2\r\n\r\n\r\n[main]\r\n;c\r\n");
         QTest::newRow("lines before the first header are outside")
             << QByteArray("k=1\r\n[Main]\r\n") << QByteArray("Main") << QByteArray("k=1\r\n\r\n\r\n[Main]\r\n");
-        QTest::newRow("kept lines keep their line ends")
+        QTest::newRow("kept lines end with CR LF, their text unchanged")
             << QByteArray("[Other]\nk=1\n[Main]\rx=1\r;c\r\nlast") << QByteArray("Main")
-            << QByteArray("\r\n\r\n[Other]\nk=1\n\r\n\r\n[Main]\r;c\r\n");
-        QTest::newRow("kept last line without line end stays so")
+            << QByteArray("\r\n\r\n[Other]\r\nk=1\r\n\r\n\r\n[Main]\r\n;c\r\n");
+        QTest::newRow("kept last line without line end gets one")
             << QByteArray("[Main]\r\nk=1\r\n[Other]\r\nz=2") << QByteArray("Main")
-            << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Other]\r\nz=2");
+            << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Other]\r\nz=2\r\n");
         QTest::newRow("bom kept in front")
             << QByteArray("\xEF\xBB\xBF[Main]\r\nk=1\r\n") << QByteArray("Main")
             << QByteArray("\xEF\xBB\xBF\r\n\r\n[Main]\r\n");
@@ -84,7 +84,7 @@ private slots:
         document.setValue("Main", "k", "1");
         document.setValue("Logs", "number_of_logs", "0");
         QCOMPARE(document.toBytes(),
-                 QByteArray("\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
+                 QByteArray("\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
     }
 
     void allOwnedSections()
@@ -137,6 +137,25 @@ private slots:
             }
             QCOMPARE(together.toBytes(), sequential);
         }
+    }
+
+    // Clearing no section leaves every byte, line ends and empty lines included.
+    void clearingNoSectionChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("mixed ends, empty lines") << QByteArray("top\n\n[Main]\rk=1\r\n\r\n  \n[Other]\nx=2");
+        QTest::newRow("bom, header first") << QByteArray("\xEF\xBB\xBF[Main]\nk=1\n");
+    }
+    void clearingNoSectionChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        IniDocument document = IniDocument::fromBytes(bytes);
+        document.clearSectionKeys(QList<QByteArray>{});
+        QCOMPARE(document.toBytes(), bytes);
+        document.setValue("Main", "k", "2");
+        document.clearSectionKeys(QList<QByteArray>{});
+        QCOMPARE(document.value("Main", "k"), QByteArray("2"));
     }
 
     // A file dialog may have moved the current directory: the program directory's

@@ -137,7 +137,7 @@ private slots:
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"two\nlines", "a\r\nb"}));
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
-        QVERIFY(saved.startsWith("\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n[Main]\r\n"));
+        QVERIFY(saved.startsWith("\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n\r\n\r\n[Main]\r\n"));
         QVERIFY(!saved.contains("old="));
     }
 
@@ -165,7 +165,7 @@ private slots:
         if (withVariables)
             expected << "[USER VARS]";
         QCOMPARE(headers, expected);
-        QVERIFY(dir.readConfig().startsWith("\r\n\r\n[Mine]\r\nk=1\r\n[Main]\r\nlimit_overall_killtables="));
+        QVERIFY(dir.readConfig().startsWith("\r\n\r\n[Mine]\r\nk=1\r\n\r\n\r\n[Main]\r\nlimit_overall_killtables="));
     }
 
     void buttonAndMenuEntrySave_data()
