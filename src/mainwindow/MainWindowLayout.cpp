@@ -515,6 +515,7 @@ void buildMenus(QMainWindow *window)
     entry(logs, "mnuViewLogTemplateParser", "&Template Parser");
     separator(logs, "s2");
     entry(logs, "mnuViewLogsDelete", "&Delete Logs");
+    entry(view, "mnuViewEngineOutput", "Engine &Output");
 
     QMenu *help = menu(bar, nullptr, "mnuHelp", "&Help");
     entry(help, "mnuHelpQuickStart", "&Quick Start Guide");

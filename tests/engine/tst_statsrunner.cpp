@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "ScriptEngine.h"
 #include "TestProgramDir.h"
 
 #include "engine/StatsRunner.h"
@@ -31,13 +32,7 @@ const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
                           "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
                           "echo done > \"$here/done.txt\"\n";
 
-void writeEngine(const TestProgramDir &dir, const QByteArray &body)
-{
-    const QString name = programinfo::engineFileName();
-    dir.writeFile(name, "#!/bin/sh\n" + body);
-    QFile::setPermissions(dir.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                              | QFile::ReadGroup | QFile::ExeGroup);
-}
+void writeEngine(const TestProgramDir &dir, const QByteArray &body) { writeScriptEngine(dir, body); }
 
 } // namespace
 
@@ -190,9 +185,10 @@ private slots:
         QCOMPARE(dir.readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
     }
 
-    void closingDuringARunLeavesTheEngineToFinish()
+    void closingDuringARunCanLeaveTheEngineToFinish()
     {
         FakePlatform fake;
+        fake.messageAnswers = {platform::MsgAnswer::No}; // leave it running
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
         writeEngine(dir, Sleeps);
@@ -205,7 +201,8 @@ private slots:
         // The engine is not killed with the window: it gets to write its last file.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
         QTest::qWait(50); // the ended process's notifications arrive with no receiver left
-        QVERIFY(fake.messageBoxes.isEmpty());
+        QCOMPARE(fake.messageBoxes.size(), 1); // the question, and nothing after it
+        QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
     }
 
     void anEngineThatCannotStartIsReported_data()
