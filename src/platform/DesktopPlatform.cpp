@@ -67,6 +67,8 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
         const QFileInfo info(request.initialFile);
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
+    } else if (!request.initialFolder.isEmpty()) {
+        dialog.setDirectory(request.initialFolder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

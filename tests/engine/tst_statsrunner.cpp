@@ -248,6 +248,41 @@ private slots:
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
     }
 
+    // Started from another folder (as a desktop launcher starts it from the home
+    // folder), relative paths still mean the program directory, for us and the engine.
+    void relativePathsStartAtTheProgramDirectory_data()
+    {
+        QTest::addColumn<bool>("relativeImage");
+        QTest::newRow("image by full path") << false;
+        QTest::newRow("image by relative path") << true;
+    }
+    void relativePathsStartAtTheProgramDirectory()
+    {
+        QFETCH(bool, relativeImage);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ndest_path=./output\r\n");
+        dir.writeFile(QStringLiteral("pictures/back.jpg"), "JPEG");
+        writeEngine(dir, "pwd -P > \"$(dirname \"$0\")/cwd.txt\"\n");
+        const QString startDir = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        auto window = dir.openWindow(false);
+        window->ctl<QLineEdit>(QStringLiteral("txtBkgndImage"))
+            ->setText(relativeImage ? QDir::toNativeSeparators(QStringLiteral("pictures/back.jpg"))
+                                    : dir.file(QStringLiteral("pictures/back.jpg")));
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+        window->statsRunner()->cmdMakeStats_Click();
+        const bool ended = finished.wait(10000);
+        QDir::setCurrent(startDir);
+        QVERIFY(ended);
+
+        QCOMPARE(dir.readFile(QStringLiteral("output/images/back.jpg")), QByteArray("JPEG"));
+        QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("output"))));
+        QCOMPARE(QString::fromLocal8Bit(dir.readFile(QStringLiteral("cwd.txt"))).trimmed(),
+                 QFileInfo(dir.path()).canonicalFilePath());
+    }
+
     void aProgramDirectoryWithSpacesRunsItsEngine()
     {
         FakePlatform fake;
