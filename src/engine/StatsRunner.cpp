@@ -33,6 +33,8 @@ StatsRunner::StatsRunner(frmMain *window)
     m_viewOutput->setVisible(false);
 #endif
     m_killTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early.
+    m_killTimer.setTimerType(Qt::PreciseTimer);
     m_killTimer.setInterval(StopGraceMs);
     connect(&m_killTimer, &QTimer::timeout, this, [this] {
         if (m_process)

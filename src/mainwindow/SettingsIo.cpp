@@ -203,6 +203,10 @@ void SettingsIo::copyBackgroundImage()
     // Relative paths start at the program directory, where the engine starts too;
     // an empty output path is that folder itself.
     const QString programDirectory = m_window->programDirectory();
+    // A program directory that has vanished is not made again for the images: the
+    // save would then write a new configuration file there and report success.
+    if (!QFileInfo(programDirectory).isDir())
+        return;
     const QString imagesDir = QDir::toNativeSeparators(QDir(programpaths::resolve(
         programDirectory, m_window->ctl<QLineEdit>(QStringLiteral("txtDestPath"))->text())).filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
