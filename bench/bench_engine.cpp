@@ -1,7 +1,10 @@
 // Create Stats with a real engine process: the program's CPU time while it waits
 // 10 seconds for the engine (target: at most 1 % of one core), and the time from the
-// engine's end to "Statistics Generated." (target: at most 150 ms).
+// engine's end to "Statistics Generated." (target: at most 150 ms). Then the engine's
+// window: the program's CPU time while the engine prints 200,000 lines, and the time
+// from the engine's last line to its showing in the window (figures, no targets).
 
+#include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
@@ -10,6 +13,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -134,7 +139,50 @@ int main(int argc, char *argv[])
     std::printf("engine end to \"Statistics Generated.\": %zu runs, median %.2f ms, worst %.2f ms (target <= 150 ms)\n",
                 latencies.size(), median, worst);
 
-    const bool pass = waited && allRan && percent <= 1.0 && worst <= 150.0;
+    // 3. CPU time while the engine prints 200,000 lines into its window.
+    writeEngine(dir.path(), "seq 1 200000 | sed 's/^/line /'\n");
+    const double floodWall0 = wallSeconds();
+    const double floodCpu0 = cpuSeconds();
+    const bool flooded = runOnce(window, 120000);
+    const double floodCpu = cpuSeconds() - floodCpu0;
+    const double floodWall = wallSeconds() - floodWall0;
+    const EngineWindow *engineWindow = window.statsRunner()->engineWindow();
+    const bool kept = engineWindow
+                      && engineWindow->outputView()->document()->lastBlock().text() == QLatin1String("line 200000");
+    std::printf("engine printing 200,000 lines: %.2f s wall, %.0f ms CPU of the program (%.0f %% of one core)%s\n",
+                floodWall, floodCpu * 1000.0, floodWall > 0 ? 100.0 * floodCpu / floodWall : 0.0,
+                kept ? "" : ", LAST LINE MISSING");
+
+    // 4. From the engine's last line to its showing in the window; the engine stays
+    // running for a while after it, so the end of the run does not flush it.
+    writeEngine(dir.path(), "seq 1 1000\necho \"last $(date +%s%N)\"\nsleep 0.3\n");
+    std::vector<double> lineLatencies;
+    for (int i = 0; i < 20 && engineWindow; ++i) {
+        long long shownAt = 0;
+        long long printedAt = 0;
+        const QPlainTextEdit *view = engineWindow->outputView();
+        auto watch = QObject::connect(view, &QPlainTextEdit::textChanged, view, [&] {
+            const QString last = view->document()->lastBlock().text();
+            if (shownAt == 0 && last.startsWith(QLatin1String("last "))) {
+                shownAt = epochNanoseconds();
+                printedAt = last.mid(5).toLongLong();
+            }
+        });
+        const bool ran = runOnce(window, 10000);
+        QObject::disconnect(watch);
+        if (!ran || shownAt == 0)
+            break;
+        lineLatencies.push_back((shownAt - printedAt) / 1e6);
+    }
+    std::sort(lineLatencies.begin(), lineLatencies.end());
+    if (!lineLatencies.empty())
+        std::printf("engine's last line to the window: %zu runs, median %.2f ms, worst %.2f ms\n", lineLatencies.size(),
+                    lineLatencies[lineLatencies.size() / 2], lineLatencies.back());
+    else
+        std::printf("engine's last line to the window: NOT MEASURED\n");
+
+    const bool pass = waited && allRan && percent <= 1.0 && worst <= 150.0 && flooded && kept
+                      && lineLatencies.size() == 20;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // A small stand-in for the Scorekeep statistics engine: it reads scorekeep.cfg from its
 // own directory, counts kills and deaths in the Quake 3 Arena game logs listed there,
-// writes one statistics page and its four message logs.
+// writes one statistics page and its four message logs. Relative paths in the file
+// start at its working folder, which it inherits from whoever starts it.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -124,14 +125,27 @@ struct Player {
     int suicides = 0;
 };
 
-// Paths in the file may use either separator; relative ones start at the engine's directory.
-QString resolvePath(const QString &base, QString path)
+// Paths in the file may use either separator.
+QString withSlashes(QString path)
 {
 #ifndef Q_OS_WIN
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #endif
-    return QDir::cleanPath(QDir(base).absoluteFilePath(path));
+    return path;
 }
+
+// Relative paths start at the working folder.
+QString resolvePath(const QString &path) { return QDir::cleanPath(QDir::current().absoluteFilePath(withSlashes(path))); }
+
+// "C:\Q3\templates\stats.htmlt" and "stats.htmlt" both give "stats".
+QString fileName(const QString &path)
+{
+    QString name = path;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QFileInfo(name).fileName();
+}
+
+QString baseName(const QString &path) { return QFileInfo(fileName(path)).completeBaseName(); }
 
 QString escapeHtml(const QString &text) { return text.toHtmlEscaped(); }
 
@@ -212,10 +226,9 @@ bool readGameLog(const QString &path, Tally &tally, MessageLog &parserLog)
     return true;
 }
 
-bool writePage(const Config &cfg, const QString &home, const Tally &tally, MessageLog &mainLog,
-               MessageLog &templateLog)
+bool writePage(const Config &cfg, const Tally &tally, MessageLog &mainLog, MessageLog &templateLog)
 {
-    const QString destDir = resolvePath(home, cfg.value(QStringLiteral("Main"), QStringLiteral("dest_path"), QStringLiteral("output")));
+    const QString destDir = resolvePath(cfg.value(QStringLiteral("Main"), QStringLiteral("dest_path"), QStringLiteral("output")));
     if (!QDir().mkpath(destDir)) {
         mainLog.severe(QStringLiteral("Cannot create the output directory %1.").arg(destDir));
         return false;
@@ -226,7 +239,7 @@ bool writePage(const Config &cfg, const QString &home, const Tally &tally, Messa
     if (!ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
     QString pageName = cfg.value(QStringLiteral("TEMPLATES"), QStringLiteral("main_template0"), QStringLiteral("stats"));
-    pageName = QFileInfo(pageName).fileName();
+    pageName = baseName(pageName);
     if (pageName.isEmpty())
         pageName = QStringLiteral("stats");
     const QString pagePath = QDir(destDir).filePath(pageName + ext);
@@ -248,7 +261,7 @@ bool writePage(const Config &cfg, const QString &home, const Tally &tally, Messa
                        .arg(colour("bg_color", "#000000"), colour("text_color", "#C0C0C0"),
                             colour("link_color", "#0000FF"), colour("vlink_color", "#FF0000"),
                             colour("alink_color", "#00FF00"));
-    const QString image = QFileInfo(cfg.value(QStringLiteral("HTML"), QStringLiteral("bg_image"))).fileName();
+    const QString image = fileName(cfg.value(QStringLiteral("HTML"), QStringLiteral("bg_image")));
     if (!image.isEmpty())
         body += QStringLiteral(" background=\"images/%1\"").arg(escapeHtml(image));
     body += QLatin1Char('>');
@@ -315,6 +328,7 @@ int main(int argc, char *argv[])
     mainLog.normal(QStringLiteral("Scorekeep stand-in started with %1.").arg(cfgPath));
 
     Tally tally;
+    bool allLogsRead = true;
     const int logCount = cfg.number(QStringLiteral("Logs"), QStringLiteral("number_of_logs"), 0);
     if (logCount <= 0)
         parserLog.severe(QStringLiteral("No game logs are listed."));
@@ -324,7 +338,8 @@ int main(int argc, char *argv[])
             parserLog.severe(QStringLiteral("Game log %1 has no path.").arg(i));
             continue;
         }
-        readGameLog(resolvePath(home, entry), tally, parserLog);
+        if (!readGameLog(resolvePath(entry), tally, parserLog))
+            allLogsRead = false;
     }
 
     if (cfg.number(QStringLiteral("Main"), QStringLiteral("use_cust_rank"), 0) == 1)
@@ -333,10 +348,12 @@ int main(int argc, char *argv[])
     else
         rankLog.normal(QStringLiteral("Custom ranking is switched off."));
 
-    const bool written = writePage(cfg, home, tally, mainLog, templateLog);
-    mainLog.normal(written ? QStringLiteral("Finished.") : QStringLiteral("Finished with errors."));
+    const bool written = writePage(cfg, tally, mainLog, templateLog);
+    const bool whole = written && allLogsRead;
+    mainLog.normal(whole ? QStringLiteral("Finished.") : QStringLiteral("Finished with errors."));
 
     for (const MessageLog *l : {&rankLog, &mainLog, &parserLog, &templateLog})
         l->write();
-    return written ? 0 : 1;
+    // A game log that could not be read makes the run a failed one, even with a page.
+    return whole ? 0 : 1;
 }

@@ -40,7 +40,9 @@ void HelpMenu::mnuHelpQuickStart_Click()
         return;
     platform::Platform::get().messageBox(
         m_window, programinfo::title(),
-        QStringLiteral("The Quick Start Guide could not be opened:\n\n%1").arg(QDir::toNativeSeparators(path)),
+        QStringLiteral("The Quick Start Guide could not be opened:\n\n%1\n\n"
+                       "Set up a default program for text files, or open the guide in a text editor yourself.")
+            .arg(QDir::toNativeSeparators(path)),
         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }
 
@@ -64,6 +66,13 @@ void HelpMenu::mnuFilePrint_Click()
 {
     if (!m_window->settingsIo()->cmdSave_Click())
         return;
-    // Printing is handed off; a printer that is missing is the print system's business.
-    platform::Platform::get().printFile(m_window->store().ConfigFilePath());
+    const QString path = m_window->store().ConfigFilePath();
+    if (platform::Platform::get().printFile(path))
+        return;
+    platform::Platform::get().messageBox(
+        m_window, programinfo::title(),
+        QStringLiteral("The configuration file could not be printed:\n\n%1\n\n"
+                       "Check that a printer is set up and that the lp command is installed.")
+            .arg(QDir::toNativeSeparators(path)),
+        platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }

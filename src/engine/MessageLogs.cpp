@@ -67,7 +67,15 @@ void MessageLogs::mnuView_Click()
 
 void MessageLogs::openLog(Log log)
 {
-    platform::Platform::get().openInEditor(logPath(log));
+    const QString path = logPath(log);
+    if (platform::Platform::get().openInEditor(path))
+        return;
+    platform::Platform::get().messageBox(
+        m_window, QStringLiteral("Message Logs"),
+        QStringLiteral("The message log could not be opened:\n\n%1\n\n"
+                       "Set up a default program for text files, or open the log in a text editor yourself.")
+            .arg(QDir::toNativeSeparators(path)),
+        platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }
 
 void MessageLogs::mnuViewLogsDelete_Click()

@@ -1,40 +1,64 @@
 #include "engine/StatsRunner.h"
 
+#include "engine/EngineWindow.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
+#include "platform/ProgramPaths.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QUrl>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
-StatsRunner::StatsRunner(frmMain *window) : QObject(window), m_window(window)
+StatsRunner::StatsRunner(frmMain *window)
+    : QObject(window), m_window(window),
+      m_viewOutput(window->controls().mnuViewEngineOutput)
 {
     connect(window->controls().cmdMakeStats, &QPushButton::clicked, this,
             &StatsRunner::cmdMakeStats_Click);
     connect(window->controls().mnuFileGenerate, &QAction::triggered, this,
             &StatsRunner::mnuFileGenerate_Click);
+    connect(m_viewOutput, &QAction::triggered, this, &StatsRunner::mnuViewEngineOutput_Click);
+    // Nothing to show before the first run.
+    m_viewOutput->setEnabled(false);
+#ifdef Q_OS_WIN
+    // The engine's console is its window there.
+    m_viewOutput->setVisible(false);
+#endif
+    m_killTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early.
+    m_killTimer.setTimerType(Qt::PreciseTimer);
+    m_killTimer.setInterval(StopGraceMs);
+    connect(&m_killTimer, &QTimer::timeout, this, [this] {
+        if (m_process)
+            m_process->kill();
+    });
 }
 
 StatsRunner::~StatsRunner()
 {
     if (!m_process)
         return;
-    // The window is going away during a run: the engine finishes its work on its own
-    // rather than being killed half-way through writing its pages.
     disconnect(m_process, nullptr, this, nullptr);
-    if (m_process->state() == QProcess::NotRunning) {
+    // Deleting a process kills it: right for one the user asked to stop.
+    if (m_stopRequested || m_process->state() == QProcess::NotRunning) {
         delete m_process;
         return;
     }
-    connect(m_process, &QProcess::finished, m_process, &QObject::deleteLater);
+    // Otherwise the engine finishes its work on its own rather than being killed
+    // half-way through writing its pages. Its output is read and dropped, so it
+    // neither blocks on a full pipe nor piles up here.
+    QProcess *process = m_process;
     m_process = nullptr;
+    connect(process, &QProcess::readyReadStandardOutput, process, [process] { process->readAllStandardOutput(); });
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }
 
 QString StatsRunner::enginePath() const
@@ -57,15 +81,34 @@ void StatsRunner::cmdMakeStats_Click()
     m_saving = false;
     if (!saved)
         return;
+    notePagePaths();
     m_window->SetStatus(QStringLiteral("Generating Statistics..."));
     RunStatsEngine();
 }
 
+void StatsRunner::notePagePaths()
+{
+    const ConfigStore &store = m_window->store();
+    m_outputFolder = programpaths::resolve(m_window->programDirectory(),
+                                           store.ReadIni(QStringLiteral("Main"), QStringLiteral("dest_path")));
+    // The page is named after the template without its folder and extension.
+    QString page = store.ReadIni(QStringLiteral("TEMPLATES"), QStringLiteral("main_template0"));
+    page.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    page = QFileInfo(page).completeBaseName();
+    QString extension = store.ReadIni(QStringLiteral("HTML"), QStringLiteral("file_ext"));
+    if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))
+        extension.prepend(QLatin1Char('.'));
+    m_pagePath = page.isEmpty() ? QString() : QDir(m_outputFolder).filePath(page + extension);
+}
+
 void StatsRunner::RunStatsEngine()
 {
+    m_stopRequested = false;
     m_process = new QProcess;
     m_process->setProgram(enginePath());
     m_process->setStandardInputFile(QProcess::nullDevice());
+    // Relative paths in the settings start at the program directory, for the engine too.
+    m_process->setWorkingDirectory(m_window->programDirectory());
 #ifdef Q_OS_WIN
     // The engine's console is shown in a window of its own.
     m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
@@ -73,16 +116,40 @@ void StatsRunner::RunStatsEngine()
         args->flags |= CREATE_NEW_CONSOLE;
     });
 #else
-    m_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    // Both streams in one, so the window shows them in the order they were written.
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    if (!m_engineWindow) {
+        m_engineWindow = std::make_unique<EngineWindow>();
+        connect(m_engineWindow.get(), &EngineWindow::stopClicked, this, &StatsRunner::stopEngine);
+        connect(m_engineWindow.get(), &EngineWindow::pageClicked, this, &StatsRunner::openStatisticsPage);
+    }
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &StatsRunner::engineOutput);
 #endif
+    connect(m_process, &QProcess::started, this, &StatsRunner::engineStarted);
     connect(m_process, &QProcess::finished, this, &StatsRunner::engineFinished);
     connect(m_process, &QProcess::errorOccurred, this, &StatsRunner::engineError);
     // A start that fails at once is reported and released before this returns.
     m_process->start();
 }
 
+void StatsRunner::engineStarted()
+{
+    if (!m_engineWindow)
+        return;
+    m_engineWindow->runStarted();
+    m_engineWindow->present();
+    m_viewOutput->setEnabled(true);
+}
+
+void StatsRunner::engineOutput()
+{
+    if (m_process && m_engineWindow)
+        m_engineWindow->appendOutput(m_process->readAllStandardOutput());
+}
+
 void StatsRunner::releaseProcess()
 {
+    m_killTimer.stop();
     if (!m_process)
         return;
     disconnect(m_process, nullptr, this, nullptr);
@@ -90,11 +157,23 @@ void StatsRunner::releaseProcess()
     m_process = nullptr;
 }
 
-void StatsRunner::engineFinished()
+void StatsRunner::engineFinished(int exitCode, QProcess::ExitStatus status)
 {
-    // The exit code means nothing to us: the engine's logs tell the user what went wrong.
+    engineOutput();
+    if (m_engineWindow) {
+        EngineWindow::End end = EngineWindow::End::Exited;
+        if (m_stopRequested)
+            end = EngineWindow::End::Stopped;
+        else if (status == QProcess::CrashExit)
+            end = EngineWindow::End::Signalled;
+        m_engineWindow->runEnded(end, exitCode);
+        m_engineWindow->setPageAvailable(end == EngineWindow::End::Exited && exitCode == 0);
+    }
+    // The exit code means nothing to the status bar: the engine's window and logs
+    // tell the user what went wrong.
     releaseProcess();
     m_window->SetStatus(QStringLiteral("Statistics Generated."));
+    m_keepRunning.reset();
     emit runFinished(true);
 }
 
@@ -119,5 +198,60 @@ void StatsRunner::engineError(QProcess::ProcessError error)
         QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2")
             .arg(QDir::toNativeSeparators(path), reason),
         platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    m_keepRunning.reset();
     emit runFinished(false);
+}
+
+void StatsRunner::mnuViewEngineOutput_Click()
+{
+    if (m_engineWindow)
+        m_engineWindow->present();
+}
+
+void StatsRunner::stopEngine()
+{
+    if (!m_process || m_stopRequested)
+        return;
+    m_stopRequested = true;
+    if (m_engineWindow)
+        m_engineWindow->stopButton()->setEnabled(false);
+    m_process->terminate();
+    m_killTimer.start();
+}
+
+void StatsRunner::openStatisticsPage()
+{
+    const QString target = QFileInfo(m_pagePath).isFile() ? m_pagePath : m_outputFolder;
+    if (platform::Platform::get().openUrl(QUrl::fromLocalFile(target).toString()))
+        return;
+    platform::Platform::get().messageBox(
+        m_engineWindow.get(), QStringLiteral("Scorekeep"),
+        QStringLiteral("The statistics page could not be opened:\n\n%1\n\n"
+                       "Open it from a web browser, or set up a default program for web pages.")
+            .arg(QDir::toNativeSeparators(target)),
+        platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+}
+
+void StatsRunner::mainWindowClosing()
+{
+    if (!m_process) {
+        if (m_engineWindow)
+            m_engineWindow->close();
+        return;
+    }
+    const platform::MsgAnswer answer = platform::Platform::get().messageBox(
+        m_window, programinfo::title(),
+        QStringLiteral("The statistics engine is still running.\n\n"
+                       "Stop it? Answer No to leave it running: it then finishes its pages on its own."),
+        platform::MsgIcon::Question, platform::MsgButtons::YesNo, platform::MsgAnswer::No);
+    // The engine's output is read until it ends: a program that went away would
+    // leave it writing into a closed pipe.
+    m_keepRunning = std::make_unique<QEventLoopLocker>();
+    if (answer == platform::MsgAnswer::Yes) {
+        stopEngine();
+        if (m_engineWindow)
+            m_engineWindow->close();
+    } else if (m_engineWindow) {
+        m_engineWindow->present();
+    }
 }

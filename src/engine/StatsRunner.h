@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QEventLoopLocker>
 #include <QObject>
 #include <QProcess>
+#include <QTimer>
+
+#include <memory>
 
 class frmMain;
+class EngineWindow;
+class QAction;
 
 // Create Stats: save, run the engine, wait without blocking the window.
 class StatsRunner : public QObject {
     Q_OBJECT
 public:
+    // A stopped engine that has not ended after this long is killed.
+    static constexpr int StopGraceMs = 5000;
+
     explicit StatsRunner(frmMain *window);
     ~StatsRunner() override;
 
@@ -23,17 +32,42 @@ public:
     // True from the start of the save until the engine has ended.
     bool isBusy() const { return m_saving || m_process; }
 
+    // The window that shows the engine's output; nullptr before the first run, and
+    // where the engine has a window of its own.
+    EngineWindow *engineWindow() const { return m_engineWindow.get(); }
+    // View, Engine Output: the last run's window again.
+    void mnuViewEngineOutput_Click();
+    // Asks the running engine to end, and kills it when it has not after StopGraceMs.
+    void stopEngine();
+    // The main page of the last run, or its output folder when the page is not there.
+    void openStatisticsPage();
+    // The main window is closing: a running engine is stopped or left running, as the
+    // user answers; the program then lasts until the engine has ended.
+    void mainWindowClosing();
+
 signals:
     // After the closing status text has been set; generated is false when the engine did not start.
     void runFinished(bool generated);
 
 private:
-    void engineFinished();
+    void engineStarted();
+    void engineOutput();
+    void engineFinished(int exitCode, QProcess::ExitStatus status);
     void engineError(QProcess::ProcessError error);
     void releaseProcess();
+    // Where the engine was told to write its main page, from the file just saved.
+    void notePagePaths();
 
     frmMain *m_window;
+    QAction *m_viewOutput;
     // Set while a run waits for the engine.
     QProcess *m_process = nullptr;
     bool m_saving = false;
+    bool m_stopRequested = false;
+    QTimer m_killTimer;
+    std::unique_ptr<EngineWindow> m_engineWindow;
+    QString m_pagePath;
+    QString m_outputFolder;
+    // Held from the main window's closing until the engine has ended.
+    std::unique_ptr<QEventLoopLocker> m_keepRunning;
 };

@@ -157,6 +157,7 @@ struct MainControls {
     QAction *mnuViewLogLogParser = nullptr;
     QAction *mnuViewLogTemplateParser = nullptr;
     QAction *mnuViewLogsDelete = nullptr;
+    QAction *mnuViewEngineOutput = nullptr;
     // Help menu.
     QAction *mnuHelpQuickStart = nullptr;
     QAction *mnuHelpUpdate = nullptr;

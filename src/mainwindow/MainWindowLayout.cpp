@@ -512,6 +512,7 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.mnuViewLogTemplateParser = entry(c.mnuViewLog, "mnuViewLogTemplateParser", "&Template Parser");
     separator(c.mnuViewLog, "s2");
     c.mnuViewLogsDelete = entry(c.mnuViewLog, "mnuViewLogsDelete", "&Delete Logs");
+    c.mnuViewEngineOutput = entry(c.mnuView, "mnuViewEngineOutput", "Engine &Output");
 
     QMenu *help = menu(bar, nullptr, "mnuHelp", "&Help");
     c.mnuHelpQuickStart = entry(help, "mnuHelpQuickStart", "&Quick Start Guide");

@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
+#include "platform/ProgramPaths.h"
 #include "tools/SpaceTrim.h"
 
 #include <QAction>
@@ -83,10 +84,15 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
 void SettingsIo::copyBackgroundImage()
 {
     // Every failure of this step passes silently; the save goes on.
-    // An empty output path means the current folder, not the root; a trailing
-    // separator is not doubled.
-    const QString imagesDir = QDir::toNativeSeparators(
-        QDir(m_window->controls().txtDestPath->text()).filePath(QStringLiteral("images")));
+    // Relative paths start at the program directory, where the engine starts too;
+    // an empty output path is that folder itself.
+    const QString programDirectory = m_window->programDirectory();
+    // A program directory that has vanished is not made again for the images: the
+    // save would then write a new configuration file there and report success.
+    if (!QFileInfo(programDirectory).isDir())
+        return;
+    const QString imagesDir = QDir::toNativeSeparators(QDir(programpaths::resolve(
+        programDirectory, m_window->controls().txtDestPath->text())).filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
     QLineEdit *imageBox = m_window->controls().txtBkgndImage;
     const QString image = spacetrim::trimmed(imageBox->text());
@@ -96,7 +102,8 @@ void SettingsIo::copyBackgroundImage()
     if (cut < 0)
         return;
     const QString target = imagesDir + QDir::separator() + image.mid(cut + 1);
-    const QFileInfo source(image);
+    const QString sourcePath = programpaths::resolve(programDirectory, image);
+    const QFileInfo source(sourcePath);
     if (!source.isFile())
         return;
     // The chosen image may already be the copy in the output folder: a copy onto
@@ -104,7 +111,7 @@ void SettingsIo::copyBackgroundImage()
     const QFileInfo existing(target);
     if (existing.exists() && existing.canonicalFilePath() == source.canonicalFilePath())
         return;
-    QFile in(image);
+    QFile in(sourcePath);
     if (!in.open(QIODevice::ReadOnly))
         return;
     QSaveFile out(target);

@@ -197,7 +197,8 @@ bool frmMain::event(QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // Form_Unload: closing asks nothing and saves nothing.
+    // Form_Unload: closing saves nothing; it asks only about an engine still running.
+    m_statsRunner->mainWindowClosing();
     event->accept();
 }
 

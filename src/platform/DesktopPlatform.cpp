@@ -15,6 +15,35 @@ namespace platform {
 
 namespace {
 Platform *g_override = nullptr;
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+// Runs an opener or the print command and tells whether it worked: it ended with
+// exit code 0, or is still at work after waitMs (an opener that waits for the
+// program it started), in which case it is left to end on its own.
+bool runChecked(const QString &program, const QStringList &arguments, int waitMs)
+{
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(waitMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool worked = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return worked;
+}
+
+// xdg-open ends with a non-zero code when no program is set up for the file.
+constexpr int OpenerWaitMs = 2000;
+constexpr int PrintWaitMs = 10000;
+#endif
 } // namespace
 
 Platform &Platform::get()
@@ -67,6 +96,8 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
         const QFileInfo info(request.initialFile);
         dialog.setDirectory(info.absolutePath());
         dialog.selectFile(info.fileName());
+    } else if (!request.initialFolder.isEmpty()) {
+        dialog.setDirectory(request.initialFolder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -85,20 +116,32 @@ int DesktopPlatform::execDialog(QDialog *dialog) { return dialog->exec(); }
 
 bool DesktopPlatform::openUrl(const QString &address)
 {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return QDesktopServices::openUrl(QUrl(address));
+#else
+    return runChecked(QStringLiteral("xdg-open"), {address}, OpenerWaitMs);
+#endif
 }
 
 bool DesktopPlatform::openInEditor(const QString &path)
 {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#else
+    return runChecked(QStringLiteral("xdg-open"), {path}, OpenerWaitMs);
+#endif
 }
 
 bool DesktopPlatform::printFile(const QString &path)
 {
-#ifdef Q_OS_WIN
+#if defined(Q_OS_WIN)
     return QProcess::startDetached(QStringLiteral("notepad.exe"), {QStringLiteral("/p"), path});
-#else
+#elif defined(Q_OS_MACOS)
     return QProcess::startDetached(QStringLiteral("lp"), {path});
+#else
+    // lp only queues the job, so it answers at once; its exit code tells a missing
+    // printer or print system.
+    return runChecked(QStringLiteral("lp"), {path}, PrintWaitMs);
 #endif
 }
 

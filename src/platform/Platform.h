@@ -19,6 +19,7 @@ struct OpenFileRequest {
     QString title;          // empty: the system's default title
     QStringList filters;    // Qt filter entries, e.g. "Template Files (*.htmlt)"
     QString initialFile;    // where the dialog object left off last time
+    QString initialFolder;  // where to start when there is no initial file
     bool existingOnly = true;
     QString defaultSuffix;  // added to a typed name without one; empty: none
 };

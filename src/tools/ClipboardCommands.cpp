@@ -23,6 +23,15 @@ int selLength(const QLineEdit *field)
     return field->hasSelectedText() ? field->selectionLength() : 0;
 }
 
+// The Edit menu's rules, for the menu when it opens and for the keys when pressed.
+bool clipboardHasText()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && !data->text().isEmpty();
+}
+
+bool hasSelection(const QLineEdit *field) { return field && field->hasSelectedText(); }
+
 void putOnClipboard(const QString &text)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
@@ -46,41 +55,60 @@ ClipboardCommands::ClipboardCommands(frmMain *window)
     connect(m_paste, &QAction::triggered, this, &ClipboardCommands::mnuEditPaste_Click);
     connect(m_selectAll, &QAction::triggered, this, &ClipboardCommands::mnuEditSelectAll_Click);
 
-    // Text boxes and lists have their own Ctrl+X/C/V/A; the menu's shortcuts are
-    // the ones that act, also when their entry is unavailable and so does nothing.
+    // Text boxes and lists have their own Ctrl+X/C/V/A; ours act instead, decided
+    // when the key is pressed rather than by what the menu found when last opened.
     for (QWidget *child : m_window->findChildren<QWidget *>())
         child->installEventFilter(this);
 }
 
-bool ClipboardCommands::isEditShortcut(const QEvent *event) const
+QAction *ClipboardCommands::editEntryFor(const QEvent *event) const
 {
     const auto *key = static_cast<const QKeyEvent *>(event);
     if (key->key() == 0 || key->key() == Qt::Key_unknown)
-        return false;
+        return nullptr;
     const QKeySequence pressed(key->keyCombination());
-    for (const QAction *action : {m_cut, m_copy, m_paste, m_selectAll}) {
+    for (QAction *action : {m_cut, m_copy, m_paste, m_selectAll}) {
         const QList<QKeySequence> shortcuts = action->shortcuts();
         for (const QKeySequence &shortcut : shortcuts) {
             if (shortcut == pressed)
-                return true;
+                return action;
         }
     }
-    return false;
+    return nullptr;
 }
 
 bool ClipboardCommands::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isEditShortcut(event)) {
-        // Left unaccepted, the key goes to the menu's shortcut instead of the control.
-        event->ignore();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && isEditShortcut(event)) {
-        // Reaches the control only when the menu entry is unavailable.
+    if (event->type() == QEvent::ShortcutOverride && editEntryFor(event)) {
+        // Accepted, the key comes to the control as a key press instead of going to
+        // the menu entry, whose availability may be stale.
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::KeyPress) {
+        if (QAction *entry = editEntryFor(event)) {
+            keyCommand(entry);
+            // The control's own handling would act a second time.
+            event->accept();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ClipboardCommands::keyCommand(const QAction *entry)
+{
+    QLineEdit *field = focusedField();
+    if (!field)
+        return;
+    if (entry == m_selectAll)
+        selectAll(field);
+    else if (entry == m_paste && clipboardHasText())
+        paste(field);
+    else if (entry == m_cut && hasSelection(field))
+        cut(field);
+    else if (entry == m_copy && hasSelection(field))
+        copy(field);
 }
 
 QLineEdit *ClipboardCommands::focusedField() const
@@ -90,10 +118,8 @@ QLineEdit *ClipboardCommands::focusedField() const
 
 void ClipboardCommands::mnuEdit_Click()
 {
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    m_paste->setEnabled(data && data->hasText() && !data->text().isEmpty());
-    const QLineEdit *field = focusedField();
-    const bool selection = field && field->hasSelectedText();
+    m_paste->setEnabled(clipboardHasText());
+    const bool selection = hasSelection(focusedField());
     m_cut->setEnabled(selection);
     m_copy->setEnabled(selection);
 }

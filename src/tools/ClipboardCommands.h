@@ -30,8 +30,10 @@ protected:
 private:
     // The focused control when it is a text field, otherwise nullptr.
     QLineEdit *focusedField() const;
-    // One of the four entries' shortcuts, whichever their state.
-    bool isEditShortcut(const QEvent *event) const;
+    // The entry whose shortcut the key event is, whichever its state; nullptr for none.
+    QAction *editEntryFor(const QEvent *event) const;
+    // A key of an entry: acts on the focused field when the entry's rule allows it now.
+    void keyCommand(const QAction *entry);
 
     frmMain *m_window;
     QAction *m_cut;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 
 #include <filesystem>
@@ -64,6 +65,27 @@ bool DirectoryList::setPath(const QString &path, QString *error)
     return true;
 }
 
+void DirectoryList::keyPressEvent(QKeyEvent *event)
+{
+    // Taken here, Enter no longer reaches the window's default button while the
+    // list has the focus: it opens the folder, as a double-click does.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && plain) {
+        if (QTreeWidgetItem *item = currentItem())
+            setPath(item->data(0, PathRole).toString());
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && plain) {
+        QDir parent(QDir::fromNativeSeparators(m_path));
+        if (parent.cdUp())
+            setPath(parent.absolutePath());
+        event->accept();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
 QTreeWidgetItem *DirectoryList::itemForPath(const QString &path) const
 {
     const QString wanted = QDir::toNativeSeparators(absoluteFolder(path));
@@ -105,7 +127,8 @@ void DirectoryList::rebuild()
     QTreeWidgetItem *openItem = parentItem;
 
     const QStringList children =
-        open.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        // Quake 3 keeps its logs in ~/.q3a: folders starting with a dot are listed too.
+        open.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &child : children) {
         auto *item = new QTreeWidgetItem(openItem);
         item->setText(0, child);

@@ -4,7 +4,8 @@
 #include <QTreeWidget>
 
 // A directory list: the folders from the drive's root down to the open folder,
-// then the folders inside it. Double-clicking a folder opens it.
+// then the folders inside it, hidden ones too. Double-clicking a folder, or Enter
+// on it, opens it; Backspace opens the parent folder.
 class DirectoryList : public QTreeWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ signals:
     void pathChanged(const QString &path);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     // The nesting alone shows the tree; there is nothing to expand or collapse.
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
+#include "platform/ProgramPaths.h"
 #include "tools/DirectoryList.h"
 #include "tools/SpaceTrim.h"
 #include "tools/frmBrowseFolders.h"
@@ -13,6 +14,9 @@
 
 FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window)
 {
+    // Relative paths in the settings start at the program directory; so do the dialogs.
+    m_dialog.startFolder = window->programDirectory();
+    m_logDialog.startFolder = window->programDirectory();
     m_logDialog.title = QStringLiteral("Select Quake 3 Arena Log File");
     m_logDialog.filter = QStringLiteral("Log Files (*.log) |*.log|All Files (*.*)|*.*");
     // The further "*.log" of this dialog: the extension given to a typed name without one.
@@ -59,8 +63,12 @@ QString FileChoosers::BrowseForFolder(const QString &currentValue)
     QString chosenFolder = currentValue;
     // A fresh window for every use; closing it unloads it.
     auto window = std::make_unique<frmBrowseFolders>(chosenFolder, m_window);
-    // An empty or missing folder leaves the list where it starts.
-    window->Folders()->setPath(currentValue);
+    // An empty or missing folder leaves the list at the program directory, where
+    // relative paths start.
+    const QString programDirectory = m_window->programDirectory();
+    window->Folders()->setPath(programDirectory);
+    if (!currentValue.isEmpty())
+        window->Folders()->setPath(programpaths::resolve(programDirectory, currentValue));
     platform::Platform::get().execDialog(window.get());
     window.reset();
     return chosenFolder.isEmpty() ? QString() : chosenFolder;

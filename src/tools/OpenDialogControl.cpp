@@ -11,6 +11,7 @@ std::optional<QString> OpenDialogControl::show(QWidget *parent)
     request.title = title;
     request.filters = toQtFilters(filter);
     request.initialFile = m_fileName;
+    request.initialFolder = startFolder;
     request.defaultSuffix = defaultSuffix;
     const std::optional<QString> chosen = platform::Platform::get().openFile(parent, request);
     if (!chosen || chosen->isEmpty())

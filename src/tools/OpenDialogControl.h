@@ -15,6 +15,8 @@ public:
     // Filter in the "Description|pattern|Description|pattern" form.
     QString filter;
     QString defaultSuffix;
+    // Where the first use starts.
+    QString startFolder;
 
     // Only an existing file can be confirmed. Returns its full path; empty on cancel.
     std::optional<QString> show(QWidget *parent);

@@ -2,7 +2,14 @@
 
 #include "TestProgramDir.h"
 
+#include "engine/EngineWindow.h"
+#include "engine/StatsRunner.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -47,16 +54,88 @@ wait "$pid" 2>/dev/null
 exit 0
 )";
 
+bool xvfbMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
+           || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
+           || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+}
+
+// Under Xvfb: the demo's program directory with the stand-in engine, F5 pressed
+// through the X server, and the engine's window found among the program's windows.
+void f5InTheDemoUnderX()
+{
+    TestProgramDir dir(QStringLiteral("demo"));
+    for (const char *name : {"scorekeep.cfg", "games.log", "quickstart.txt"})
+        QVERIFY(QFile::copy(QStringLiteral(RP_SOURCE_DIR "/demo/") + QLatin1String(name),
+                            dir.file(QString::fromLatin1(name))));
+    QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), dir.file(QStringLiteral("scorekeep"))));
+    QVERIFY(QFile::setPermissions(dir.file(QStringLiteral("scorekeep")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto window = dir.openWindow();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+    QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F5")}), 0);
+    QVERIFY(finished.wait(20000));
+
+    EngineWindow *engine = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *candidate = qobject_cast<EngineWindow *>(top))
+            engine = candidate;
+    QVERIFY(engine);
+    QVERIFY(engine->isVisible());
+    QCOMPARE(engine->windowTitle(), QStringLiteral("Scorekeep"));
+    QVERIFY2(engine->stateText().startsWith(QStringLiteral("Finished after")), qPrintable(engine->stateText()));
+    const QString text = engine->outputView()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("[main] Scorekeep stand-in started")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("[main] Finished.")), qPrintable(text));
+    QVERIFY(QFileInfo::exists(dir.file(QStringLiteral("output/stats.html"))));
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
+    void f5InTheDemoShowsTheEngineWindow()
+    {
+        if (qEnvironmentVariableIsSet("RP_UNDER_XVFB")) {
+            f5InTheDemoUnderX();
+            return;
+        }
+        if (xvfbMissing())
+            QSKIP("needs Xvfb, xvfb-run and xdotool (the test script installs them)");
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.insert(QStringLiteral("RP_UNDER_XVFB"), QStringLiteral("1"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QStringLiteral("xvfb-run"),
+                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
+                   QCoreApplication::applicationFilePath(), QStringLiteral("f5InTheDemoShowsTheEngineWindow")});
+        QVERIFY(run.waitForStarted());
+        if (!run.waitForFinished(40000)) {
+            run.kill();
+            run.waitForFinished();
+            QFAIL("the run under Xvfb did not finish in time");
+        }
+        const QByteArray output = run.readAll();
+        QVERIFY2(run.exitCode() == 0 && output.contains("PASS   : TestEndToEnd::f5InTheDemoShowsTheEngineWindow()"),
+                 output.constData());
+    }
+
     void f5SavesAndRunsTheEngine()
     {
+        if (qEnvironmentVariableIsSet("RP_UNDER_XVFB"))
+            QSKIP("only the in-process run here");
         const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-        if (xvfbRun.isEmpty() || xdotool.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        if (xvfbMissing())
             QSKIP("needs Xvfb, xvfb-run and xdotool (the test script installs them)");
 
         TestProgramDir dir;
@@ -106,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+QTEST_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"

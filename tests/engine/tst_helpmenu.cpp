@@ -115,7 +115,7 @@ private slots:
     {
         QTest::addColumn<bool>("printerWorks");
         QTest::newRow("printed") << true;
-        QTest::newRow("printer fails silently") << false;
+        QTest::newRow("printing fails, a box says so") << false;
     }
     void printSavesThenPrintsTheFile()
     {
@@ -132,7 +132,9 @@ private slots:
         QCOMPARE(fake.printedFiles, QStringList{dir.configPath()});
         QVERIFY(dir.readConfig().contains("players_min_time=777"));
         QCOMPARE(window->statusText(), QStringLiteral("Configuration Saved."));
-        QVERIFY(fake.messageBoxes.isEmpty());
+        QCOMPARE(fake.messageBoxes.size(), printerWorks ? 0 : 1);
+        if (!printerWorks)
+            QVERIFY(fake.messageBoxes.first().text.contains(dir.configPath()));
     }
 
     void printStopsWhenTheSaveFails()

@@ -106,6 +106,18 @@ private slots:
         QVERIFY(fake.messageBoxes.isEmpty());
     }
 
+    void aLogWithNoProgramToOpenItSaysSo()
+    {
+        FakePlatform fake;
+        fake.openInEditorResult = false;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        auto window = dir.openWindow(false);
+        window->messageLogs()->mnuViewLogLogParser_Click();
+        QCOMPARE(fake.messageBoxes.size(), 1);
+        QVERIFY(fake.messageBoxes.first().text.contains(dir.file(QStringLiteral("logparser.log.txt"))));
+    }
+
     void deleteAnsweredYesRemovesThoseThatExist()
     {
         FakePlatform fake;

@@ -1,5 +1,6 @@
 // The stand-in engine as a real process in a program directory of its own.
 
+#include "TestFiles.h"
 #include "TestProgramDir.h"
 
 #include <QProcess>
@@ -16,13 +17,16 @@ const QByteArray GameLog = "  0:00 InitGame: \\sv_hostname\\test\\mapname\\q3dm1
                            "  0:50 Kill: 2 2 7: ^1Red<b> killed ^1Red<b> by MOD_ROCKET_SPLASH\n"
                            "  1:00 ShutdownGame:\n";
 
-QByteArray config(const QByteArray &mainExtra, const QByteArray &htmlExtra = {})
+// With a missing game log unless told otherwise.
+QByteArray config(const QByteArray &mainExtra, const QByteArray &htmlExtra = {}, bool missingLog = true,
+                  const QByteArray &mainTemplate = "stats")
 {
     return "[Main]\r\ndest_path=./out pages\r\n" + mainExtra
-           + "[Logs]\r\nnumber_of_logs=2\r\nlogpath0=game one.log\r\nlogpath1=missing.log\r\n"
-             "[HTML]\r\ntext_color=#C0C0C0\r\nbg_color=#102030\r\nlink_color=#0000FF\r\n"
+           + (missingLog ? "[Logs]\r\nnumber_of_logs=2\r\nlogpath0=game one.log\r\nlogpath1=missing.log\r\n"
+                         : "[Logs]\r\nnumber_of_logs=1\r\nlogpath0=game one.log\r\n")
+           + "[HTML]\r\ntext_color=#C0C0C0\r\nbg_color=#102030\r\nlink_color=#0000FF\r\n"
              "vlink_color=#FF0000\r\nalink_color=#00FF00\r\nname1=#FF0000\r\n"
-           + htmlExtra + "[TEMPLATES]\r\nmain_template0=stats\r\n";
+           + htmlExtra + "[TEMPLATES]\r\nmain_template0=" + mainTemplate + "\r\n";
 }
 
 struct Run {
@@ -30,7 +34,8 @@ struct Run {
     QString out;
 };
 
-Run runEngine(const TestProgramDir &dir)
+// The engine starts in workingDir, by default its own folder.
+Run runEngine(const TestProgramDir &dir, const QString &workingDir = {})
 {
     const QString engine = dir.file(QStringLiteral("scorekeep"));
     if (!QFileInfo::exists(engine)) {
@@ -39,6 +44,7 @@ Run runEngine(const TestProgramDir &dir)
     }
     QProcess process;
     process.setProgram(engine);
+    process.setWorkingDirectory(workingDir.isEmpty() ? dir.path() : workingDir);
     process.start();
     Run run;
     if (!process.waitForFinished(20000))
@@ -67,7 +73,7 @@ private slots:
     void writesThePageWithTheConfiguredLook()
     {
         TestProgramDir dir;
-        dir.writeConfig(config({}, "bg_image=/somewhere/else/back drop.jpg\r\nfile_ext=.htm\r\n"));
+        dir.writeConfig(config({}, "bg_image=C:\\somewhere\\else\\back drop.jpg\r\nfile_ext=.htm\r\n", false));
         dir.writeFile(QStringLiteral("game one.log"), GameLog);
 
         const Run run = runEngine(dir);
@@ -117,7 +123,7 @@ private slots:
         dir.writeFile(QStringLiteral("game one.log"), GameLog);
 
         const Run run = runEngine(dir);
-        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.exitCode, 1); // the missing game log
         QCOMPARE(QFileInfo::exists(dir.file(QStringLiteral("scorekeep.log.txt"))), mainFile);
         QCOMPARE(QFileInfo::exists(dir.file(QStringLiteral("logparser.log.txt"))), parserFile);
         QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("templateparser.log.txt"))));
@@ -126,6 +132,60 @@ private slots:
         QCOMPARE(run.out.contains(QStringLiteral("[logparser] SEVERE: Cannot read game log")), parserSevereOnScreen);
         if (parserFile)
             QVERIFY(dir.readFile(QStringLiteral("logparser.log.txt")).contains("missing.log"));
+    }
+
+    void thePageIsNamedAfterTheTemplatesBaseName_data()
+    {
+        QTest::addColumn<QByteArray>("mainTemplate");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("file name") << QByteArray("stats.htmlt") << "stats.html";
+        QTest::newRow("no extension") << QByteArray("stats") << "stats.html";
+        QTest::newRow("Windows path") << QByteArray("C:\\Q3\\templates\\main.htmlt") << "main.html";
+        QTest::newRow("relative path, two dots") << QByteArray("templates/main.v2.htmlt") << "main.v2.html";
+    }
+    void thePageIsNamedAfterTheTemplatesBaseName()
+    {
+        QFETCH(QByteArray, mainTemplate);
+        QFETCH(QString, page);
+        TestProgramDir dir;
+        dir.writeConfig(config({}, "file_ext=html\r\n", false, mainTemplate));
+        dir.writeFile(QStringLiteral("game one.log"), GameLog);
+        QCOMPARE(runEngine(dir).exitCode, 0);
+        const QStringList pages = QDir(dir.file(QStringLiteral("out pages"))).entryList(QDir::Files);
+        QCOMPARE(pages, QStringList{page});
+    }
+
+    void relativePathsStartAtTheWorkingFolder()
+    {
+        TestProgramDir dir;
+        dir.writeConfig(config({}, {}, false));
+        QTemporaryDir work;
+        QVERIFY(writeFileBytes(QDir(work.path()).filePath(QStringLiteral("game one.log")), GameLog));
+        QCOMPARE(runEngine(dir, work.path()).exitCode, 0);
+        const QString page = QString::fromUtf8(readFileBytes(QDir(work.path()).filePath(QStringLiteral("out pages/stats.html"))));
+        QCOMPARE(row(page, QStringLiteral("Alice")), qMakePair(2, 1));
+        QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("out pages"))));
+        // The configuration and the message logs stay beside the engine.
+        QVERIFY(QFileInfo::exists(dir.file(QStringLiteral("scorekeep.log.txt"))));
+    }
+
+    void aGameLogThatCannotBeReadFailsTheRun_data()
+    {
+        QTest::addColumn<bool>("asFolder");
+        QTest::newRow("missing") << false;
+        QTest::newRow("a folder instead") << true;
+    }
+    void aGameLogThatCannotBeReadFailsTheRun()
+    {
+        QFETCH(bool, asFolder);
+        TestProgramDir dir;
+        dir.writeConfig(config({}, {}, false));
+        if (asFolder)
+            QVERIFY(QDir().mkpath(dir.file(QStringLiteral("game one.log"))));
+        const Run run = runEngine(dir);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("[logparser] SEVERE: Cannot read game log")), qPrintable(run.out));
+        QVERIFY(dir.readFile(QStringLiteral("logparser.log.txt")).contains("SEVERE: Cannot read game log"));
     }
 
     void aMissingOrUnreadableConfigurationFails_data()

@@ -1,5 +1,6 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
+#include "ScriptEngine.h"
 #include "TestProgramDir.h"
 
 #include "engine/StatsRunner.h"
@@ -32,13 +33,7 @@ const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
                           "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
                           "echo done > \"$here/done.txt\"\n";
 
-void writeEngine(const TestProgramDir &dir, const QByteArray &body)
-{
-    const QString name = programinfo::engineFileName();
-    dir.writeFile(name, "#!/bin/sh\n" + body);
-    QFile::setPermissions(dir.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                              | QFile::ReadGroup | QFile::ExeGroup);
-}
+void writeEngine(const TestProgramDir &dir, const QByteArray &body) { writeScriptEngine(dir, body); }
 
 } // namespace
 
@@ -191,9 +186,10 @@ private slots:
         QCOMPARE(dir.readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
     }
 
-    void closingDuringARunLeavesTheEngineToFinish()
+    void closingDuringARunCanLeaveTheEngineToFinish()
     {
         FakePlatform fake;
+        fake.messageAnswers = {platform::MsgAnswer::No}; // leave it running
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
         writeEngine(dir, Sleeps);
@@ -206,7 +202,8 @@ private slots:
         // The engine is not killed with the window: it gets to write its last file.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
         QTest::qWait(50); // the ended process's notifications arrive with no receiver left
-        QVERIFY(fake.messageBoxes.isEmpty());
+        QCOMPARE(fake.messageBoxes.size(), 1); // the question, and nothing after it
+        QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
     }
 
     void anEngineThatCannotStartIsReported_data()
@@ -250,6 +247,41 @@ private slots:
         runner->cmdMakeStats_Click();
         QVERIFY(finished.wait(10000));
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    // Started from another folder (as a desktop launcher starts it from the home
+    // folder), relative paths still mean the program directory, for us and the engine.
+    void relativePathsStartAtTheProgramDirectory_data()
+    {
+        QTest::addColumn<bool>("relativeImage");
+        QTest::newRow("image by full path") << false;
+        QTest::newRow("image by relative path") << true;
+    }
+    void relativePathsStartAtTheProgramDirectory()
+    {
+        QFETCH(bool, relativeImage);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ndest_path=./output\r\n");
+        dir.writeFile(QStringLiteral("pictures/back.jpg"), "JPEG");
+        writeEngine(dir, "pwd -P > \"$(dirname \"$0\")/cwd.txt\"\n");
+        const QString startDir = QDir::currentPath();
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        auto window = dir.openWindow(false);
+        named<QLineEdit>(window, QStringLiteral("txtBkgndImage"))
+            ->setText(relativeImage ? QDir::toNativeSeparators(QStringLiteral("pictures/back.jpg"))
+                                    : dir.file(QStringLiteral("pictures/back.jpg")));
+        QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
+        window->statsRunner()->cmdMakeStats_Click();
+        const bool ended = finished.wait(10000);
+        QDir::setCurrent(startDir);
+        QVERIFY(ended);
+
+        QCOMPARE(dir.readFile(QStringLiteral("output/images/back.jpg")), QByteArray("JPEG"));
+        QVERIFY(!QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("output"))));
+        QCOMPARE(QString::fromLocal8Bit(dir.readFile(QStringLiteral("cwd.txt"))).trimmed(),
+                 QFileInfo(dir.path()).canonicalFilePath());
     }
 
     void aProgramDirectoryWithSpacesRunsItsEngine()

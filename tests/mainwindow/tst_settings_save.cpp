@@ -193,10 +193,10 @@ private slots:
     void imagesFolder_data()
     {
         QTest::addColumn<QString>("output");
-        QTest::addColumn<QString>("images"); // relative to the current directory
+        QTest::addColumn<QString>("images"); // relative to the program directory, not the current one
         QTest::newRow("relative") << "out" << "out/images";
         QTest::newRow("trailing separator") << "out/" << "out/images";
-        QTest::newRow("empty: the current folder") << "" << "images";
+        QTest::newRow("empty: the program directory") << "" << "images";
     }
     void imagesFolder()
     {
@@ -214,7 +214,8 @@ private slots:
         const bool saved = w->settingsIo()->cmdSave_Click();
         QDir::setCurrent(previous);
         QVERIFY(saved);
-        QCOMPARE(QFile(current.filePath(images + "/bg.jpg")).size(), qint64(7));
+        QCOMPARE(QFile(dir.file(images + "/bg.jpg")).size(), qint64(7));
+        QVERIFY(QDir(current.path()).isEmpty());
     }
 
     void backgroundImage_data()

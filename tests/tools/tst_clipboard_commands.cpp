@@ -231,27 +231,36 @@ private slots:
         QCOMPARE(other->text(), QStringLiteral("untouched"));
     }
 
-    // The keys act once, through the menu entry, and not at all while it is unavailable.
-    void shortcutsActOnce_data()
+    // Each key decides when pressed, by the Edit menu's rules, and acts once; what
+    // the menu computed when last opened (with a caret only and an empty
+    // clipboard) neither stops it nor changes.
+    void keysDecideWhenPressed_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("openMenuFirst"); // availability computed with a caret only, empty clipboard
+        QTest::addColumn<bool>("menuOpenedFirst");
+        QTest::addColumn<bool>("selection"); // "bcd" of "abcdef", else the caret after "a"
+        QTest::addColumn<QString>("clip");   // empty: no text on the clipboard
         QTest::addColumn<QString>("textAfter");
         QTest::addColumn<QString>("selectedAfter");
         QTest::addColumn<QString>("clipAfter");
-        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << false << "aef" << "" << "bcd";
-        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << false << "abcdef" << "bcd" << "bcd";
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << false << "aXYef" << "" << "XY";
-        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << false << "abcdef" << "abcdef" << "XY";
-        QTest::newRow("Ctrl+X unavailable") << int(Qt::Key_X) << true << "abcdef" << "bcd" << "XY";
-        QTest::newRow("Ctrl+C unavailable") << int(Qt::Key_C) << true << "abcdef" << "bcd" << "XY";
-        QTest::newRow("Ctrl+V unavailable") << int(Qt::Key_V) << true << "abcdef" << "bcd" << "XY";
-        QTest::newRow("Ctrl+A always available") << int(Qt::Key_A) << true << "abcdef" << "abcdef" << "XY";
+        for (const bool stale : {false, true}) {
+            const char *tag = stale ? ", menu stale" : "";
+            QTest::addRow("Ctrl+X%s", tag) << int(Qt::Key_X) << stale << true << "XY" << "aef" << "" << "bcd";
+            QTest::addRow("Ctrl+X, no selection%s", tag) << int(Qt::Key_X) << stale << false << "XY" << "abcdef" << "" << "XY";
+            QTest::addRow("Ctrl+C%s", tag) << int(Qt::Key_C) << stale << true << "XY" << "abcdef" << "bcd" << "bcd";
+            QTest::addRow("Ctrl+C, no selection%s", tag) << int(Qt::Key_C) << stale << false << "XY" << "abcdef" << "" << "XY";
+            QTest::addRow("Ctrl+V%s", tag) << int(Qt::Key_V) << stale << true << "XY" << "aXYef" << "" << "XY";
+            QTest::addRow("Ctrl+V at the caret%s", tag) << int(Qt::Key_V) << stale << false << "XY" << "aXYbcdef" << "" << "XY";
+            QTest::addRow("Ctrl+V, no clipboard text%s", tag) << int(Qt::Key_V) << stale << true << "" << "abcdef" << "bcd" << "";
+            QTest::addRow("Ctrl+A%s", tag) << int(Qt::Key_A) << stale << false << "XY" << "abcdef" << "abcdef" << "XY";
+        }
     }
-    void shortcutsActOnce()
+    void keysDecideWhenPressed()
     {
         QFETCH(int, key);
-        QFETCH(bool, openMenuFirst);
+        QFETCH(bool, menuOpenedFirst);
+        QFETCH(bool, selection);
+        QFETCH(QString, clip);
         QFETCH(QString, textAfter);
         QFETCH(QString, selectedAfter);
         QFETCH(QString, clipAfter);
@@ -259,21 +268,52 @@ private slots:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QLineEdit *field = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 0);
-        if (openMenuFirst) {
+        if (menuOpenedFirst) {
             setClipboard(Clip::Empty);
             openEditMenu();
         }
-        field->setSelection(1, 3);
-        setClipboard(Clip::Text, QStringLiteral("XY"));
-        int triggered = 0;
-        for (QAction *a : m_window->findChildren<QAction *>())
-            connect(a, &QAction::triggered, this, [&triggered] { ++triggered; });
+        const QList<bool> availability = {action("mnuEditCut")->isEnabled(), action("mnuEditCopy")->isEnabled(),
+                                          action("mnuEditPaste")->isEnabled()};
+        if (selection)
+            field->setSelection(1, 3);
+        setClipboard(clip.isEmpty() ? Clip::Empty : Clip::Text, clip);
+
         QTest::keyClick(field, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(field->text(), textAfter);
         QCOMPARE(field->selectedText(), selectedAfter);
         QCOMPARE(QGuiApplication::clipboard()->text(), clipAfter);
-        const bool available = !openMenuFirst || key == Qt::Key_A;
-        QCOMPARE(triggered, available ? 1 : 0);
+        const QList<bool> availabilityAfter = {action("mnuEditCut")->isEnabled(), action("mnuEditCopy")->isEnabled(),
+                                               action("mnuEditPaste")->isEnabled()};
+        QCOMPARE(availabilityAfter, availability);
+    }
+
+    // The two sequences where keys used to act on what the menu had found.
+    void keysAfterAStaleMenu_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::newRow("menu opened with an empty clipboard, then Ctrl+V in another box") << "paste";
+        QTest::newRow("menu opened without a selection, then Ctrl+C and Ctrl+V") << "copy";
+    }
+    void keysAfterAStaleMenu()
+    {
+        QFETCH(QString, sequence);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QLineEdit *first = focusField("txtTimeFormat", QStringLiteral("abcdef"), 1, 0);
+        setClipboard(sequence == QLatin1String("paste") ? Clip::Empty : Clip::Text, QStringLiteral("old"));
+        openEditMenu();
+        if (sequence == QLatin1String("paste")) {
+            setClipboard(Clip::Text, QStringLiteral("XY"));
+        } else {
+            first->setSelection(1, 3);
+            QTest::keyClick(first, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bcd"));
+        }
+        QLineEdit *other = focusField("txtPlayersMinTime", QStringLiteral("12"), 1, 0);
+        QTest::keyClick(other, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(other->text(), sequence == QLatin1String("paste") ? QStringLiteral("1XY2") : QStringLiteral("1bcd2"));
+        QCOMPARE(first->text(), QStringLiteral("abcdef"));
     }
 };
 

@@ -212,10 +212,16 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, shownAt);
         QFETCH(QString, after);
-        QTemporaryDir tree;
-        const QString root = QDir::cleanPath(QDir(tree.path()).absolutePath());
+        // "@" is the program directory; the current folder is elsewhere and has an
+        // "output" of its own, which relative paths must not reach.
+        const TestProgramDir program;
+        program.writeConfig("[Main]\r\n");
+        m_window = program.openWindow(false);
+        const QString root = QDir::cleanPath(QDir(program.path()).absolutePath());
         QVERIFY(QDir(root).mkpath(QStringLiteral("output")));
-        QVERIFY(QDir::setCurrent(root));
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkpath(QStringLiteral("output")));
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
         auto expand = [&](QString text) {
             return text.startsWith(QLatin1Char('@')) ? native(text.replace(0, 1, root)) : text;
         };
@@ -251,6 +257,19 @@ private slots:
         QVERIFY(modal);
         QCOMPARE(openedAt, expand(shownAt));
         QCOMPARE(box(textBox)->text(), expand(after));
+        m_window.reset();
+    }
+
+    void theDialogsStartAtTheProgramDirectory()
+    {
+        FakePlatform fake;
+        press(QStringLiteral("cmdBrsTemplate"));
+        press(QStringLiteral("cmdLogFileBrowse"));
+        QCOMPARE(fake.openFiles.size(), 2);
+        for (const FakePlatform::OpenFileCall &call : std::as_const(fake.openFiles)) {
+            QCOMPARE(call.request.initialFile, QString());
+            QCOMPARE(call.request.initialFolder, m_dir.path());
+        }
     }
 };
 

@@ -198,6 +198,55 @@ private slots:
         }
     }
 
+    void keyboard_data()
+    {
+        QTest::addColumn<QString>("openAt");
+        QTest::addColumn<QString>("select"); // the highlighted row
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("okFocused");
+        QTest::addColumn<QString>("openAfter");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("Enter opens the selection") << "alpha" << "alpha/beta" << int(Qt::Key_Enter) << false << "alpha/beta" << false;
+        QTest::newRow("Return opens the selection") << "alpha" << "alpha/gamma" << int(Qt::Key_Return) << false << "alpha/gamma" << false;
+        QTest::newRow("Backspace opens the parent") << "alpha/beta" << "alpha/beta" << int(Qt::Key_Backspace) << false << "alpha" << false;
+        QTest::newRow("Enter with OK focused is OK") << "alpha" << "alpha/beta" << int(Qt::Key_Return) << true << "alpha" << true;
+    }
+    void keyboard()
+    {
+        QFETCH(QString, openAt);
+        QFETCH(QString, select);
+        QFETCH(int, key);
+        QFETCH(bool, okFocused);
+        QFETCH(QString, openAfter);
+        QFETCH(bool, accepted);
+        FakePlatform fake;
+        QString chosen = QStringLiteral("before");
+        frmBrowseFolders window(chosen);
+        DirectoryList *folders = window.Folders();
+        QVERIFY(folders->setPath(at(openAt)));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        folders->setCurrentItem(folders->itemForPath(at(select)));
+        QWidget *target = folders;
+        if (okFocused)
+            target = window.findChild<QPushButton *>(QStringLiteral("cmdOK"));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(folders->path(), at(openAfter));
+        QCOMPARE(window.result() == QDialog::Accepted, accepted);
+        QCOMPARE(chosen, accepted ? at(openAfter) : QStringLiteral("before"));
+    }
+
+    void foldersStartingWithADotAreListed()
+    {
+        FakePlatform fake;
+        QVERIFY(QDir(m_root).mkpath(QStringLiteral("delta/.q3a")));
+        QString chosen;
+        frmBrowseFolders window(chosen);
+        QVERIFY(window.Folders()->setPath(at(QStringLiteral("delta"))));
+        QVERIFY(window.Folders()->itemForPath(at(QStringLiteral("delta/.q3a"))));
+    }
+
     // Writes the folder window as a PNG when RP_SCREENSHOT_DIR names a folder.
     void screenshot()
     {

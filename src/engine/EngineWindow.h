@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// The engine's window where the engine has none of its own: what it prints, how
+// long it has run and how it ended. Closing the window only hides it.
+class EngineWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The view keeps this many of the last lines.
+    static constexpr int MaxLines = 10000;
+    // A line that never ends is shown in pieces of this many characters.
+    static constexpr int MaxLineLength = 64 * 1024;
+
+    enum class End { Exited, Signalled, Stopped };
+
+    explicit EngineWindow(QWidget *parent = nullptr);
+
+    // A new run: the old text goes, the clock starts, Stop is offered.
+    void runStarted();
+    // Bytes as the engine wrote them; only complete lines are shown until the run ends.
+    void appendOutput(const QByteArray &bytes);
+    // code is the exit code, or the signal number for End::Signalled.
+    void runEnded(End end, int code);
+    // Offered after a run that ended well.
+    void setPageAvailable(bool available);
+    // Shown, raised and given the focus.
+    void present();
+
+    QPlainTextEdit *outputView() const { return m_view; }
+    QString stateText() const;
+    QString droppedText() const;
+    QPushButton *stopButton() const { return m_stop; }
+    QPushButton *pageButton() const { return m_page; }
+
+    // "0:14", "12:05", "1:02:03".
+    static QString elapsedText(qint64 milliseconds);
+
+signals:
+    void stopClicked();
+    void pageClicked();
+
+private:
+    void showLines(const QString &text);
+    void tick();
+
+    QPlainTextEdit *m_view;
+    QLabel *m_state;
+    QLabel *m_dropped;
+    QPushButton *m_stop;
+    QPushButton *m_page;
+    QPushButton *m_close;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // The start of a line whose end has not arrived yet.
+    QString m_pending;
+    qint64 m_linesShown = 0;
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+};

@@ -1,0 +1,13 @@
+#include "platform/ProgramPaths.h"
+
+#include <QDir>
+
+namespace programpaths {
+
+QString resolve(const QString &programDirectory, const QString &path)
+{
+    const QDir base(QDir(programDirectory).absolutePath());
+    return QDir::cleanPath(base.absoluteFilePath(QDir::fromNativeSeparators(path)));
+}
+
+} // namespace programpaths

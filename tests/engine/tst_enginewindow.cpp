@@ -1,0 +1,353 @@
+// The engine's window with real engine processes (shell scripts).
+
+#include "FakePlatform.h"
+#include "ScriptEngine.h"
+#include "TestProgramDir.h"
+
+#include "engine/EngineWindow.h"
+#include "engine/StatsRunner.h"
+#include "mainwindow/frmMain.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QByteArray BaseConfig = "[Main]\r\ndest_path=out\r\n"
+                              "[HTML]\r\nfile_ext=htm\r\n"
+                              "[TEMPLATES]\r\nmain_templates_number=1\r\nmain_template0=templates/stats.htmlt\r\n";
+
+// Waits for go.txt beside it (at most 20 seconds), then prints its last line.
+const QByteArray WaitsForGo = "here=$(dirname \"$0\")\n"
+                              "echo started\n"
+                              "i=0\n"
+                              "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                              "echo done > \"$here/done.txt\"\n"
+                              "echo finished\n";
+
+QString viewText(const EngineWindow *window) { return window->outputView()->toPlainText(); }
+
+} // namespace
+
+class TestEngineWindow : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestProgramDir> m_dir;
+    std::unique_ptr<frmMain> m_window;
+
+    StatsRunner *runner() const { return m_window->statsRunner(); }
+    EngineWindow *engineWindow() const { return runner()->engineWindow(); }
+
+    void openWith(const QByteArray &engine)
+    {
+        writeScriptEngine(*m_dir, engine);
+        m_window = m_dir->openWindow();
+    }
+    // One whole run; false when it did not end in time.
+    bool runToEnd(int timeoutMs = 20000)
+    {
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        return finished.wait(timeoutMs);
+    }
+    void letGo() const { m_dir->writeFile(QStringLiteral("go.txt"), ""); }
+
+private slots:
+    void initTestCase() { isolateUserSettings(); }
+    void init()
+    {
+        m_dir = std::make_unique<TestProgramDir>();
+        m_dir->writeConfig(BaseConfig);
+    }
+    void cleanup()
+    {
+        if (m_dir)
+            letGo();
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void opensWithTheFocusAndShowsBothStreamsInOrder()
+    {
+        FakePlatform fake;
+        openWith("echo one\necho two >&2\necho three\nprintf 'four, no line break'\n");
+        QVERIFY(!m_window->findChild<QAction *>(QStringLiteral("mnuViewEngineOutput"))->isEnabled());
+        QVERIFY(runToEnd());
+        EngineWindow *window = engineWindow();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Scorekeep"));
+        QVERIFY(!window->isModal());
+        QVERIFY(window->outputView()->isReadOnly());
+        QVERIFY(QFontInfo(window->outputView()->font()).fixedPitch());
+        QCOMPARE(viewText(window), QStringLiteral("one\ntwo\nthree\nfour, no line break"));
+        QCOMPARE(m_window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    void saysHowTheEngineEnded_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<QString>("endLine"); // a pattern
+        QTest::newRow("exit code 0") << QByteArray("exit 0\n") << "^Finished after 0:0\\d \\(exit code 0\\)$";
+        QTest::newRow("exit code 3") << QByteArray("exit 3\n") << "^Ended with exit code 3 after 0:0\\d$";
+        QTest::newRow("killed by a signal") << QByteArray("kill -9 $$\n") << "^Ended by signal 9\\b.* after 0:0\\d$";
+    }
+    void saysHowTheEngineEnded()
+    {
+        QFETCH(QByteArray, engine);
+        QFETCH(QString, endLine);
+        FakePlatform fake;
+        openWith(engine);
+        QVERIFY(runToEnd());
+        const QString shown = engineWindow()->stateText();
+        QVERIFY2(QRegularExpression(endLine).match(shown).hasMatch(), qPrintable(shown));
+        QVERIFY(!engineWindow()->stopButton()->isEnabled());
+        // The status bar does not judge the engine's outcome.
+        QCOMPARE(m_window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    void theElapsedTimeAdvancesWhileTheEngineRuns()
+    {
+        FakePlatform fake;
+        openWith(WaitsForGo);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 10000);
+        QCOMPARE(engineWindow()->stateText(), QStringLiteral("Running for 0:00"));
+        QVERIFY(engineWindow()->stopButton()->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:01"), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:02"), 3000);
+        letGo();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(engineWindow()->stateText().startsWith(QStringLiteral("Finished after 0:0")));
+    }
+
+    void aFloodOfOutputKeepsTheWindowAnsweringAndTheLastLines()
+    {
+        FakePlatform fake;
+        openWith("seq 1 200000 | sed 's/^/line /'\n");
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = qMax(longestGap, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start(20);
+        QVERIFY(runToEnd(60000));
+        timer.stop();
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+
+        const QPlainTextEdit *view = engineWindow()->outputView();
+        QCOMPARE(view->blockCount(), EngineWindow::MaxLines);
+        QCOMPARE(view->document()->firstBlock().text(), QStringLiteral("line 190001"));
+        QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("line 200000"));
+        QVERIFY(!engineWindow()->droppedText().isEmpty());
+    }
+
+    void theViewFollowsTheEndUnlessScrolledUp()
+    {
+        FakePlatform fake;
+        openWith("seq 1 300\n" + WaitsForGo);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 10000);
+        QScrollBar *bar = engineWindow()->outputView()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(10);
+        letGo();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(bar->value(), 10);
+    }
+
+    void outputThatIsNotUtf8IsShown()
+    {
+        FakePlatform fake;
+        // A broken byte pair, then a two-byte character cut between two writes.
+        openWith("printf 'bad \\377\\376 bytes\\n'\nprintf 'cut \\303'\nsleep 0.2\nprintf '\\251 whole\\n'\n");
+        QVERIFY(runToEnd());
+        const QString text = viewText(engineWindow());
+        QVERIFY2(text.startsWith(QStringLiteral("bad ")) && text.contains(QStringLiteral(" bytes\n")), qPrintable(text));
+        QVERIFY(text.contains(QChar(QChar::ReplacementCharacter)));
+        QVERIFY2(text.endsWith(QString::fromUtf8("cut \xC3\xA9 whole")), qPrintable(text));
+    }
+
+    void theViewMenuReopensTheLastRun()
+    {
+        FakePlatform fake;
+        openWith("echo kept\n");
+        QVERIFY(runToEnd());
+        engineWindow()->close();
+        QVERIFY(!engineWindow()->isVisible());
+        QAction *entry = m_window->findChild<QAction *>(QStringLiteral("mnuViewEngineOutput"));
+        QVERIFY(entry->isEnabled());
+        entry->trigger();
+        QVERIFY(engineWindow()->isVisible());
+        QCOMPARE(viewText(engineWindow()), QStringLiteral("kept"));
+    }
+
+    void closingTheWindowDuringARunLeavesTheEngineRunning()
+    {
+        FakePlatform fake;
+        openWith(WaitsForGo);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 10000);
+        engineWindow()->close();
+        QTest::qWait(200);
+        QVERIFY(runner()->isBusy());
+        letGo();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(m_dir->readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
+        QVERIFY(viewText(engineWindow()).endsWith(QStringLiteral("finished")));
+    }
+
+    void stopEndsTheEngine_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<int>("atLeastMs");
+        QTest::addColumn<int>("atMostMs");
+        QTest::newRow("ends on SIGTERM") << WaitsForGo << 0 << 3000;
+        QTest::newRow("ignores SIGTERM, killed") << QByteArray("trap '' TERM\n" + WaitsForGo) << 4900 << 9000;
+    }
+    void stopEndsTheEngine()
+    {
+        QFETCH(QByteArray, engine);
+        QFETCH(int, atLeastMs);
+        QFETCH(int, atMostMs);
+        FakePlatform fake;
+        openWith(engine);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 10000);
+        QElapsedTimer clock;
+        clock.start();
+        engineWindow()->stopButton()->click();
+        QVERIFY(finished.wait(15000));
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took >= atLeastMs && took <= atMostMs, qPrintable(QString::number(took)));
+        QCOMPARE(engineWindow()->stateText(), QStringLiteral("Stopped"));
+        QVERIFY(!QFileInfo::exists(m_dir->file(QStringLiteral("done.txt"))));
+        QVERIFY(!engineWindow()->pageButton()->isEnabled());
+        QCOMPARE(m_window->statusText(), QStringLiteral("Statistics Generated."));
+    }
+
+    void closingTheMainWindowDuringARunAsks_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stop the engine") << true;
+        QTest::newRow("leave it running") << false;
+    }
+    void closingTheMainWindowDuringARunAsks()
+    {
+        QFETCH(bool, stop);
+        FakePlatform fake;
+        fake.messageAnswers = {stop ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
+        openWith(WaitsForGo);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 10000);
+
+        m_window->close();
+        QCOMPARE(fake.messageBoxes.size(), 1);
+        QCOMPARE(fake.messageBoxes.first().icon, platform::MsgIcon::Question);
+        QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
+        QVERIFY(!m_window->isVisible());
+        if (stop) {
+            QVERIFY(finished.wait(3000));
+            QCOMPARE(engineWindow()->stateText(), QStringLiteral("Stopped"));
+            QVERIFY(!engineWindow()->isVisible());
+            QVERIFY(!QFileInfo::exists(m_dir->file(QStringLiteral("done.txt"))));
+        } else {
+            QVERIFY(engineWindow()->isVisible());
+            QTest::qWait(300);
+            QVERIFY(finished.isEmpty());
+            letGo();
+            QVERIFY(finished.wait(10000));
+            QCOMPARE(m_dir->readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
+        }
+    }
+
+    void closingTheMainWindowWhenIdleClosesTheEngineWindow()
+    {
+        FakePlatform fake;
+        openWith("echo idle\n");
+        QVERIFY(runToEnd());
+        QVERIFY(engineWindow()->isVisible());
+        m_window->close();
+        QVERIFY(fake.messageBoxes.isEmpty());
+        QVERIFY(!engineWindow()->isVisible());
+    }
+
+    void openStatisticsPage_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("target"); // in the program directory
+        QTest::newRow("page written")
+            << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << true << true << "out/stats.htm";
+        QTest::newRow("no page, the folder") << QByteArray("mkdir -p out\n") << true << true << "out";
+        QTest::newRow("opening fails")
+            << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << false << true << "out/stats.htm";
+        QTest::newRow("engine failed") << QByteArray("exit 3\n") << true << false << "";
+    }
+    void openStatisticsPage()
+    {
+        QFETCH(QByteArray, engine);
+        QFETCH(bool, opens);
+        QFETCH(bool, available);
+        QFETCH(QString, target);
+        FakePlatform fake;
+        fake.openUrlResult = opens;
+        openWith(engine);
+        QVERIFY(runToEnd());
+        QPushButton *page = engineWindow()->pageButton();
+        QCOMPARE(page->isEnabled(), available);
+        if (!available)
+            return;
+        page->click();
+        const QString path = m_dir->file(target);
+        QCOMPARE(fake.urls, QStringList{QUrl::fromLocalFile(path).toString()});
+        QCOMPARE(fake.messageBoxes.size(), opens ? 0 : 1);
+        if (!opens)
+            QVERIFY(fake.messageBoxes.first().text.contains(path));
+    }
+
+    // Writes the window during a run and after it as PNGs when RP_SCREENSHOT_DIR names a folder.
+    void screenshot()
+    {
+        const QString dir = qEnvironmentVariable("RP_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("RP_SCREENSHOT_DIR not set");
+        FakePlatform fake;
+        openWith("echo '[main] Scorekeep stand-in started.'\n"
+                 "echo '[logparser] Read games.log: 1200 lines, 4 games, 311 kills.'\n"
+                 "echo '[logparser] SEVERE: Cannot read game log missing.log' >&2\n"
+                 + WaitsForGo);
+        QSignalSpy finished(runner(), &StatsRunner::runFinished);
+        runner()->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:01"), 3000);
+        QVERIFY(engineWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmEngine-running.png"))));
+        m_dir->writeFile(QStringLiteral("out/stats.htm"), "page");
+        letGo();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(engineWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmEngine-finished.png"))));
+    }
+};
+
+QTEST_MAIN(TestEngineWindow)
+#include "tst_enginewindow.moc"
