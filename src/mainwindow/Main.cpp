@@ -14,7 +14,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Edits the settings of the Scorekeep statistics engine and runs it."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Without Qt's --help-all: its window-system options cannot be read here, before
+    // the window system starts.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("folder"),
