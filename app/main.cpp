@@ -1,15 +1,50 @@
 #include "mainwindow/Main.h"
+#include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+
+#include <cstdio>
+
+namespace {
+
+void nameTheProgram()
+{
+    QCoreApplication::setOrganizationName(programinfo::organisation());
+    QCoreApplication::setApplicationName(programinfo::title());
+    QCoreApplication::setApplicationVersion(programinfo::fullVersion());
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    CommandLine line;
+    {
+        // Read before the window system is touched, so that --help and --version
+        // answer in a terminal without a display.
+        QCoreApplication reader(argc, argv);
+        nameTheProgram();
+        line = ParseCommandLine(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+    }
+    if (line.action != CommandLine::Action::Open) {
+        std::FILE *out = line.action == CommandLine::Action::Usage ? stderr : stdout;
+        std::fputs(line.text.toLocal8Bit().constData(), out);
+        return line.exitStatus();
+    }
+
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(programinfo::organisation());
-    QCoreApplication::setApplicationName(programinfo::title());
-    std::unique_ptr<frmMain> window = Main(QCoreApplication::applicationDirPath());
+    nameTheProgram();
+    // The desktop entry's name ties the window to its menu entry and dock icon.
+    QGuiApplication::setDesktopFileName(programinfo::desktopEntryName());
+    QApplication::setWindowIcon(QIcon(QPixmap(mainwindowlayout::programIcon())));
+    // Relative paths in the settings, the engine's own included, start at the program directory.
+    QDir::setCurrent(line.programDirectory);
+    std::unique_ptr<frmMain> window = Main(line.programDirectory);
     if (!window)
         return 1;
     return app.exec();

@@ -18,10 +18,17 @@ rp_need_packages() {
     fi
 }
 
-# Builds every target, or only those named.
+# Builds every target, or only those named. RP_WERROR=ON makes warnings errors;
+# RP_SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer and
+# leaves out the benchmarks. Both are off unless asked for, on every run.
 rp_build() {
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    local sanitize="${RP_SANITIZE:-OFF}" benchmarks=ON
+    [ "$sanitize" = OFF ] || benchmarks=OFF
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRP_WERROR="${RP_WERROR:-OFF}" \
+        -DRP_SANITIZE="$sanitize" -DRP_BENCHMARKS="$benchmarks" >/dev/null
     cmake --build "$BUILD" ${1:+--target "$@"} --parallel "$(nproc)"
 }
 
 RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation)
+# What the tests check the installed tree with: the desktop entry and the AppStream record.
+RP_TEST_PACKAGES=(xvfb xauth xdotool desktop-file-utils appstream)

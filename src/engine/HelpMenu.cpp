@@ -8,7 +8,9 @@
 #include "platform/ProgramInfo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window)
 {
@@ -30,7 +32,17 @@ void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openU
 
 QString HelpMenu::quickStartPath() const
 {
-    return QDir(m_window->programDirectory()).filePath(QStringLiteral("quickstart.txt"));
+    const QString name = QStringLiteral("quickstart.txt");
+    const QString inProgramDirectory = QDir(m_window->programDirectory()).filePath(name);
+    // Started on an engine folder, the guide lies beside the executable, or in the
+    // documentation folder of an installed program.
+    const QDir executableFolder(QCoreApplication::applicationDirPath());
+    for (const QString &path : {inProgramDirectory, executableFolder.filePath(name),
+                                executableFolder.filePath(QStringLiteral(RP_DOC_FROM_BIN "/") + name)}) {
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    }
+    return inProgramDirectory;
 }
 
 void HelpMenu::mnuHelpQuickStart_Click()

@@ -125,7 +125,7 @@ private slots:
         const auto &box = fake.messageBoxes.first();
         QCOMPARE(box.title, QStringLiteral("scorekeep.cfg Not Found"));
         QCOMPARE(box.text, QStringLiteral("The Scorekeep Configuration file was not found!\r\n"
-                                          "Please reinstall this software or restore a copy of scorekeep.cfg to ")
+                                          "Please reinstall this software or restore a copy of scorekeep.cfg to\r\n")
                                + QDir::toNativeSeparators(dir.path())
                                + QStringLiteral("\r\n\r\nIf you need additional help, please see SETUP.TXT."));
         QCOMPARE(box.icon, platform::MsgIcon::Critical);
