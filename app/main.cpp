@@ -42,8 +42,6 @@ int main(int argc, char *argv[])
     // The desktop entry's name ties the window to its menu entry and dock icon.
     QGuiApplication::setDesktopFileName(programinfo::desktopEntryName());
     QApplication::setWindowIcon(QIcon(QPixmap(mainwindowlayout::programIcon())));
-    // Relative paths in the settings, the engine's own included, start at the program directory.
-    QDir::setCurrent(line.programDirectory);
     std::unique_ptr<frmMain> window = Main(line.programDirectory);
     if (!window)
         return 1;

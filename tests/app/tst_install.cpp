@@ -66,6 +66,8 @@ while [ ! -f "$2/logparser.log.txt" ] || [ ! -f "$2/output/stats.html" ]; do
     sleep 0.1
 done
 sleep 0.2
+# The engine's window has the focus now; the main window takes the quit key.
+xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key ctrl+q
 wait "$pid"
 )";
