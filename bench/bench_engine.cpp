@@ -143,10 +143,13 @@ int main(int argc, char *argv[])
     writeEngine(dir.path(), "seq 1 200000 | sed 's/^/line /'\n");
     const double floodWall0 = wallSeconds();
     const double floodCpu0 = cpuSeconds();
-    const bool flooded = runOnce(window, 120000);
+    bool flooded = runOnce(window, 120000);
+    const EngineWindow *engineWindow = window.statsRunner()->engineWindow();
+    // Until the last line is in the view.
+    while (flooded && engineWindow && !engineWindow->caughtUp())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double floodCpu = cpuSeconds() - floodCpu0;
     const double floodWall = wallSeconds() - floodWall0;
-    const EngineWindow *engineWindow = window.statsRunner()->engineWindow();
     const bool kept = engineWindow
                       && engineWindow->outputView()->document()->lastBlock().text() == QLatin1String("line 200000");
     std::printf("engine printing 200,000 lines: %.2f s wall, %.0f ms CPU of the program (%.0f %% of one core)%s\n",

@@ -75,6 +75,9 @@ EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_stop, &QPushButton::clicked, this, &EngineWindow::stopClicked);
     connect(m_page, &QPushButton::clicked, this, &EngineWindow::pageClicked);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    m_showTimer.setSingleShot(true);
+    m_showTimer.setInterval(0);
+    connect(&m_showTimer, &QTimer::timeout, this, &EngineWindow::showQueuedLines);
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &EngineWindow::tick);
 }
@@ -94,8 +97,10 @@ void EngineWindow::runStarted()
 {
     m_view->clear();
     m_pending.clear();
+    m_queue.clear();
+    m_showTimer.stop();
     m_decoder.resetState();
-    m_linesShown = 0;
+    m_linesReceived = 0;
     m_dropped->hide();
     m_page->setEnabled(false);
     m_stop->setEnabled(true);
@@ -116,40 +121,60 @@ void EngineWindow::appendOutput(const QByteArray &bytes)
     m_pending += m_decoder.decode(bytes);
     const qsizetype lastBreak = m_pending.lastIndexOf(QLatin1Char('\n'));
     if (lastBreak >= 0) {
-        showLines(m_pending.left(lastBreak));
+        queueLines(m_pending.left(lastBreak));
         m_pending.remove(0, lastBreak + 1);
     }
     while (m_pending.size() > MaxLineLength) {
-        showLines(m_pending.left(MaxLineLength));
+        queueLines(m_pending.left(MaxLineLength));
         m_pending.remove(0, MaxLineLength);
     }
 }
 
-void EngineWindow::showLines(const QString &text)
+void EngineWindow::queueLines(const QString &text)
 {
     QString lines = text;
     lines.remove(QLatin1Char('\r'));
+    const QStringList received = lines.split(QLatin1Char('\n'));
+    m_linesReceived += received.size();
+    m_queue += received;
+    if (m_queue.size() > MaxLines)
+        m_queue.erase(m_queue.begin(), m_queue.end() - MaxLines);
+    if (!m_showTimer.isActive())
+        m_showTimer.start();
+}
+
+void EngineWindow::showQueuedLines()
+{
+    const qsizetype count = qMin<qsizetype>(m_queue.size(), LinesPerTurn);
+    if (count == 0)
+        return;
+    const QString lines = m_queue.mid(0, count).join(QLatin1Char('\n'));
+    m_queue.erase(m_queue.begin(), m_queue.begin() + count);
     QScrollBar *bar = m_view->verticalScrollBar();
     // The view follows the end unless the reader has scrolled up.
     const bool follow = !m_view->isVisible() || bar->value() == bar->maximum();
     m_view->appendPlainText(lines);
-    m_linesShown += lines.count(QLatin1Char('\n')) + 1;
-    if (m_linesShown > MaxLines) {
+    if (m_linesReceived > MaxLines) {
         m_dropped->setText(QStringLiteral("Older lines were dropped: the last %1 of %2 lines are shown.")
-                               .arg(QLocale().toString(MaxLines), QLocale().toString(m_linesShown)));
+                               .arg(QLocale().toString(MaxLines), QLocale().toString(m_linesReceived)));
         m_dropped->show();
     }
     if (follow)
         bar->setValue(bar->maximum());
+    if (!m_queue.isEmpty())
+        m_showTimer.start();
 }
 
 void EngineWindow::runEnded(End end, int code)
 {
     m_pending += m_decoder.decode(QByteArray());
     if (!m_pending.isEmpty()) {
-        showLines(m_pending);
+        queueLines(m_pending);
         m_pending.clear();
     }
+    // A short tail shows at once; a long one goes on arriving a few hundred lines a turn.
+    if (m_queue.size() <= LinesPerTurn)
+        showQueuedLines();
     m_ticker.stop();
     m_stop->setEnabled(false);
     const QString elapsed = elapsedText(m_clock.elapsed());

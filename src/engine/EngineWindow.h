@@ -19,6 +19,8 @@ public:
     static constexpr int MaxLines = 10000;
     // A line that never ends is shown in pieces of this many characters.
     static constexpr int MaxLineLength = 64 * 1024;
+    // Lines put into the view in one turn of the event loop.
+    static constexpr int LinesPerTurn = 500;
 
     enum class End { Exited, Signalled, Stopped };
 
@@ -27,7 +29,10 @@ public:
     // A new run: the old text goes, the clock starts, Stop is offered.
     void runStarted();
     // Bytes as the engine wrote them; only complete lines are shown until the run ends.
+    // They reach the view a few hundred lines per turn of the event loop.
     void appendOutput(const QByteArray &bytes);
+    // True when every line received so far is in the view.
+    bool caughtUp() const { return m_queue.isEmpty(); }
     // code is the exit code, or the signal number for End::Signalled.
     void runEnded(End end, int code);
     // Offered after a run that ended well.
@@ -49,7 +54,8 @@ signals:
     void pageClicked();
 
 private:
-    void showLines(const QString &text);
+    void queueLines(const QString &text);
+    void showQueuedLines();
     void tick();
 
     QPlainTextEdit *m_view;
@@ -61,7 +67,11 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     // The start of a line whose end has not arrived yet.
     QString m_pending;
-    qint64 m_linesShown = 0;
+    // Complete lines not yet in the view; never more than the view keeps, so a
+    // flood of output costs no more than the lines that will be seen.
+    QStringList m_queue;
+    QTimer m_showTimer;
+    qint64 m_linesReceived = 0;
     QElapsedTimer m_clock;
     QTimer m_ticker;
 };

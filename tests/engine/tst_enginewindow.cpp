@@ -146,6 +146,8 @@ private slots:
         clock.start();
         timer.start(20);
         QVERIFY(runToEnd(60000));
+        // The last lines may still be on their way into the view after the run ends.
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow()->caughtUp(), 10000);
         timer.stop();
         QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
 
