@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace mainwindowlayout {
 
 QString emblemPicture() { return QStringLiteral(":/emblem.jpg"); }
@@ -71,6 +73,9 @@ struct Builder {
                     const QString &toolTip = {}, const QFont &font = baseFont())
     {
         auto *edit = place(new QLineEdit(parent), name, l, t, w, h);
+        // The toolkit's default limit (32767 characters) would cut a longer value
+        // the file holds, and the next save would write it cut.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setFont(font);
         edit->setToolTip(toolTip);
         return edit;
