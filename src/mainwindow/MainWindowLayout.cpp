@@ -2,6 +2,7 @@
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/MainControls.h"
+#include "mainwindow/ShortenedTextDelegate.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -123,6 +124,7 @@ struct Builder {
     {
         auto *lst = place(new QListWidget(parent), name, l, t, w, h);
         lst->setFont(font);
+        lst->setItemDelegate(new ShortenedTextDelegate(lst));
         return lst;
     }
 
@@ -131,6 +133,7 @@ struct Builder {
     {
         auto *lvw = place(new QTreeWidget(parent), name, l, t, w, h);
         lvw->setFont(baseFont());
+        lvw->setItemDelegate(new ShortenedTextDelegate(lvw));
         lvw->setColumnCount(2);
         lvw->setHeaderLabels({first, second});
         lvw->setRootIsDecorated(false);
