@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
+#include "platform/ReplacingCopy.h"
 #include "tools/SpaceTrim.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 
 SettingsIo::SettingsIo(frmMain *window)
@@ -96,31 +96,8 @@ void SettingsIo::copyBackgroundImage()
     if (cut < 0)
         return;
     const QString target = imagesDir + QDir::separator() + image.mid(cut + 1);
-    const QFileInfo source(image);
-    if (!source.isFile())
-        return;
-    // The chosen image may already be the copy in the output folder: a copy onto
-    // itself must not destroy it.
-    const QFileInfo existing(target);
-    if (existing.exists() && existing.canonicalFilePath() == source.canonicalFilePath())
-        return;
-    QFile in(image);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return;
-        }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return;
-    }
-    out.commit();
+    if (QFileInfo(image).isFile())
+        replacingcopy::copyFile(image, target);
 }
 
 bool SettingsIo::SaveConfig(QString *error)

@@ -259,6 +259,42 @@ private slots:
             QVERIFY(!QFile::exists(copy));
         QVERIFY(os.messageBoxes.isEmpty());
     }
+
+    // A link planted where the copy goes (a shared output folder) is replaced by
+    // the copy; the file it points to keeps its bytes, and no file appears where
+    // a dangling link points.
+    void linkInTheImagesFolderIsReplaced_data()
+    {
+        QTest::addColumn<QString>("linkTo"); // in the program directory
+        QTest::newRow("another file") << "shared/index.html";
+        QTest::newRow("dangling") << "shared/nothing.html";
+        QTest::newRow("the chosen image") << "pictures/bg.jpg";
+    }
+    void linkInTheImagesFolderIsReplaced()
+    {
+        QFETCH(QString, linkTo);
+        FakePlatform os;
+        TestProgramDir dir;
+        const QByteArray picture("\xFF\xD8 picture bytes", 17);
+        dir.writeFile("pictures/bg.jpg", picture);
+        dir.writeFile("shared/index.html", "the page another program serves");
+        QVERIFY(QDir().mkpath(dir.file("out/images")));
+        QVERIFY(QFile::link(dir.file(linkTo), dir.file("out/images/bg.jpg")));
+        dir.writeConfig("[HTML]\r\n");
+        auto w = dir.openWindow(false);
+        named<QLineEdit>(w, "txtDestPath")->setText(dir.file("out"));
+        named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pictures/bg.jpg"));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+
+        QVERIFY(!QFileInfo(dir.file("out/images/bg.jpg")).isSymLink());
+        QCOMPARE(dir.readFile("out/images/bg.jpg"), picture);
+        QCOMPARE(dir.readFile("pictures/bg.jpg"), picture);
+        QCOMPARE(dir.readFile("shared/index.html"), QByteArray("the page another program serves"));
+        QVERIFY(!QFileInfo::exists(dir.file("shared/nothing.html")));
+        QCOMPARE(QDir(dir.file("out/images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"bg.jpg"});
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSettingsSave)
