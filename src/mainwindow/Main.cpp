@@ -67,7 +67,17 @@ std::unique_ptr<frmMain> Main(const QString &programDirectory)
         return nullptr;
     }
     auto window = std::make_unique<frmMain>(programDirectory);
-    window->Form_Load();
+    if (!window->Form_Load()) {
+        // Larger than any configuration, or more than the memory holds: refused whole.
+        const QString path = QDir::toNativeSeparators(ConfigStore(programDirectory).ConfigFilePath());
+        const QString text = QStringLiteral("The Scorekeep Configuration file %1 (%2 bytes) is too large to be read "
+                                            "into memory. Nothing has been changed.")
+                                 .arg(path)
+                                 .arg(QFileInfo(path).size());
+        platform::Platform::get().messageBox(nullptr, configName + QStringLiteral(" Too Large"), text,
+                                             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+        return nullptr;
+    }
     window->show();
     return window;
 }

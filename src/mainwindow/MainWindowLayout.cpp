@@ -2,6 +2,7 @@
 
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/MainControls.h"
+#include "mainwindow/ShortenedTextDelegate.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -23,6 +24,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace mainwindowlayout {
 
@@ -71,6 +74,9 @@ struct Builder {
                     const QString &toolTip = {}, const QFont &font = baseFont())
     {
         auto *edit = place(new QLineEdit(parent), name, l, t, w, h);
+        // The toolkit's default limit (32767 characters) would cut a longer value
+        // the file holds, and the next save would write it cut.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setFont(font);
         edit->setToolTip(toolTip);
         return edit;
@@ -118,6 +124,7 @@ struct Builder {
     {
         auto *lst = place(new QListWidget(parent), name, l, t, w, h);
         lst->setFont(font);
+        lst->setItemDelegate(new ShortenedTextDelegate(lst));
         return lst;
     }
 
@@ -126,6 +133,7 @@ struct Builder {
     {
         auto *lvw = place(new QTreeWidget(parent), name, l, t, w, h);
         lvw->setFont(baseFont());
+        lvw->setItemDelegate(new ShortenedTextDelegate(lvw));
         lvw->setColumnCount(2);
         lvw->setHeaderLabels({first, second});
         lvw->setRootIsDecorated(false);

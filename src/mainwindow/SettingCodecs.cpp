@@ -263,6 +263,7 @@ public:
     void load(LoadedValues &file) const override
     {
         const ListLength length = file.listLength(m_key.countKey);
+        m_list->clear(); // the file alone decides the entries, also on a reload
         if (length.factory) {
             m_list->addItems(m_key.defaults);
             return;
@@ -298,6 +299,7 @@ public:
     void load(LoadedValues &file) const override
     {
         const ListLength length = file.listLength(m_key.countKey);
+        m_rows->clear(); // the file alone decides the rows, also on a reload
         if (length.factory) {
             addFactoryRows();
             return;

@@ -9,6 +9,8 @@
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramPaths.h"
+#include "platform/ReplacingCopy.h"
+#include "tools/OptionSwitches.h"
 #include "tools/SpaceTrim.h"
 
 #include <QAction>
@@ -18,8 +20,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
+
+#include <new>
 
 SettingsIo::SettingsIo(frmMain *window)
     : QObject(window), m_window(window), m_settings(settingbindings::bind(window->controls()))
@@ -38,15 +41,41 @@ SettingsIo::SettingsIo(frmMain *window)
 
 SettingsIo::~SettingsIo() = default;
 
-void SettingsIo::LoadConfig()
+bool SettingsIo::LoadConfig()
 {
     IniDocument document;
-    m_window->store().loadDocument(document); // an unreadable file loads like an empty one
+    QString reason;
+    // An unreadable file loads like an empty one.
+    if (readDocument(document, &reason) == Reading::TooLarge)
+        return false;
+    showDocument(document);
+    return true;
+}
 
+SettingsIo::Reading SettingsIo::readDocument(IniDocument &document, QString *error) const
+{
+    const ConfigStore &store = m_window->store();
+    // Checked before reading: the read would hold the whole file in memory.
+    if (QFileInfo(store.ConfigFilePath()).size() > LargestFile) {
+        *error = QStringLiteral("The file is larger than %1 MB.").arg(LargestFile / (1024 * 1024));
+        return Reading::TooLarge;
+    }
+    try {
+        return store.loadDocument(document, error) ? Reading::Read : Reading::Unreadable;
+    } catch (const std::bad_alloc &) {
+        *error = QStringLiteral("There is not enough memory to read the file.");
+        return Reading::TooLarge;
+    }
+}
+
+void SettingsIo::showDocument(const IniDocument &document)
+{
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
+    m_window->controls().lvwUserVars->clear();
     addUserVarRows(document);
+    m_knownBytes = document.toBytes();
 }
 
 void SettingsIo::LoadUserVars()
@@ -103,32 +132,22 @@ void SettingsIo::copyBackgroundImage()
         return;
     const QString target = imagesDir + QDir::separator() + image.mid(cut + 1);
     const QString sourcePath = programpaths::resolve(programDirectory, image);
-    const QFileInfo source(sourcePath);
-    if (!source.isFile())
-        return;
-    // The chosen image may already be the copy in the output folder: a copy onto
-    // itself must not destroy it.
-    const QFileInfo existing(target);
-    if (existing.exists() && existing.canonicalFilePath() == source.canonicalFilePath())
-        return;
-    QFile in(sourcePath);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
-        if (out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return;
-        }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return;
-    }
-    out.commit();
+    if (QFileInfo(sourcePath).isFile())
+        replacingcopy::copyFile(sourcePath, target);
 }
+
+namespace {
+
+// Holds the flag of a running save while it lives.
+struct SavingFlag {
+    explicit SavingFlag(bool &flag) : flag(flag) { flag = true; }
+    ~SavingFlag() { flag = false; }
+    SavingFlag(const SavingFlag &) = delete;
+    SavingFlag &operator=(const SavingFlag &) = delete;
+    bool &flag;
+};
+
+} // namespace
 
 bool SettingsIo::SaveConfig(QString *error)
 {
@@ -139,16 +158,17 @@ bool SettingsIo::SaveConfig(QString *error)
             *error = QStringLiteral("Another save is still running.");
         return false;
     }
-    m_saving = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_saving};
-
-    const ConfigStore &store = m_window->store();
+    const SavingFlag saving(m_saving);
+    QString reason;
     IniDocument document;
-    if (!store.loadDocument(document, error))
-        return false;
+    const bool saved = readDocument(document, &reason) == Reading::Read && writeSettings(document, &reason);
+    if (!saved && error)
+        *error = reason;
+    return saved;
+}
+
+bool SettingsIo::writeSettings(IniDocument &document, QString *error)
+{
     ConfigStore::ClearConfigSections(document, [] { QCoreApplication::processEvents(); });
 
     copyBackgroundImage();
@@ -164,7 +184,29 @@ bool SettingsIo::SaveConfig(QString *error)
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
-    return store.saveDocument(document, error);
+    if (!m_window->store().saveDocument(document, error))
+        return false;
+    m_knownBytes = document.toBytes();
+    return true;
+}
+
+SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
+{
+    const QString text =
+        QStringLiteral("%1 has changed on disk since this window loaded or last saved it.\n\n"
+                       "Save Anyway writes the settings of this window over those changes.\n"
+                       "Reload loads the file into this window; the edits made in this window "
+                       "since then are dropped.\n"
+                       "Cancel writes nothing.")
+            .arg(QDir::toNativeSeparators(m_window->store().ConfigFilePath()));
+    const QStringList choices{QStringLiteral("Save Anyway"), QStringLiteral("Reload"), QStringLiteral("Cancel")};
+    const int cancel = 2;
+    switch (platform::Platform::get().choiceBox(m_window, programinfo::title(), text, platform::MsgIcon::Exclamation,
+                                                choices, cancel, cancel)) {
+    case 0: return ChangedFile::SaveAnyway;
+    case 1: return ChangedFile::Reload;
+    default: return ChangedFile::Cancel;
+    }
 }
 
 bool SettingsIo::cmdSave_Click()
@@ -172,7 +214,29 @@ bool SettingsIo::cmdSave_Click()
     if (m_saving)
         return false; // the running save writes the controls as they are after its events
     QString reason;
-    if (!SaveConfig(&reason)) {
+    bool saved = false;
+    {
+        const SavingFlag saving(m_saving);
+        IniDocument document;
+        saved = readDocument(document, &reason) == Reading::Read;
+        // A file that is gone holds no edits of another program to lose.
+        const bool onDisk = QFileInfo::exists(m_window->store().ConfigFilePath());
+        if (saved && onDisk && document.toBytes() != m_knownBytes) {
+            switch (askAboutChangedFile()) {
+            case ChangedFile::SaveAnyway:
+                break;
+            case ChangedFile::Reload:
+                showDocument(document);
+                m_window->optionSwitches()->UpdateCustomRankEnabled();
+                m_window->SetStatus(QStringLiteral("Configuration Reloaded."));
+                return false;
+            case ChangedFile::Cancel:
+                return false;
+            }
+        }
+        saved = saved && writeSettings(document, &reason);
+    }
+    if (!saved) {
         platform::Platform::get().messageBox(
             m_window, programinfo::title(),
             QStringLiteral("The settings could not be saved to %1:\n\n%2")

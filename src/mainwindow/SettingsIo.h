@@ -19,8 +19,12 @@ public:
     explicit SettingsIo(frmMain *window);
     ~SettingsIo() override;
 
-    // Fills every setting control from scorekeep.cfg.
-    void LoadConfig();
+    // The largest scorekeep.cfg the window reads, far beyond any real one.
+    static constexpr qint64 LargestFile = qint64(256) * 1024 * 1024;
+
+    // Fills every setting control from scorekeep.cfg. False, with no control
+    // changed, when the file is larger than LargestFile or does not fit in memory.
+    bool LoadConfig();
     // Appends one row to lvwUserVars per variable line of the user-variable section.
     void LoadUserVars();
 
@@ -28,7 +32,8 @@ public:
     // replaced, in which case it is still the old file, whole.
     bool SaveConfig(QString *error = nullptr);
     // The one entry point of a save; false when the save failed (the failure box
-    // has been shown) or another save is still running.
+    // has been shown), another save is still running, or the file had changed
+    // on disk and the user chose to reload it or to cancel.
     bool cmdSave_Click();
     void mnuFileSave_Click() { cmdSave_Click(); }
 
@@ -40,12 +45,24 @@ public:
     bool isSaving() const { return m_saving; }
 
 private:
+    enum class Reading { Read, Unreadable, TooLarge };
+    // scorekeep.cfg as it is on disk now; the reason when it is not Read.
+    Reading readDocument(IniDocument &document, QString *error) const;
+    // Every setting control from the document, which becomes the file the window knows.
+    void showDocument(const IniDocument &document);
     void addUserVarRows(const IniDocument &document);
     void copyBackgroundImage();
+    // The save's work on the file as read, with m_saving set.
+    bool writeSettings(IniDocument &document, QString *error);
+    enum class ChangedFile { SaveAnyway, Reload, Cancel };
+    ChangedFile askAboutChangedFile() const;
 
     frmMain *m_window;
     // Every setting with its control, in the save's order, and the same in the load's.
     std::vector<std::unique_ptr<SettingCodec>> m_settings;
     std::vector<const SettingCodec *> m_loadOrder;
     bool m_saving = false;
+    // The file's bytes as the window last loaded or saved them: a save over
+    // other bytes would drop another program's edits.
+    QByteArray m_knownBytes;
 };

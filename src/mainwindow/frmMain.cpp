@@ -96,7 +96,7 @@ void frmMain::connectWindowHandlers()
         connect(m_controls.tabMenuEntries[i], &QAction::triggered, this, viewHandlers[i]);
 }
 
-void frmMain::Form_Load()
+bool frmMain::Form_Load()
 {
     // The window system can only tell the frame of a window that exists.
     (void)winId();
@@ -128,9 +128,11 @@ void frmMain::Form_Load()
     m_controls.lblSplashVersion->setText(QStringLiteral("Version ") + versionText());
     m_controls.mnuHelpAbout->setText(QStringLiteral("About Rosterpilot..."));
 
-    m_settingsIo->LoadConfig();
+    if (!m_settingsIo->LoadConfig())
+        return false;
     m_optionSwitches->UpdateCustomRankEnabled();
     SetStatus(QStringLiteral("Ready."));
+    return true;
 }
 
 QSize frmMain::frameExtra() const

@@ -36,8 +36,9 @@ public:
     // The controls the layout built, for the modules that work on them.
     const MainControls &controls() const { return m_controls; }
 
-    // Start-up, in the design's order; call once after construction.
-    void Form_Load();
+    // Start-up, in the design's order; call once after construction. False when
+    // scorekeep.cfg is too large to be read, and the window must not open.
+    bool Form_Load();
     // Keeps the fixed size in every state but minimized.
     void Form_Resize();
     void SaveWindowSettings();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QUrl>
@@ -54,12 +55,10 @@ Platform &Platform::get()
 
 void Platform::set(Platform *platform) { g_override = platform; }
 
-MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, const QString &text,
-                                      MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer)
+namespace {
+
+void setIcon(QMessageBox &box, MsgIcon icon)
 {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(text);
     switch (icon) {
     case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -67,6 +66,17 @@ MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, con
     case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     }
+}
+
+} // namespace
+
+MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, const QString &text,
+                                      MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    setIcon(box, icon);
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(defaultAnswer == MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
@@ -78,6 +88,25 @@ MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, con
     if (buttons == MsgButtons::YesNo)
         return result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
     return MsgAnswer::Ok;
+}
+
+int DesktopPlatform::choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
+                               const QStringList &choices, int defaultChoice, int escapeChoice)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    setIcon(box, icon);
+    QList<QPushButton *> buttons;
+    for (const QString &caption : choices)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
+    if (defaultChoice >= 0 && defaultChoice < buttons.size())
+        box.setDefaultButton(buttons[defaultChoice]);
+    if (escapeChoice >= 0 && escapeChoice < buttons.size())
+        box.setEscapeButton(buttons[escapeChoice]);
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return chosen >= 0 ? int(chosen) : escapeChoice;
 }
 
 std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFileRequest &request)

@@ -9,6 +9,8 @@ class DesktopPlatform : public Platform {
 public:
     MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
                          MsgButtons buttons, MsgAnswer defaultAnswer) override;
+    int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
+                  const QStringList &choices, int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const OpenFileRequest &request) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
     int execDialog(QDialog *dialog) override;

@@ -40,6 +40,10 @@ public:
     virtual MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
                                  MsgIcon icon, MsgButtons buttons,
                                  MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
+    // A box whose buttons carry the captions given, first to last; the index of
+    // the one chosen. Closing the box in another way chooses escapeChoice.
+    virtual int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
+                          const QStringList &choices, int defaultChoice, int escapeChoice) = 0;
     // Empty on cancel.
     virtual std::optional<QString> openFile(QWidget *parent, const OpenFileRequest &request) = 0;
     // Empty on cancel.

@@ -104,6 +104,9 @@ private slots:
             QVERIFY(QFile::remove(config));
             QVERIFY(QDir().mkpath(config));
         }
+        // A file the user can no longer read reads as other bytes than the window
+        // loaded; the save is then asked for anyway.
+        os.choiceAnswers << 0;
         bool saved = true;
         {
             std::unique_ptr<Unprivileged> guard;

@@ -218,6 +218,40 @@ private slots:
         QCOMPARE(dir.readConfig(), Expected);
     }
 
+    // A value longer than a text box or a list takes by default comes back from a
+    // load and a save with the same bytes, and from the next load and save again.
+    void longValuesComeBackWhole_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // the lines before the value's key line
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("text box") << QByteArray("[Main]\r\n") << QByteArray("time_format");
+        QTest::newRow("template text box") << QByteArray("[TEMPLATES]\r\n") << QByteArray("player_template");
+        QTest::newRow("user variable") << QByteArray("[USER VARS]\r\n") << QByteArray("long");
+        QTest::newRow("list box entry") << QByteArray("[Logs]\r\nnumber_of_logs=1\r\n") << QByteArray("logpath0");
+        QTest::newRow("list view entry") << QByteArray("[KILL TABLES]\r\nhilite_levels=1\r\nhilite_level0=5\r\n")
+                                         << QByteArray("hilite_color0");
+    }
+    void longValuesComeBackWhole()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, key);
+        QByteArray value = "first";
+        while (value.size() < 40000)
+            value += " %X <td>\"q\"; a=b, " + QByteArray::number(value.size());
+        const QByteArray line = "\r\n" + key + '=' + value + "\r\n";
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig(before + key + '=' + value + "\r\n");
+        auto w = dir.openWindow(false);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains(line));
+
+        auto again = dir.openWindow(false);
+        QVERIFY(again->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains(line));
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+
     void foreignSeparatorsComeBackNative()
     {
         FakePlatform os;

@@ -1,7 +1,10 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "TestProgramDir.h"
+#include "WidgetTexts.h"
 
+#include "engine/HelpMenu.h"
+#include "engine/StatsRunner.h"
 #include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
@@ -258,6 +261,130 @@ private slots:
             QCOMPARE(dir.readFile("out/images/bg.jpg"), picture);
         else
             QVERIFY(!QFile::exists(copy));
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+
+    // A link planted where the copy goes (a shared output folder) is replaced by
+    // the copy; the file it points to keeps its bytes, and no file appears where
+    // a dangling link points.
+    void linkInTheImagesFolderIsReplaced_data()
+    {
+        QTest::addColumn<QString>("linkTo"); // in the program directory
+        QTest::newRow("another file") << "shared/index.html";
+        QTest::newRow("dangling") << "shared/nothing.html";
+        QTest::newRow("the chosen image") << "pictures/bg.jpg";
+    }
+    void linkInTheImagesFolderIsReplaced()
+    {
+        QFETCH(QString, linkTo);
+        FakePlatform os;
+        TestProgramDir dir;
+        const QByteArray picture("\xFF\xD8 picture bytes", 17);
+        dir.writeFile("pictures/bg.jpg", picture);
+        dir.writeFile("shared/index.html", "the page another program serves");
+        QVERIFY(QDir().mkpath(dir.file("out/images")));
+        QVERIFY(QFile::link(dir.file(linkTo), dir.file("out/images/bg.jpg")));
+        dir.writeConfig("[HTML]\r\n");
+        auto w = dir.openWindow(false);
+        named<QLineEdit>(w, "txtDestPath")->setText(dir.file("out"));
+        named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pictures/bg.jpg"));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+
+        QVERIFY(!QFileInfo(dir.file("out/images/bg.jpg")).isSymLink());
+        QCOMPARE(dir.readFile("out/images/bg.jpg"), picture);
+        QCOMPARE(dir.readFile("pictures/bg.jpg"), picture);
+        QCOMPARE(dir.readFile("shared/index.html"), QByteArray("the page another program serves"));
+        QVERIFY(!QFileInfo::exists(dir.file("shared/nothing.html")));
+        QCOMPARE(QDir(dir.file("out/images")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"bg.jpg"});
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+
+    // Another program edits the file between the load and a save: the save asks
+    // first, in a box naming the file, and does what the answer says.
+    void fileChangedOnDiskIsNotOverwrittenUnasked_data()
+    {
+        QTest::addColumn<int>("answer"); // index of the button chosen
+        QTest::newRow("Save Anyway") << 0;
+        QTest::newRow("Reload") << 1;
+        QTest::newRow("Cancel") << 2;
+    }
+    void fileChangedOnDiskIsNotOverwrittenUnasked()
+    {
+        QFETCH(int, answer);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Game]\r\nmin_kills=10\r\n[Logs]\r\nnumber_of_logs=1\r\nlogpath0=old.log\r\n");
+        auto w = dir.openWindow(false);
+        // The window's own saves change the file's bytes too: no question then.
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(os.choiceBoxes.isEmpty());
+
+        named<QLineEdit>(w, "txtMinKills")->setText("77"); // not saved yet
+        const QByteArray theirs = "[Game]\r\nmin_kills=20\r\n[Logs]\r\nnumber_of_logs=2\r\n"
+                                  "logpath0=a.log\r\nlogpath1=b.log\r\n[Theirs]\r\nx=1\r\n";
+        dir.writeConfig(theirs);
+        os.choiceAnswers << answer;
+        const bool saved = w->settingsIo()->cmdSave_Click();
+
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        const FakePlatform::ChoiceBoxCall &box = os.choiceBoxes[0];
+        QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
+        QCOMPARE(box.choices, (QStringList{"Save Anyway", "Reload", "Cancel"}));
+        QCOMPARE(box.escapeChoice, 2);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(dir.configPath())), qPrintable(box.text));
+        QVERIFY2(box.text.contains("dropped"), qPrintable(box.text));
+        QVERIFY(os.messageBoxes.isEmpty());
+        QCOMPARE(saved, answer == 0);
+        const QByteArray onDisk = dir.readConfig();
+        if (answer == 0) {
+            QVERIFY(onDisk.contains("\r\nmin_kills=77\r\n"));
+            QVERIFY(onDisk.contains("[Theirs]\r\nx=1\r\n"));
+            QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
+        } else {
+            QCOMPARE(onDisk, theirs);
+        }
+        QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QString(answer == 1 ? "20" : "77"));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstLogFiles")),
+                 (answer == 1 ? QStringList{"a.log", "b.log"} : QStringList{"old.log"}));
+
+        // Saved over or reloaded, the file is the window's again; cancelled, it is not.
+        os.choiceAnswers << 2;
+        w->settingsIo()->cmdSave_Click();
+        QCOMPARE(os.choiceBoxes.size(), answer == 2 ? 2 : 1);
+    }
+
+    // Create Stats and Print save first; after Reload or Cancel they stop there.
+    void commandsStopWhenTheChangedFileIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        for (const char *command : {"Create Stats", "Print"}) {
+            QTest::addRow("%s, Reload", command) << QString(command) << 1;
+            QTest::addRow("%s, Cancel", command) << QString(command) << 2;
+        }
+    }
+    void commandsStopWhenTheChangedFileIsNotSaved()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Game]\r\nmin_kills=10\r\n");
+        auto w = dir.openWindow(false);
+        dir.writeConfig("[Game]\r\nmin_kills=20\r\n");
+        os.choiceAnswers << answer;
+        if (command == "Print")
+            w->helpMenu()->mnuFilePrint_Click();
+        else
+            w->statsRunner()->cmdMakeStats_Click();
+
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(dir.readConfig(), QByteArray("[Game]\r\nmin_kills=20\r\n"));
+        QVERIFY(os.printedFiles.isEmpty());
+        QVERIFY(!w->statsRunner()->isBusy());
+        QVERIFY(w->statusText() != QStringLiteral("Generating Statistics..."));
         QVERIFY(os.messageBoxes.isEmpty());
     }
 };

@@ -3,6 +3,7 @@
 #include "TestProgramDir.h"
 
 #include "mainwindow/Main.h"
+#include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Twips.h"
@@ -134,6 +135,31 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().isEmpty()
                 || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
                                 [](QWidget *w) { return qobject_cast<frmMain *>(w); }));
+        QCOMPARE(listing(dir.path()), before);
+        QVERIFY(storedKeys().isEmpty());
+    }
+
+    // A configuration larger than the window reads is refused before it is read:
+    // a box names the file and its size, no window opens, nothing is written.
+    void configurationTooLargeIsRefused()
+    {
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ntime_format=%X\r\n");
+        const qint64 size = SettingsIo::LargestFile + 1;
+        QVERIFY(QFile(dir.configPath()).resize(size)); // sparse: no disk, no time
+        const QStringList before = listing(dir.path());
+
+        auto window = start(dir);
+        QVERIFY(!window);
+        QCOMPARE(fake.messageBoxes.size(), 1);
+        const auto &box = fake.messageBoxes.first();
+        QCOMPARE(box.icon, platform::MsgIcon::Critical);
+        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(dir.configPath())), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QString::number(size)), qPrintable(box.text));
+        QVERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                             [](QWidget *w) { return qobject_cast<frmMain *>(w) && w->isVisible(); }));
+        QCOMPARE(QFileInfo(dir.configPath()).size(), size);
         QCOMPARE(listing(dir.path()), before);
         QVERIFY(storedKeys().isEmpty());
     }

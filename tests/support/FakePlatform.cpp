@@ -17,6 +17,15 @@ MsgAnswer FakePlatform::messageBox(QWidget *, const QString &title, const QStrin
     return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
 }
 
+int FakePlatform::choiceBox(QWidget *, const QString &title, const QString &text, MsgIcon icon,
+                            const QStringList &choices, int defaultChoice, int escapeChoice)
+{
+    choiceBoxes.append({title, text, icon, choices, defaultChoice, escapeChoice});
+    if (!choiceAnswers.isEmpty())
+        return choiceAnswers.takeFirst();
+    return defaultChoice;
+}
+
 std::optional<QString> FakePlatform::openFile(QWidget *, const OpenFileRequest &request)
 {
     openFiles.append({request});

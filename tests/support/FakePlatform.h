@@ -20,6 +20,14 @@ public:
         platform::MsgButtons buttons;
         platform::MsgAnswer defaultAnswer;
     };
+    struct ChoiceBoxCall {
+        QString title;
+        QString text;
+        platform::MsgIcon icon;
+        QStringList choices;
+        int defaultChoice;
+        int escapeChoice;
+    };
     struct OpenFileCall {
         platform::OpenFileRequest request;
     };
@@ -28,8 +36,10 @@ public:
         QStringList arguments;
     };
 
-    // Scripted answers; when a queue is empty: Ok/Yes for boxes, cancel for dialogs.
+    // Scripted answers; when a queue is empty: Ok/Yes for boxes, the default
+    // button for choice boxes, cancel for dialogs.
     QList<platform::MsgAnswer> messageAnswers;
+    QList<int> choiceAnswers; // indexes into the choices
     QList<std::optional<QString>> openFileAnswers;
     QList<std::optional<QColor>> colorAnswers;
     // Runs on the shown dialog instead of a user; its return value is the result code.
@@ -44,6 +54,7 @@ public:
     QStringList driveList;
 
     QList<MessageBoxCall> messageBoxes;
+    QList<ChoiceBoxCall> choiceBoxes;
     QList<OpenFileCall> openFiles;
     QList<QColor> colorRequests;
     QList<QDialog *> dialogs;
@@ -55,6 +66,8 @@ public:
     platform::MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
                                    platform::MsgIcon icon, platform::MsgButtons buttons,
                                    platform::MsgAnswer defaultAnswer) override;
+    int choiceBox(QWidget *parent, const QString &title, const QString &text, platform::MsgIcon icon,
+                  const QStringList &choices, int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const platform::OpenFileRequest &request) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
     int execDialog(QDialog *dialog) override;

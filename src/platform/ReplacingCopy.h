@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace replacingcopy {
+
+// Puts a copy of source at target in one step: the copy is written to a new
+// file in target's folder and renamed over target, so target's name holds the
+// old file or the whole copy, never a part. A symbolic link at target is
+// replaced by the copy and the file it points to is left alone. A target that
+// is source itself stays as it is. False, with the reason, when the copy could
+// not be made; target is then unchanged.
+bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
+
+} // namespace replacingcopy
