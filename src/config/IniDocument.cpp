@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -16,6 +17,12 @@ QByteArrayView trimmed(QByteArrayView text) { return configtext::trimmedBlanks(t
 
 // Names compare in this form. QByteArray::toLower() changes ASCII letters only.
 QByteArray fold(QByteArrayView name) { return name.toByteArray().toLower(); }
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool hasCapitals(QByteArrayView name) { return std::any_of(name.begin(), name.end(), isCapital); }
+
+char lowerCase(char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; }
 
 bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -73,36 +80,35 @@ IniDocument::IniDocument() { m_blocks.emplace_back(); }
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
     IniDocument document;
-    qsizetype start = 0;
-    if (bytes.startsWith(Bom)) {
+    document.m_bytes = bytes;
+    QByteArrayView rest = document.m_bytes;
+    if (rest.startsWith(Bom)) {
         document.m_bom = Bom;
-        start = Bom.size();
+        rest = rest.sliced(Bom.size());
     }
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        const char *found = std::find_if(data + start, data + size, [](char c) { return c == '\r' || c == '\n'; });
-        const qsizetype at = found - data;
-        if (at == size) {
-            document.addLine(bytes.mid(start), End::None);
+    while (!rest.isEmpty()) {
+        const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const qsizetype at = found - rest.begin();
+        if (at == rest.size()) {
+            document.addLine(rest, End::None);
             break;
         }
         End end = End::Lf;
         qsizetype next = at + 1;
-        if (data[at] == '\r' && next < size && data[next] == '\n') {
+        if (rest[at] == '\r' && next < rest.size() && rest[next] == '\n') {
             end = End::CrLf;
             ++next;
-        } else if (data[at] == '\r') {
+        } else if (rest[at] == '\r') {
             end = End::Cr;
         }
-        document.addLine(bytes.mid(start, at - start), end);
-        start = next;
+        document.addLine(rest.first(at), end);
+        rest = rest.sliced(next);
     }
     document.indexSections();
     return document;
 }
 
-void IniDocument::addLine(QByteArray text, End end)
+void IniDocument::addLine(QByteArrayView text, End end)
 {
     QByteArrayView name;
     if (headerName(text, &name)) {
@@ -111,7 +117,7 @@ void IniDocument::addLine(QByteArray text, End end)
         block.foldedName = fold(name);
         m_blocks.push_back(std::move(block));
     }
-    m_blocks.back().lines.push_back(Line{std::move(text), end});
+    m_blocks.back().lines.push_back(Line{text, end});
 }
 
 void IniDocument::indexSections()
@@ -121,9 +127,22 @@ void IniDocument::indexSections()
         m_sections.insert(m_blocks[b].foldedName, b); // from the end, so the first of a name stays
 }
 
+QByteArrayView IniDocument::keep(QByteArray text) const
+{
+    // A QByteArray's bytes stay where they are when the vector moves it.
+    m_kept.push_back(std::move(text));
+    return m_kept.back();
+}
+
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray out = m_bom;
+    qsizetype size = m_bom.size();
+    for (const Block &block : m_blocks)
+        for (const Line &line : block.lines)
+            size += line.text.size() + endBytes(int(line.end)).size();
+    QByteArray out;
+    out.reserve(size);
+    out.append(m_bom);
     for (const Block &block : m_blocks)
         for (const Line &line : block.lines)
             out.append(line.text).append(endBytes(int(line.end)));
@@ -198,19 +217,31 @@ qsizetype IniDocument::findBlock(QByteArrayView section) const
     return b;
 }
 
+void IniDocument::addKey(const Block &block, QByteArrayView line, qsizetype at) const
+{
+    QByteArrayView name;
+    if (!keyName(line, &name))
+        return;
+    if (hasCapitals(name))
+        name = keep(name.toByteArray().toLower());
+    block.keys.insert(name, at);
+}
+
 qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
 {
     if (!block.indexed) {
         block.keys.clear();
-        QByteArrayView name;
         block.keys.reserve(qsizetype(block.lines.size()));
         // From the end, so that the first key line of a name stays.
         for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
-            if (keyName(block.lines[i].text, &name))
-                block.keys.insert(fold(name), i);
+            addKey(block, block.lines[i].text, i);
         block.indexed = true;
     }
-    return block.keys.value(fold(key), -1);
+    if (!hasCapitals(key))
+        return block.keys.value(key, -1);
+    QVarLengthArray<char, 256> folded(key.begin(), key.end());
+    std::transform(folded.begin(), folded.end(), folded.begin(), lowerCase);
+    return block.keys.value(QByteArrayView(folded.data(), folded.size()), -1);
 }
 
 QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
@@ -249,19 +280,20 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     line.replace('\r', ' ').replace('\n', ' '); // the value's line breaks
     const qsizetype b = findBlock(section);
     if (b < 0) {
-        appendSection(section, std::move(line));
+        appendSection(section, keep(std::move(line)));
         return true;
     }
     Block &block = m_blocks[b];
     const qsizetype at = findKey(block, key);
     if (at < 0) {
-        insertLine(b, std::move(line));
+        insertLine(b, keep(std::move(line)));
         return true;
     }
     Line &existing = block.lines[at];
     QByteArrayView spelled;
     keyName(existing.text, &spelled);
-    existing = Line{spelled.toByteArray() + line.sliced(key.size()), End::CrLf};
+    // The index may view the old line, which stays kept.
+    existing = Line{keep(spelled.toByteArray() + line.sliced(key.size())), End::CrLf};
     return true;
 }
 
@@ -278,7 +310,7 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
     return true;
 }
 
-void IniDocument::insertLine(qsizetype blockIndex, QByteArray text)
+void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
 {
     Block &block = m_blocks[blockIndex];
     // Only blank lines follow the new one, so no indexed key moves.
@@ -294,15 +326,14 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArray text)
         *this = fromBytes(toBytes());
         return;
     }
-    QByteArrayView key;
-    if (!block.indexed || !keyName(text, &key))
-        return;
-    const QByteArray folded = fold(key);
-    if (!block.keys.contains(folded))
-        block.keys.insert(folded, at);
+    // The key of the line may differ from the one asked for (a key holding "="),
+    // and an earlier line of its name stays the first.
+    QByteArrayView name;
+    if (block.indexed && keyName(text, &name) && findKey(block, name) < 0)
+        addKey(block, text, at);
 }
 
-void IniDocument::appendSection(QByteArrayView section, QByteArray keyLine)
+void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)
 {
     std::vector<Line> &last = m_blocks.back().lines;
     if (!last.empty() && last.back().end == End::None)
@@ -315,8 +346,8 @@ void IniDocument::appendSection(QByteArrayView section, QByteArray keyLine)
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
-    block.lines.push_back(Line{'[' + section.toByteArray() + ']', End::CrLf});
-    block.lines.push_back(Line{std::move(keyLine), End::CrLf});
+    block.lines.push_back(Line{keep('[' + section.toByteArray() + ']'), End::CrLf});
+    block.lines.push_back(Line{keyLine, End::CrLf});
     m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
     m_blocks.push_back(std::move(block));
     if (readsAsHeader)
@@ -349,7 +380,7 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
                 continue;
             const bool header = block.isSection && i == 0;
             if (header || !cleared || isComment(t))
-                kept.push_back(Line{std::move(block.lines[i].text), End::CrLf});
+                kept.push_back(Line{block.lines[i].text, End::CrLf});
         }
         if (b + 1 < m_blocks.size()) {
             kept.push_back(Line{});

@@ -82,37 +82,46 @@ public:
     {
         for (const Block &block : m_blocks)
             for (const Line &line : block.lines)
-                f(QByteArrayView(line.text));
+                f(line.text);
     }
 
 private:
-    // Folded name (ASCII lower case) -> index of the first of that name.
-    using NameIndex = QHash<QByteArray, qsizetype>;
     enum class End { CrLf, Lf, Cr, None };
+    // A line's text views the loaded bytes or a text the document keeps; neither
+    // changes nor goes while the document lives, and a copy shares them.
     struct Line {
-        QByteArray text;
+        QByteArrayView text;
         End end = End::CrLf;
     };
+    // Folded key name -> index of the first key line of that name. A name
+    // without capitals is its own folded form, so it views its line.
+    using KeyIndex = QHash<QByteArrayView, qsizetype>;
     // The lines before the first header, or one section from its header on.
     struct Block {
         bool isSection = false;
         QByteArray foldedName;
         std::vector<Line> lines; // a section's header first
-        // Key line indexes, built when first needed.
-        mutable NameIndex keys;
+        // Built when first needed.
+        mutable KeyIndex keys;
         mutable bool indexed = false;
     };
 
-    void addLine(QByteArray text, End end);
+    void addLine(QByteArrayView text, End end);
     void indexSections();
+    QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
-    void insertLine(qsizetype blockIndex, QByteArray text);
-    void appendSection(QByteArrayView section, QByteArray keyLine);
+    void addKey(const Block &block, QByteArrayView line, qsizetype at) const;
+    void insertLine(qsizetype blockIndex, QByteArrayView text);
+    void appendSection(QByteArrayView section, QByteArrayView keyLine);
 
+    QByteArray m_bytes; // as loaded
+    // Written lines and the folded names of keys with capitals. Only ever added
+    // to: lines and indexes view them.
+    mutable std::vector<QByteArray> m_kept;
     QByteArray m_bom;
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
-    NameIndex m_sections;        // blocks by name
+    QHash<QByteArray, qsizetype> m_sections; // blocks by folded name
     // A load and a save ask for many keys of one section in a row.
     mutable QByteArray m_lastSection; // as given
     mutable qsizetype m_lastBlock = -1;
