@@ -20,7 +20,15 @@ QByteArray fold(QByteArrayView name) { return name.toByteArray().toLower(); }
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 
-bool hasCapitals(QByteArrayView name) { return std::any_of(name.begin(), name.end(), isCapital); }
+bool hasCapitals(QByteArrayView name)
+{
+    for (char c : name)
+        if (isCapital(c))
+            return true;
+    return false;
+}
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 char lowerCase(char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; }
 
@@ -59,7 +67,7 @@ QByteArray lineValue(QByteArrayView line)
 
 bool isComment(QByteArrayView trimmedLine) { return trimmedLine.startsWith(';') || trimmedLine.startsWith("//"); }
 
-bool hasLineBreak(QByteArrayView text) { return text.contains('\r') || text.contains('\n'); }
+bool hasLineBreak(QByteArrayView text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
 
 // A text must never split into lines of its own.
 QByteArray withoutLineBreaks(QByteArrayView text)
@@ -87,7 +95,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         rest = rest.sliced(Bom.size());
     }
     while (!rest.isEmpty()) {
-        const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return isLineBreak(c); });
         const qsizetype at = found - rest.begin();
         if (at == rest.size()) {
             document.addLine(rest, End::None);
@@ -140,12 +148,14 @@ QByteArray IniDocument::toBytes() const
     for (const Block &block : m_blocks)
         for (const Line &line : block.lines)
             size += line.text.size() + endBytes(int(line.end)).size();
-    QByteArray out;
-    out.reserve(size);
-    out.append(m_bom);
+    QByteArray out(size, Qt::Uninitialized);
+    char *at = std::copy(m_bom.begin(), m_bom.end(), out.data());
     for (const Block &block : m_blocks)
-        for (const Line &line : block.lines)
-            out.append(line.text).append(endBytes(int(line.end)));
+        for (const Line &line : block.lines) {
+            at = std::copy(line.text.begin(), line.text.end(), at);
+            const QByteArrayView end = endBytes(int(line.end));
+            at = std::copy(end.begin(), end.end(), at);
+        }
     return out;
 }
 
@@ -217,14 +227,13 @@ qsizetype IniDocument::findBlock(QByteArrayView section) const
     return b;
 }
 
-void IniDocument::addKey(const Block &block, QByteArrayView line, qsizetype at) const
+bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
 {
-    QByteArrayView name;
-    if (!keyName(line, &name))
-        return;
-    if (hasCapitals(name))
-        name = keep(name.toByteArray().toLower());
-    block.keys.insert(name, at);
+    if (!keyName(line, name))
+        return false;
+    if (hasCapitals(*name))
+        *name = keep(name->toByteArray().toLower());
+    return true;
 }
 
 qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
@@ -232,9 +241,11 @@ qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
     if (!block.indexed) {
         block.keys.clear();
         block.keys.reserve(qsizetype(block.lines.size()));
+        QByteArrayView name;
         // From the end, so that the first key line of a name stays.
         for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
-            addKey(block, block.lines[i].text, i);
+            if (indexName(block.lines[i].text, &name))
+                block.keys.insert(name, i);
         block.indexed = true;
     }
     if (!hasCapitals(key))
@@ -274,10 +285,10 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
             *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
         return false;
     }
-    QByteArray line;
-    line.reserve(key.size() + 1 + value.size());
-    line.append(key).append('=').append(value);
-    line.replace('\r', ' ').replace('\n', ' '); // the value's line breaks
+    QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
+    char *end = std::copy(key.begin(), key.end(), line.data());
+    *end++ = '=';
+    std::replace_copy_if(value.begin(), value.end(), end, isLineBreak, ' ');
     const qsizetype b = findBlock(section);
     if (b < 0) {
         appendSection(section, keep(std::move(line)));
@@ -326,11 +337,11 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
         *this = fromBytes(toBytes());
         return;
     }
-    // The key of the line may differ from the one asked for (a key holding "="),
-    // and an earlier line of its name stays the first.
+    // The line's key may be a name already there (a key holding "="), which
+    // stays with its first line.
     QByteArrayView name;
-    if (block.indexed && keyName(text, &name) && findKey(block, name) < 0)
-        addKey(block, text, at);
+    if (block.indexed && indexName(text, &name) && !block.keys.contains(name))
+        block.keys.insert(name, at);
 }
 
 void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)

@@ -111,7 +111,8 @@ private:
     QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
-    void addKey(const Block &block, QByteArrayView line, qsizetype at) const;
+    // The folded key of a key line, or false for any other line.
+    bool indexName(QByteArrayView line, QByteArrayView *name) const;
     void insertLine(qsizetype blockIndex, QByteArrayView text);
     void appendSection(QByteArrayView section, QByteArrayView keyLine);
 
