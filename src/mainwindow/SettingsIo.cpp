@@ -57,26 +57,11 @@ void SettingsIo::LoadUserVars()
 
 void SettingsIo::addUserVarRows(const IniDocument &document)
 {
-    const QByteArray header = schema::UserVarsHeader.toLatin1();
     const QByteArray section = schema::UserVarsSection.toLatin1();
     QList<QTreeWidgetItem *> rows;
-    bool inSection = false;
-    document.forEachLine([&](QByteArrayView line) {
-        const QByteArrayView trimmed = configtext::trimmedBlanks(line);
-        const bool isHeader = trimmed.size() == header.size() && trimmed.toByteArray().toUpper() == header;
-        if (isHeader)
-            inSection = true;
-        else if (trimmed.startsWith('['))
-            inSection = false;
-        if (!inSection || isHeader || trimmed.startsWith("//") || trimmed.startsWith(';'))
-            return;
-        const qsizetype eq = trimmed.indexOf('=');
-        if (eq < 0)
-            return;
-        const QByteArrayView name = configtext::trimmedBlanks(trimmed.first(eq));
-        rows << new QTreeWidgetItem(QStringList{configtext::decode(name.toByteArray()),
-                                                configtext::decode(document.value(section, name))});
-    });
+    for (const QByteArray &name : document.keyNames(section))
+        rows << new QTreeWidgetItem(
+            QStringList{configtext::decode(name), configtext::decode(document.value(section, name))});
     m_window->controls().lvwUserVars->addTopLevelItems(rows);
 }
 
