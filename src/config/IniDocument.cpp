@@ -8,6 +8,12 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -79,6 +85,55 @@ QByteArrayView endBytes(int end)
 {
     static const QByteArrayView ends[] = {"\r\n", "\n", "\r", ""};
     return ends[end];
+}
+
+// The text the system gives for an error number, as QFile gives it.
+QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
+// QFile stops at a short write without a reason; writing the rest gives it.
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+// The file's bytes replaced and handed to the disk.
+bool replaceContent(QFile &file, QByteArrayView bytes, QString *error)
+{
+    if (!file.seek(0) || !file.resize(0) || !writeAll(file, bytes) || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    if (fsync(file.handle()) != 0) {
+        if (error)
+            *error = systemReason(errno);
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Writes the open file over with bytes; when that fails, its old bytes, held
+// in memory, are written back.
+bool writeInPlace(QFile &file, QByteArrayView bytes, QString *error)
+{
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (replaceContent(file, bytes, error))
+        return true;
+    replaceContent(file, old, nullptr);
+    return false;
 }
 
 } // namespace
@@ -181,8 +236,10 @@ bool IniDocument::load(const QString &path, QString *error)
     return true;
 }
 
-bool IniDocument::save(const QString &path, QString *error) const
+bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
 {
+    if (inPlace)
+        *inPlace = false;
     const QFileInfo info(path);
     // A read-only file stays as it is, as the profile functions leave it; the
     // rename below would otherwise replace it regardless of its mode.
@@ -190,18 +247,28 @@ bool IniDocument::save(const QString &path, QString *error) const
                           || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup
                                                      | QFileDevice::WriteOther)))) {
         if (error)
-            *error = QStringLiteral("The file is read-only.");
+            *error = QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES));
         return false;
     }
+    const QByteArray bytes = toBytes();
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
+        // A folder that refuses a temporary file may still hold a file that may
+        // be written: it is written over, which is not safe from a crash.
+        QFile existing(path);
+        if (info.isFile() && existing.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            if (!writeInPlace(existing, bytes, error))
+                return false;
+            if (inPlace)
+                *inPlace = true;
+            return true;
+        }
         if (error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeAll(file, bytes)) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

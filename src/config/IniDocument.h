@@ -57,8 +57,11 @@ public:
     // A missing file gives an empty document and true; any other read failure false.
     bool load(const QString &path, QString *error = nullptr);
     // Replaces the file in one step (temporary file in the same folder, flushed,
-    // renamed over it, permissions kept). On failure the old file stays whole.
-    bool save(const QString &path, QString *error = nullptr) const;
+    // renamed over it, permissions kept). On failure the old file stays whole
+    // and the reason is the system's. When the folder refuses the temporary
+    // file but the file may be written, the file is written over and flushed
+    // instead, and inPlace is set; should that fail, the old bytes are written back.
+    bool save(const QString &path, QString *error = nullptr, bool *inPlace = nullptr) const;
 
     QByteArray value(QByteArrayView section, QByteArrayView key, bool *found = nullptr) const;
     // False, with a reason, when the section name cannot be written.

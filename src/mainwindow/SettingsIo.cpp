@@ -108,7 +108,7 @@ void SettingsIo::copyBackgroundImage()
     out.commit();
 }
 
-bool SettingsIo::SaveConfig(QString *error)
+bool SettingsIo::SaveConfig(QString *error, bool *inPlace)
 {
     // The clearing lets the window process events, so Save, Create Stats or
     // Print may start another save: only one rewrite runs at a time.
@@ -142,7 +142,7 @@ bool SettingsIo::SaveConfig(QString *error)
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
-    return store.saveDocument(document, error);
+    return store.saveDocument(document, error, inPlace);
 }
 
 bool SettingsIo::cmdSave_Click()
@@ -150,7 +150,8 @@ bool SettingsIo::cmdSave_Click()
     if (m_saving)
         return false; // the running save writes the controls as they are after its events
     QString reason;
-    if (!SaveConfig(&reason)) {
+    bool inPlace = false;
+    if (!SaveConfig(&reason, &inPlace)) {
         platform::Platform::get().messageBox(
             m_window, programinfo::title(),
             QStringLiteral("The settings could not be saved to %1:\n\n%2")
@@ -158,7 +159,9 @@ bool SettingsIo::cmdSave_Click()
             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    m_window->SetStatus(QStringLiteral("Configuration Saved."));
+    m_window->SetStatus(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                                 "a safe replace).")
+                                : QStringLiteral("Configuration Saved."));
     return true;
 }
 

@@ -25,8 +25,9 @@ public:
     void LoadUserVars();
 
     // Writes every setting back; false (with the reason) when the file was not
-    // replaced, in which case it is still the old file, whole.
-    bool SaveConfig(QString *error = nullptr);
+    // replaced, in which case it is still the old file, whole. inPlace tells a
+    // save that wrote the file over because its folder refused a safe replace.
+    bool SaveConfig(QString *error = nullptr, bool *inPlace = nullptr);
     // The one entry point of a save; false when the save failed (the failure box
     // has been shown) or another save is still running.
     bool cmdSave_Click();
