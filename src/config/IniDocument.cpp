@@ -222,8 +222,9 @@ bool IniDocument::load(const QString &path, QString *error)
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
+        // Qt words a folder in its own way.
         if (error)
-            *error = file.errorString();
+            *error = QFileInfo(path).isDir() ? systemReason(EISDIR) : file.errorString();
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -248,6 +249,11 @@ bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
                                                      | QFileDevice::WriteOther)))) {
         if (error)
             *error = QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES));
+        return false;
+    }
+    if (info.isDir()) {
+        if (error)
+            *error = systemReason(EISDIR);
         return false;
     }
     const QByteArray bytes = toBytes();
