@@ -73,7 +73,13 @@ QByteArray lineValue(QByteArrayView line)
 
 bool isComment(QByteArrayView trimmedLine) { return trimmedLine.startsWith(';') || trimmedLine.startsWith("//"); }
 
-bool hasLineBreak(QByteArrayView text) { return std::any_of(text.begin(), text.end(), isLineBreak); }
+bool hasLineBreak(QByteArrayView text)
+{
+    for (char c : text)
+        if (isLineBreak(c))
+            return true;
+    return false;
+}
 
 // A text must never split into lines of its own.
 QByteArray withoutLineBreaks(QByteArrayView text)
@@ -361,7 +367,7 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
     char *end = std::copy(key.begin(), key.end(), line.data());
     *end++ = '=';
-    std::replace_copy_if(value.begin(), value.end(), end, isLineBreak, ' ');
+    std::replace_copy_if(value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
     const qsizetype b = findBlock(section);
     if (b < 0) {
         appendSection(section, keep(std::move(line)));
