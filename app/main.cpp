@@ -10,6 +10,10 @@
 
 #include <cstdio>
 
+#ifndef Q_OS_WIN
+#include <csignal>
+#endif
+
 namespace {
 
 void nameTheProgram()
@@ -23,6 +27,11 @@ void nameTheProgram()
 
 int main(int argc, char *argv[])
 {
+#ifndef Q_OS_WIN
+    // A write past the file-size limit then fails with its error, and the save
+    // says so, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     CommandLine line;
     {
         // Read before the window system is touched, so that --help and --version

@@ -69,7 +69,6 @@ const QList<Key> &keys();
 const QList<const Key *> &loadOrder();
 
 inline const QString UserVarsSection = QStringLiteral("USER VARS");
-inline const QString UserVarsHeader = QStringLiteral("[USER VARS]");
 
 // ".\templates"-style defaults with the separator of this system.
 QString nativePath(const QString &path);

@@ -73,7 +73,7 @@ bool ConfigStore::loadDocument(IniDocument &document, QString *error) const
     return document.load(ConfigFilePath(), error);
 }
 
-bool ConfigStore::saveDocument(const IniDocument &document, QString *error) const
+bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool *inPlace) const
 {
-    return document.save(ConfigFilePath(), error);
+    return document.save(ConfigFilePath(), error, inPlace);
 }

@@ -35,8 +35,9 @@ public:
 
     // Loads the whole file once into a document.
     bool loadDocument(IniDocument &document, QString *error = nullptr) const;
-    // Replaces the file with the document in one step.
-    bool saveDocument(const IniDocument &document, QString *error = nullptr) const;
+    // Replaces the file with the document in one step, or writes it in place,
+    // as IniDocument::save() does.
+    bool saveDocument(const IniDocument &document, QString *error = nullptr, bool *inPlace = nullptr) const;
 
 private:
     QString m_programDirectory;

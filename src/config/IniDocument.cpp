@@ -5,8 +5,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -16,6 +23,20 @@ QByteArrayView trimmed(QByteArrayView text) { return configtext::trimmedBlanks(t
 
 // Names compare in this form. QByteArray::toLower() changes ASCII letters only.
 QByteArray fold(QByteArrayView name) { return name.toByteArray().toLower(); }
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+bool hasCapitals(QByteArrayView name)
+{
+    for (char c : name)
+        if (isCapital(c))
+            return true;
+    return false;
+}
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+char lowerCase(char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; }
 
 bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -52,7 +73,13 @@ QByteArray lineValue(QByteArrayView line)
 
 bool isComment(QByteArrayView trimmedLine) { return trimmedLine.startsWith(';') || trimmedLine.startsWith("//"); }
 
-bool hasLineBreak(QByteArrayView text) { return text.contains('\r') || text.contains('\n'); }
+bool hasLineBreak(QByteArrayView text)
+{
+    for (char c : text)
+        if (isLineBreak(c))
+            return true;
+    return false;
+}
 
 // A text must never split into lines of its own.
 QByteArray withoutLineBreaks(QByteArrayView text)
@@ -66,6 +93,55 @@ QByteArrayView endBytes(int end)
     return ends[end];
 }
 
+// The text the system gives for an error number, as QFile gives it.
+QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
+// QFile stops at a short write without a reason; writing the rest gives it.
+bool writeAll(QFileDevice &file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 written = file.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
+}
+
+// The file's bytes replaced and handed to the disk.
+bool replaceContent(QFile &file, QByteArrayView bytes, QString *error)
+{
+    if (!file.seek(0) || !file.resize(0) || !writeAll(file, bytes) || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    if (fsync(file.handle()) != 0) {
+        if (error)
+            *error = systemReason(errno);
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Writes the open file over with bytes; when that fails, its old bytes, held
+// in memory, are written back.
+bool writeInPlace(QFile &file, QByteArrayView bytes, QString *error)
+{
+    const QByteArray old = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (replaceContent(file, bytes, error))
+        return true;
+    replaceContent(file, old, nullptr);
+    return false;
+}
+
 } // namespace
 
 IniDocument::IniDocument() { m_blocks.emplace_back(); }
@@ -73,36 +149,35 @@ IniDocument::IniDocument() { m_blocks.emplace_back(); }
 IniDocument IniDocument::fromBytes(const QByteArray &bytes)
 {
     IniDocument document;
-    qsizetype start = 0;
-    if (bytes.startsWith(Bom)) {
+    document.m_bytes = bytes;
+    QByteArrayView rest = document.m_bytes;
+    if (rest.startsWith(Bom)) {
         document.m_bom = Bom;
-        start = Bom.size();
+        rest = rest.sliced(Bom.size());
     }
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        const char *found = std::find_if(data + start, data + size, [](char c) { return c == '\r' || c == '\n'; });
-        const qsizetype at = found - data;
-        if (at == size) {
-            document.addLine(bytes.mid(start), End::None);
+    while (!rest.isEmpty()) {
+        const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return isLineBreak(c); });
+        const qsizetype at = found - rest.begin();
+        if (at == rest.size()) {
+            document.addLine(rest, End::None);
             break;
         }
         End end = End::Lf;
         qsizetype next = at + 1;
-        if (data[at] == '\r' && next < size && data[next] == '\n') {
+        if (rest[at] == '\r' && next < rest.size() && rest[next] == '\n') {
             end = End::CrLf;
             ++next;
-        } else if (data[at] == '\r') {
+        } else if (rest[at] == '\r') {
             end = End::Cr;
         }
-        document.addLine(bytes.mid(start, at - start), end);
-        start = next;
+        document.addLine(rest.first(at), end);
+        rest = rest.sliced(next);
     }
     document.indexSections();
     return document;
 }
 
-void IniDocument::addLine(QByteArray text, End end)
+void IniDocument::addLine(QByteArrayView text, End end)
 {
     QByteArrayView name;
     if (headerName(text, &name)) {
@@ -111,7 +186,7 @@ void IniDocument::addLine(QByteArray text, End end)
         block.foldedName = fold(name);
         m_blocks.push_back(std::move(block));
     }
-    m_blocks.back().lines.push_back(Line{std::move(text), end});
+    m_blocks.back().lines.push_back(Line{text, end});
 }
 
 void IniDocument::indexSections()
@@ -121,12 +196,27 @@ void IniDocument::indexSections()
         m_sections.insert(m_blocks[b].foldedName, b); // from the end, so the first of a name stays
 }
 
+QByteArrayView IniDocument::keep(QByteArray text) const
+{
+    // A QByteArray's bytes stay where they are when the vector moves it.
+    m_kept.push_back(std::move(text));
+    return m_kept.back();
+}
+
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray out = m_bom;
+    qsizetype size = m_bom.size();
     for (const Block &block : m_blocks)
         for (const Line &line : block.lines)
-            out.append(line.text).append(endBytes(int(line.end)));
+            size += line.text.size() + endBytes(int(line.end)).size();
+    QByteArray out(size, Qt::Uninitialized);
+    char *at = std::copy(m_bom.begin(), m_bom.end(), out.data());
+    for (const Block &block : m_blocks)
+        for (const Line &line : block.lines) {
+            at = std::copy(line.text.begin(), line.text.end(), at);
+            const QByteArrayView end = endBytes(int(line.end));
+            at = std::copy(end.begin(), end.end(), at);
+        }
     return out;
 }
 
@@ -138,8 +228,9 @@ bool IniDocument::load(const QString &path, QString *error)
         return true;
     }
     if (!file.open(QIODevice::ReadOnly)) {
+        // Qt words a folder in its own way.
         if (error)
-            *error = file.errorString();
+            *error = QFileInfo(path).isDir() ? systemReason(EISDIR) : file.errorString();
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -152,8 +243,10 @@ bool IniDocument::load(const QString &path, QString *error)
     return true;
 }
 
-bool IniDocument::save(const QString &path, QString *error) const
+bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
 {
+    if (inPlace)
+        *inPlace = false;
     const QFileInfo info(path);
     // A read-only file stays as it is, as the profile functions leave it; the
     // rename below would otherwise replace it regardless of its mode.
@@ -161,18 +254,33 @@ bool IniDocument::save(const QString &path, QString *error) const
                           || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup
                                                      | QFileDevice::WriteOther)))) {
         if (error)
-            *error = QStringLiteral("The file is read-only.");
+            *error = QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES));
         return false;
     }
+    if (info.isDir()) {
+        if (error)
+            *error = systemReason(EISDIR);
+        return false;
+    }
+    const QByteArray bytes = toBytes();
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
+        // A folder that refuses a temporary file may still hold a file that may
+        // be written: it is written over, which is not safe from a crash.
+        QFile existing(path);
+        if (info.isFile() && existing.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            if (!writeInPlace(existing, bytes, error))
+                return false;
+            if (inPlace)
+                *inPlace = true;
+            return true;
+        }
         if (error)
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
+    if (!writeAll(file, bytes)) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
@@ -198,19 +306,32 @@ qsizetype IniDocument::findBlock(QByteArrayView section) const
     return b;
 }
 
+bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
+{
+    if (!keyName(line, name))
+        return false;
+    if (hasCapitals(*name))
+        *name = keep(name->toByteArray().toLower());
+    return true;
+}
+
 qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
 {
     if (!block.indexed) {
         block.keys.clear();
-        QByteArrayView name;
         block.keys.reserve(qsizetype(block.lines.size()));
+        QByteArrayView name;
         // From the end, so that the first key line of a name stays.
         for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
-            if (keyName(block.lines[i].text, &name))
-                block.keys.insert(fold(name), i);
+            if (indexName(block.lines[i].text, &name))
+                block.keys.insert(name, i);
         block.indexed = true;
     }
-    return block.keys.value(fold(key), -1);
+    if (!hasCapitals(key))
+        return block.keys.value(key, -1);
+    QVarLengthArray<char, 256> folded(key.begin(), key.end());
+    std::transform(folded.begin(), folded.end(), folded.begin(), lowerCase);
+    return block.keys.value(QByteArrayView(folded.data(), folded.size()), -1);
 }
 
 QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
@@ -243,25 +364,26 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
             *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
         return false;
     }
-    QByteArray line;
-    line.reserve(key.size() + 1 + value.size());
-    line.append(key).append('=').append(value);
-    line.replace('\r', ' ').replace('\n', ' '); // the value's line breaks
+    QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
+    char *end = std::copy(key.begin(), key.end(), line.data());
+    *end++ = '=';
+    std::replace_copy_if(value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
     const qsizetype b = findBlock(section);
     if (b < 0) {
-        appendSection(section, std::move(line));
+        appendSection(section, keep(std::move(line)));
         return true;
     }
     Block &block = m_blocks[b];
     const qsizetype at = findKey(block, key);
     if (at < 0) {
-        insertLine(b, std::move(line));
+        insertLine(b, keep(std::move(line)));
         return true;
     }
     Line &existing = block.lines[at];
     QByteArrayView spelled;
     keyName(existing.text, &spelled);
-    existing = Line{spelled.toByteArray() + line.sliced(key.size()), End::CrLf};
+    // The index may view the old line, which stays kept.
+    existing = Line{keep(spelled.toByteArray() + line.sliced(key.size())), End::CrLf};
     return true;
 }
 
@@ -278,7 +400,7 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
     return true;
 }
 
-void IniDocument::insertLine(qsizetype blockIndex, QByteArray text)
+void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
 {
     Block &block = m_blocks[blockIndex];
     // Only blank lines follow the new one, so no indexed key moves.
@@ -294,15 +416,14 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArray text)
         *this = fromBytes(toBytes());
         return;
     }
-    QByteArrayView key;
-    if (!block.indexed || !keyName(text, &key))
-        return;
-    const QByteArray folded = fold(key);
-    if (!block.keys.contains(folded))
-        block.keys.insert(folded, at);
+    // The line's key may be a name already there (a key holding "="), which
+    // stays with its first line.
+    QByteArrayView name;
+    if (block.indexed && indexName(text, &name) && !block.keys.contains(name))
+        block.keys.insert(name, at);
 }
 
-void IniDocument::appendSection(QByteArrayView section, QByteArray keyLine)
+void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)
 {
     std::vector<Line> &last = m_blocks.back().lines;
     if (!last.empty() && last.back().end == End::None)
@@ -315,8 +436,8 @@ void IniDocument::appendSection(QByteArrayView section, QByteArray keyLine)
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
-    block.lines.push_back(Line{'[' + section.toByteArray() + ']', End::CrLf});
-    block.lines.push_back(Line{std::move(keyLine), End::CrLf});
+    block.lines.push_back(Line{keep('[' + section.toByteArray() + ']'), End::CrLf});
+    block.lines.push_back(Line{keyLine, End::CrLf});
     m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
     m_blocks.push_back(std::move(block));
     if (readsAsHeader)
@@ -349,7 +470,7 @@ void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
                 continue;
             const bool header = block.isSection && i == 0;
             if (header || !cleared || isComment(t))
-                kept.push_back(Line{std::move(block.lines[i].text), End::CrLf});
+                kept.push_back(Line{block.lines[i].text, End::CrLf});
         }
         if (b + 1 < m_blocks.size()) {
             kept.push_back(Line{});

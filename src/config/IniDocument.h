@@ -57,8 +57,11 @@ public:
     // A missing file gives an empty document and true; any other read failure false.
     bool load(const QString &path, QString *error = nullptr);
     // Replaces the file in one step (temporary file in the same folder, flushed,
-    // renamed over it, permissions kept). On failure the old file stays whole.
-    bool save(const QString &path, QString *error = nullptr) const;
+    // renamed over it, permissions kept). On failure the old file stays whole
+    // and the reason is the system's. When the folder refuses the temporary
+    // file but the file may be written, the file is written over and flushed
+    // instead, and inPlace is set; should that fail, the old bytes are written back.
+    bool save(const QString &path, QString *error = nullptr, bool *inPlace = nullptr) const;
 
     QByteArray value(QByteArrayView section, QByteArrayView key, bool *found = nullptr) const;
     // False, with a reason, when the section name cannot be written.
@@ -82,37 +85,47 @@ public:
     {
         for (const Block &block : m_blocks)
             for (const Line &line : block.lines)
-                f(QByteArrayView(line.text));
+                f(line.text);
     }
 
 private:
-    // Folded name (ASCII lower case) -> index of the first of that name.
-    using NameIndex = QHash<QByteArray, qsizetype>;
     enum class End { CrLf, Lf, Cr, None };
+    // A line's text views the loaded bytes or a text the document keeps; neither
+    // changes nor goes while the document lives, and a copy shares them.
     struct Line {
-        QByteArray text;
+        QByteArrayView text;
         End end = End::CrLf;
     };
+    // Folded key name -> index of the first key line of that name. A name
+    // without capitals is its own folded form, so it views its line.
+    using KeyIndex = QHash<QByteArrayView, qsizetype>;
     // The lines before the first header, or one section from its header on.
     struct Block {
         bool isSection = false;
         QByteArray foldedName;
         std::vector<Line> lines; // a section's header first
-        // Key line indexes, built when first needed.
-        mutable NameIndex keys;
+        // Built when first needed.
+        mutable KeyIndex keys;
         mutable bool indexed = false;
     };
 
-    void addLine(QByteArray text, End end);
+    void addLine(QByteArrayView text, End end);
     void indexSections();
+    QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
-    void insertLine(qsizetype blockIndex, QByteArray text);
-    void appendSection(QByteArrayView section, QByteArray keyLine);
+    // The folded key of a key line, or false for any other line.
+    bool indexName(QByteArrayView line, QByteArrayView *name) const;
+    void insertLine(qsizetype blockIndex, QByteArrayView text);
+    void appendSection(QByteArrayView section, QByteArrayView keyLine);
 
+    QByteArray m_bytes; // as loaded
+    // Written lines and the folded names of keys with capitals. Only ever added
+    // to: lines and indexes view them.
+    mutable std::vector<QByteArray> m_kept;
     QByteArray m_bom;
     std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
-    NameIndex m_sections;        // blocks by name
+    QHash<QByteArray, qsizetype> m_sections; // blocks by folded name
     // A load and a save ask for many keys of one section in a row.
     mutable QByteArray m_lastSection; // as given
     mutable qsizetype m_lastBlock = -1;

@@ -87,26 +87,11 @@ void SettingsIo::LoadUserVars()
 
 void SettingsIo::addUserVarRows(const IniDocument &document)
 {
-    const QByteArray header = schema::UserVarsHeader.toLatin1();
     const QByteArray section = schema::UserVarsSection.toLatin1();
     QList<QTreeWidgetItem *> rows;
-    bool inSection = false;
-    document.forEachLine([&](QByteArrayView line) {
-        const QByteArrayView trimmed = configtext::trimmedBlanks(line);
-        const bool isHeader = trimmed.size() == header.size() && trimmed.toByteArray().toUpper() == header;
-        if (isHeader)
-            inSection = true;
-        else if (trimmed.startsWith('['))
-            inSection = false;
-        if (!inSection || isHeader || trimmed.startsWith("//") || trimmed.startsWith(';'))
-            return;
-        const qsizetype eq = trimmed.indexOf('=');
-        if (eq < 0)
-            return;
-        const QByteArrayView name = configtext::trimmedBlanks(trimmed.first(eq));
-        rows << new QTreeWidgetItem(QStringList{configtext::decode(name.toByteArray()),
-                                                configtext::decode(document.value(section, name))});
-    });
+    for (const QByteArray &name : document.keyNames(section))
+        rows << new QTreeWidgetItem(
+            QStringList{configtext::decode(name), configtext::decode(document.value(section, name))});
     m_window->controls().lvwUserVars->addTopLevelItems(rows);
 }
 
@@ -149,7 +134,7 @@ struct SavingFlag {
 
 } // namespace
 
-bool SettingsIo::SaveConfig(QString *error)
+bool SettingsIo::SaveConfig(QString *error, bool *inPlace)
 {
     // The clearing lets the window process events, so Save, Create Stats or
     // Print may start another save: only one rewrite runs at a time.
@@ -161,13 +146,13 @@ bool SettingsIo::SaveConfig(QString *error)
     const SavingFlag saving(m_saving);
     QString reason;
     IniDocument document;
-    const bool saved = readDocument(document, &reason) == Reading::Read && writeSettings(document, &reason);
+    const bool saved = readDocument(document, &reason) == Reading::Read && writeSettings(document, &reason, inPlace);
     if (!saved && error)
         *error = reason;
     return saved;
 }
 
-bool SettingsIo::writeSettings(IniDocument &document, QString *error)
+bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPlace)
 {
     ConfigStore::ClearConfigSections(document, [] { QCoreApplication::processEvents(); });
 
@@ -184,7 +169,7 @@ bool SettingsIo::writeSettings(IniDocument &document, QString *error)
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
-    if (!m_window->store().saveDocument(document, error))
+    if (!m_window->store().saveDocument(document, error, inPlace))
         return false;
     m_knownBytes = document.toBytes();
     return true;
@@ -215,6 +200,7 @@ bool SettingsIo::cmdSave_Click()
         return false; // the running save writes the controls as they are after its events
     QString reason;
     bool saved = false;
+    bool inPlace = false;
     {
         const SavingFlag saving(m_saving);
         IniDocument document;
@@ -234,7 +220,7 @@ bool SettingsIo::cmdSave_Click()
                 return false;
             }
         }
-        saved = saved && writeSettings(document, &reason);
+        saved = saved && writeSettings(document, &reason, &inPlace);
     }
     if (!saved) {
         platform::Platform::get().messageBox(
@@ -244,7 +230,9 @@ bool SettingsIo::cmdSave_Click()
             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    m_window->SetStatus(QStringLiteral("Configuration Saved."));
+    m_window->SetStatus(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                                 "a safe replace).")
+                                : QStringLiteral("Configuration Saved."));
     return true;
 }
 

@@ -29,8 +29,9 @@ public:
     void LoadUserVars();
 
     // Writes every setting back; false (with the reason) when the file was not
-    // replaced, in which case it is still the old file, whole.
-    bool SaveConfig(QString *error = nullptr);
+    // replaced, in which case it is still the old file, whole. inPlace tells a
+    // save that wrote the file over because its folder refused a safe replace.
+    bool SaveConfig(QString *error = nullptr, bool *inPlace = nullptr);
     // The one entry point of a save; false when the save failed (the failure box
     // has been shown), another save is still running, or the file had changed
     // on disk and the user chose to reload it or to cancel.
@@ -53,7 +54,7 @@ private:
     void addUserVarRows(const IniDocument &document);
     void copyBackgroundImage();
     // The save's work on the file as read, with m_saving set.
-    bool writeSettings(IniDocument &document, QString *error);
+    bool writeSettings(IniDocument &document, QString *error, bool *inPlace);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile() const;
 

@@ -143,11 +143,73 @@ private slots:
 
         QVERIFY(!ok);
         QVERIFY2(!error.isEmpty(), "the failure names its reason");
+        // The system's own words for it.
+        const QHash<QString, QString> reasons = {{"read-only file", "Permission denied"},
+                                                 {"read-only folder", "Permission denied"},
+                                                 {"missing folder", "No such file or directory"},
+                                                 {"disk full", "File too large"}};
+        QVERIFY2(error.contains(reasons.value(kind)), qPrintable(error));
         if (kind == "missing folder") {
             QVERIFY(!QFile::exists(store.ConfigFilePath()));
         } else {
             QCOMPARE(readFileBytes(store.ConfigFilePath()), old);
             QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+        }
+    }
+
+    // A folder that refuses a temporary file, holding a file that may be
+    // written (a root-owned folder on a shared server): the file is written
+    // over; should that fail, its old bytes are back and the system names why.
+    void writableFileInAnUnwritableFolder_data()
+    {
+        QTest::addColumn<qint64>("sizeLimit"); // 0 for none
+        QTest::newRow("written in place") << qint64(0);
+        QTest::newRow("past the file-size limit") << qint64(1024);
+    }
+    void writableFileInAnUnwritableFolder()
+    {
+        QFETCH(qint64, sizeLimit);
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        const QByteArray old = "[Main]\r\nk=1\r\n; keep\r\n[Mine]\r\nx=1\r\n";
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), old));
+        // The unprivileged user keeps the test's group, so the group's bits are the ones that count.
+        const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(store.ConfigFilePath(), readWrite));
+        QVERIFY(QFile::setPermissions(dir.path(), readEnter));
+        IniDocument document = IniDocument::fromBytes(old);
+        document.setValue("Main", "k", QByteArray(4096, 'x'));
+
+        QString error;
+        bool inPlace = false;
+        bool ok = false;
+        {
+            auto guard = std::make_unique<Unprivileged>(dir.path());
+            if (!guard->effective()) {
+                guard.reset();
+                restoreOwnerAccess(dir.path());
+                QSKIP("root without the right to act as another user passes every permission check");
+            }
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit > 0)
+                limit.emplace(sizeLimit);
+            ok = store.saveDocument(document, &error, &inPlace);
+        }
+        restoreOwnerAccess(dir.path());
+
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+        if (sizeLimit == 0) {
+            QVERIFY2(ok, qPrintable(error));
+            QVERIFY(inPlace);
+            QCOMPARE(readFileBytes(store.ConfigFilePath()), document.toBytes());
+        } else {
+            QVERIFY(!ok);
+            QVERIFY(!inPlace);
+            QCOMPARE(error, QStringLiteral("File too large"));
+            QCOMPARE(readFileBytes(store.ConfigFilePath()), old);
         }
     }
 

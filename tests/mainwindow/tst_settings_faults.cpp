@@ -26,6 +26,17 @@ namespace {
 
 const char *const ChildMode = "RP_SAVING_CHILD"; // program directory of a child that saves until killed
 
+// The folder refuses new files while the file itself may be written, as the
+// unprivileged user sees them (it keeps the test's group, whose bits count).
+bool makeFolderReadOnlyAndFileWritable(const QString &folder, const QString &file)
+{
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return QFile::setPermissions(file, readWrite) && QFile::setPermissions(folder, readEnter);
+}
+
 QByteArray bigFile(int variables)
 {
     QByteArray file = "[Main]\r\nuse_db=0\r\n[Mine]\r\nkeep=this, \"line\"\r\n[USER VARS]\r\n";
@@ -72,21 +83,27 @@ private slots:
     void failedSaveIsNeverReportedAsSaved_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("read-only file") << "read-only file";
-        QTest::newRow("read-only folder") << "read-only folder";
-        QTest::newRow("disk full") << "disk full";
-        QTest::newRow("folder vanished") << "folder vanished";
-        QTest::newRow("file is a folder") << "file is a folder";
+        QTest::addColumn<QString>("reason"); // the system's words in the box
+        QTest::newRow("read-only file") << "read-only file" << "Permission denied";
+        QTest::newRow("read-only folder") << "read-only folder" << "Permission denied";
+        QTest::newRow("disk full") << "disk full" << "File too large";
+        QTest::newRow("folder vanished") << "folder vanished" << "No such file or directory";
+        QTest::newRow("file is a folder") << "file is a folder" << "Is a directory";
+        // Written in place, which fails: the old bytes go back.
+        QTest::newRow("writable file in a read-only folder, disk full")
+            << "writable file in a read-only folder, disk full" << "File too large";
     }
     void failedSaveIsNeverReportedAsSaved()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         FakePlatform os;
         QTemporaryDir outer;
         const QString programDir = outer.filePath("program");
         QVERIFY(QDir().mkpath(programDir));
         const QString config = programDir + "/scorekeep.cfg";
-        const QByteArray old = bigFile(kind == "disk full" ? 4000 : 3);
+        const bool diskFullKind = kind.endsWith("disk full");
+        const QByteArray old = bigFile(diskFullKind ? 4000 : 3);
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
         w.Form_Load();
@@ -98,6 +115,8 @@ private slots:
         if (kind == "read-only folder")
             QVERIFY(QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                           | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        if (kind.startsWith("writable file in a read-only folder"))
+            QVERIFY(makeFolderReadOnlyAndFileWritable(programDir, config));
         if (kind == "folder vanished")
             QVERIFY(QDir(programDir).removeRecursively());
         if (kind == "file is a folder") {
@@ -110,7 +129,7 @@ private slots:
         bool saved = true;
         {
             std::unique_ptr<Unprivileged> guard;
-            if (kind == "read-only folder")
+            if (kind.contains("read-only folder"))
                 guard = std::make_unique<Unprivileged>(outer.path());
             if (guard && !guard->effective()) {
                 guard.reset();
@@ -118,7 +137,7 @@ private slots:
                 QSKIP("root without the right to act as another user passes every permission check");
             }
             std::optional<FileSizeLimit> diskFull;
-            if (kind == "disk full")
+            if (diskFullKind)
                 diskFull.emplace(old.size() + 100); // the old file fits, the new one does not
             saved = w.settingsIo()->cmdSave_Click();
         }
@@ -131,10 +150,51 @@ private slots:
         QCOMPARE(os.messageBoxes[0].buttons, platform::MsgButtons::Ok);
         QVERIFY2(os.messageBoxes[0].text.contains(QDir::toNativeSeparators(config)), qPrintable(os.messageBoxes[0].text));
         QVERIFY2(!os.messageBoxes[0].text.trimmed().endsWith(':'), "the reason is given");
+        QVERIFY2(os.messageBoxes[0].text.contains(reason), qPrintable(os.messageBoxes[0].text));
         if (kind == "folder vanished" || kind == "file is a folder")
             return;
         QCOMPARE(readFileBytes(config), old);
         QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+    }
+
+    // A folder that refuses a temporary file, holding a file that may be
+    // written: the save writes the file over and says once that it could not
+    // replace it safely.
+    void writableFileInAReadOnlyFolderIsWrittenInPlace()
+    {
+        FakePlatform os;
+        QTemporaryDir outer;
+        const QString programDir = outer.filePath("program");
+        QVERIFY(QDir().mkpath(programDir));
+        const QString config = programDir + "/scorekeep.cfg";
+        QVERIFY(writeFileBytes(config, bigFile(3)));
+        frmMain w(programDir);
+        w.Form_Load();
+        named<QLineEdit>(&w, "txtMinKills")->setText("99");
+        QVERIFY(makeFolderReadOnlyAndFileWritable(programDir, config));
+        bool saved = false;
+        {
+            auto guard = std::make_unique<Unprivileged>(outer.path());
+            if (!guard->effective()) {
+                guard.reset();
+                restoreOwnerAccess(programDir);
+                QSKIP("root without the right to act as another user passes every permission check");
+            }
+            saved = w.settingsIo()->cmdSave_Click();
+        }
+        restoreOwnerAccess(programDir);
+
+        QVERIFY(saved);
+        QVERIFY(os.messageBoxes.isEmpty());
+        QCOMPARE(w.statusText(),
+                 QStringLiteral("Configuration Saved (written in place: the folder does not allow a safe replace)."));
+        const QByteArray onDisk = readFileBytes(config);
+        QVERIFY(onDisk.contains("\r\nmin_kills=99\r\n"));
+        QVERIFY(onDisk.contains("\r\nkeep=this, \"line\"\r\n"));
+        QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+        // A save that can replace the file says nothing more.
+        QVERIFY(w.settingsIo()->cmdSave_Click());
+        QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
     }
 
     // The window processes events while a save clears the sections; a second

@@ -8,7 +8,9 @@ Unprivileged::Unprivileged(const QString &dir)
 {
     if (geteuid() != 0)
         return;
-    QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeOther | QFileDevice::ReadOther);
+    // The effective group stays the test's, so the group's bits are the ones that count.
+    QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeGroup | QFileDevice::ReadGroup
+                                   | QFileDevice::ExeOther | QFileDevice::ReadOther);
     m_active = seteuid(65534) == 0;
 }
 
