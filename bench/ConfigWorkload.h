@@ -74,8 +74,8 @@ inline QByteArray fixture(int variables, int logs = 1)
     key("bg_color", "#000000");
     key("bg_image", "");
     key("file_ext", ".html");
-    numbered("name", {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#00FFFF", "#FF00FF", "#FFFFFF",
-                      "#FFFFFF", "#FFFFFF"});
+    numbered("name", {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF", "#00FFFF", "#FF00FF", "#FFFFFF", "#FFFFFF",
+                      "#FFFFFF"});
     header("KILL TABLES");
     key("hilite_levels", "4");
     key("hilite_minhilite", "4");
@@ -86,9 +86,9 @@ inline QByteArray fixture(int variables, int logs = 1)
     }
     numbered("column", {"#202020", "#404040", "#606060"});
     header("TEMPLATES");
-    const QList<QByteArray> mainTemplates = {"stats", "playerKDS", "allkilltable", "otherkilltables", "playerlist",
-                                             "playerFSES", "playerGWP", "morekilltables", "playerpergame",
-                                             "playerperhour", "playerpermin", "maplist", "playerrank"};
+    const QList<QByteArray> mainTemplates = {
+        "stats",          "playerKDS",     "allkilltable",  "otherkilltables", "playerlist", "playerFSES", "playerGWP",
+        "morekilltables", "playerpergame", "playerperhour", "playerpermin",    "maplist",    "playerrank"};
     key("main_templates_number", QByteArray::number(mainTemplates.size()));
     numbered("main_template", mainTemplates);
     key("map_templates_number", "4");

@@ -19,8 +19,8 @@ int main(int argc, char **argv)
     const int sizes[] = {100, 1000, 10000};
     double loadMs[3], saveMs[3], settingsReadMs[3], settingsWriteMs[3], copyMs[3];
     bool ok = true;
-    std::printf("%9s %9s | %10s %10s | %10s %10s | %12s\n", "variables", "bytes", "store load", "QS read",
-                "store save", "QS write", "read+replace");
+    std::printf("%9s %9s | %10s %10s | %10s %10s | %12s\n", "variables", "bytes", "store load", "QS read", "store save",
+                "QS write", "read+replace");
     for (int s = 0; s < 3; ++s) {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
@@ -65,10 +65,12 @@ int main(int argc, char **argv)
     const double copyRatio = saveMs[2] / copyMs[2];
     std::printf("growth 1,000 -> 10,000: load x%.2f, save x%.2f (linear: at most x15)  %s\n", loadMs[2] / loadMs[1],
                 saveMs[2] / saveMs[1], loadLinear && saveLinear ? "PASS" : "FAIL");
-    std::printf("at 10,000: load / QSettings read %.2f (at most 0.50)  %s\n", loadRatio, loadRatio <= 0.5 ? "PASS" : "FAIL");
+    std::printf("at 10,000: load / QSettings read %.2f (at most 0.50)  %s\n", loadRatio,
+                loadRatio <= 0.5 ? "PASS" : "FAIL");
     std::printf("at 10,000: save / QSettings write %.2f (at most 0.50)  %s\n", saveRatio,
                 saveRatio <= 0.5 ? "PASS" : "FAIL");
-    std::printf("at 10,000: save / read+replace %.2f (at most 3.00)  %s\n", copyRatio, copyRatio <= 3.0 ? "PASS" : "FAIL");
+    std::printf("at 10,000: save / read+replace %.2f (at most 3.00)  %s\n", copyRatio,
+                copyRatio <= 3.0 ? "PASS" : "FAIL");
     if (!ok)
         std::printf("a load, save or QSettings pass did not do its whole work\n");
     const bool pass = ok && loadLinear && saveLinear && loadRatio <= 0.5 && saveRatio <= 0.5 && copyRatio <= 3.0;

@@ -14,8 +14,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <sys/resource.h>
@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
     const double cpu = cpuSeconds() - cpu0;
     const double wall = wallSeconds() - wall0;
     const double percent = wall > 0 ? 100.0 * cpu / wall : 100.0;
-    std::printf("wait for a 10 s engine: %.2f s wall, %.1f ms CPU, %.3f %% of one core (target <= 1 %%)\n",
-                wall, cpu * 1000.0, percent);
+    std::printf("wait for a 10 s engine: %.2f s wall, %.1f ms CPU, %.3f %% of one core (target <= 1 %%)\n", wall,
+                cpu * 1000.0, percent);
 
     // 2. From the engine's last instruction to the status text.
     writeEngine(dir.path(), "date +%s%N > \"$(dirname \"$0\")/end.txt\"\n");
@@ -150,8 +150,8 @@ int main(int argc, char *argv[])
         app.processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double floodCpu = cpuSeconds() - floodCpu0;
     const double floodWall = wallSeconds() - floodWall0;
-    const bool kept = engineWindow
-                      && engineWindow->outputView()->document()->lastBlock().text() == QLatin1String("line 200000");
+    const bool kept =
+        engineWindow && engineWindow->outputView()->document()->lastBlock().text() == QLatin1String("line 200000");
     std::printf("engine printing 200,000 lines: %.2f s wall, %.0f ms CPU of the program (%.0f %% of one core)%s\n",
                 floodWall, floodCpu * 1000.0, floodWall > 0 ? 100.0 * floodCpu / floodWall : 0.0,
                 kept ? "" : ", LAST LINE MISSING");
@@ -184,8 +184,8 @@ int main(int argc, char *argv[])
     else
         std::printf("engine's last line to the window: NOT MEASURED\n");
 
-    const bool pass = waited && allRan && percent <= 1.0 && worst <= 150.0 && flooded && kept
-                      && lineLatencies.size() == 20;
+    const bool pass =
+        waited && allRan && percent <= 1.0 && worst <= 150.0 && flooded && kept && lineLatencies.size() == 20;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

@@ -50,8 +50,8 @@ bool windowShown(const QProcessEnvironment &env, const QString &title)
 }
 
 // Milliseconds from start until the window with that title shows; negative on failure.
-double measure(const QProcessEnvironment &env, const QString &program, const QStringList &args,
-               const QString &workDir, const QString &title)
+double measure(const QProcessEnvironment &env, const QString &program, const QStringList &args, const QString &workDir,
+               const QString &title)
 {
     QProcess child;
     child.setProcessEnvironment(env);
@@ -86,9 +86,9 @@ bool ensureDisplay(QProcessEnvironment &env, QProcess &server)
         if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
             || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server.start(QStringLiteral("Xvfb"),
+                     {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"), QStringLiteral("0"),
+                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server.waitForStarted(3000))
             return false;
         env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(n));
@@ -177,8 +177,7 @@ int main(int argc, char **argv)
     std::printf("  rosterpilot:          %8.1f ms (min %.1f, max %.1f)\n", ourMedian,
                 *std::min_element(ours.begin(), ours.end()), *std::max_element(ours.begin(), ours.end()));
     std::printf("  minimal Qt window:    %8.1f ms (min %.1f, max %.1f)\n", minimalMedian,
-                *std::min_element(minimal.begin(), minimal.end()),
-                *std::max_element(minimal.begin(), minimal.end()));
+                *std::min_element(minimal.begin(), minimal.end()), *std::max_element(minimal.begin(), minimal.end()));
     std::printf("  ratio:                %8.2f (target <= %.1f)\n", ratio, Target);
     std::printf("%s\n", ratio <= Target ? "PASS" : "FAIL");
     return ratio <= Target ? 0 : 1;

@@ -135,7 +135,10 @@ QString withSlashes(QString path)
 }
 
 // Relative paths start at the working folder.
-QString resolvePath(const QString &path) { return QDir::cleanPath(QDir::current().absoluteFilePath(withSlashes(path))); }
+QString resolvePath(const QString &path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(withSlashes(path)));
+}
 
 // "C:\Q3\templates\stats.htmlt" and "stats.htmlt" both give "stats".
 QString fileName(const QString &path)
@@ -222,13 +225,15 @@ bool readGameLog(const QString &path, Tally &tally, MessageLog &parserLog)
     }
     tally.games += games;
     tally.kills += kills;
-    parserLog.normal(QStringLiteral("Read %1: %2 lines, %3 games, %4 kills.").arg(path).arg(lines).arg(games).arg(kills));
+    parserLog.normal(
+        QStringLiteral("Read %1: %2 lines, %3 games, %4 kills.").arg(path).arg(lines).arg(games).arg(kills));
     return true;
 }
 
 bool writePage(const Config &cfg, const Tally &tally, MessageLog &mainLog, MessageLog &templateLog)
 {
-    const QString destDir = resolvePath(cfg.value(QStringLiteral("Main"), QStringLiteral("dest_path"), QStringLiteral("output")));
+    const QString destDir =
+        resolvePath(cfg.value(QStringLiteral("Main"), QStringLiteral("dest_path"), QStringLiteral("output")));
     if (!QDir().mkpath(destDir)) {
         mainLog.severe(QStringLiteral("Cannot create the output directory %1.").arg(destDir));
         return false;
@@ -238,29 +243,32 @@ bool writePage(const Config &cfg, const Tally &tally, MessageLog &mainLog, Messa
         ext = QStringLiteral(".html");
     if (!ext.startsWith(QLatin1Char('.')))
         ext.prepend(QLatin1Char('.'));
-    QString pageName = cfg.value(QStringLiteral("TEMPLATES"), QStringLiteral("main_template0"), QStringLiteral("stats"));
+    QString pageName =
+        cfg.value(QStringLiteral("TEMPLATES"), QStringLiteral("main_template0"), QStringLiteral("stats"));
     pageName = baseName(pageName);
     if (pageName.isEmpty())
         pageName = QStringLiteral("stats");
     const QString pagePath = QDir(destDir).filePath(pageName + ext);
-    templateLog.normal(QStringLiteral("Built-in page layout used for %1 (templates are not read by this engine).").arg(pageName));
+    templateLog.normal(
+        QStringLiteral("Built-in page layout used for %1 (templates are not read by this engine).").arg(pageName));
 
     const auto colour = [&](const char *key, const char *fallback) {
         return safeColour(cfg.value(QStringLiteral("HTML"), QString::fromLatin1(key)), QString::fromLatin1(fallback));
     };
     QStringList nameColours;
     for (int i = 0; i < 10; ++i)
-        nameColours << safeColour(cfg.value(QStringLiteral("HTML"), QStringLiteral("name%1").arg(i)), QStringLiteral("#FFFFFF"));
+        nameColours << safeColour(cfg.value(QStringLiteral("HTML"), QStringLiteral("name%1").arg(i)),
+                                  QStringLiteral("#FFFFFF"));
     QStringList columns;
     const char *columnDefaults[] = {"#202020", "#404040", "#606060"};
     for (int i = 0; i < 3; ++i)
         columns << safeColour(cfg.value(QStringLiteral("KILL TABLES"), QStringLiteral("column%1").arg(i)),
                               QString::fromLatin1(columnDefaults[i]));
 
-    QString body = QStringLiteral("<body bgcolor=\"%1\" text=\"%2\" link=\"%3\" vlink=\"%4\" alink=\"%5\"")
-                       .arg(colour("bg_color", "#000000"), colour("text_color", "#C0C0C0"),
-                            colour("link_color", "#0000FF"), colour("vlink_color", "#FF0000"),
-                            colour("alink_color", "#00FF00"));
+    QString body =
+        QStringLiteral("<body bgcolor=\"%1\" text=\"%2\" link=\"%3\" vlink=\"%4\" alink=\"%5\"")
+            .arg(colour("bg_color", "#000000"), colour("text_color", "#C0C0C0"), colour("link_color", "#0000FF"),
+                 colour("vlink_color", "#FF0000"), colour("alink_color", "#00FF00"));
     const QString image = fileName(cfg.value(QStringLiteral("HTML"), QStringLiteral("bg_image")));
     if (!image.isEmpty())
         body += QStringLiteral(" background=\"images/%1\"").arg(escapeHtml(image));
@@ -283,9 +291,9 @@ bool writePage(const Config &cfg, const Tally &tally, MessageLog &mainLog, Messa
         << "<table>\n<tr><th bgcolor=\"" << columns[0] << "\">Player</th><th bgcolor=\"" << columns[1]
         << "\">Kills</th><th bgcolor=\"" << columns[2] << "\">Deaths</th></tr>\n";
     for (const Player &p : ranking) {
-        out << "<tr><td bgcolor=\"" << columns[0] << "\">" << colouredName(p.name, nameColours)
-            << "</td><td bgcolor=\"" << columns[1] << "\">" << p.kills << "</td><td bgcolor=\""
-            << columns[2] << "\">" << p.deaths << "</td></tr>\n";
+        out << "<tr><td bgcolor=\"" << columns[0] << "\">" << colouredName(p.name, nameColours) << "</td><td bgcolor=\""
+            << columns[1] << "\">" << p.kills << "</td><td bgcolor=\"" << columns[2] << "\">" << p.deaths
+            << "</td></tr>\n";
     }
     out << "</table>\n<p>Generated " << QDateTime::currentDateTime().toString(Qt::ISODate)
         << ".</p>\n</body>\n</html>\n";
@@ -311,8 +319,8 @@ int main(int argc, char *argv[])
     Config cfg;
     QString error;
     if (!QFileInfo(cfgPath).isFile() || !cfg.load(cfgPath, &error)) {
-        std::fprintf(stderr, "scorekeep: cannot read %s%s%s\n", qPrintable(cfgPath),
-                     error.isEmpty() ? "" : ": ", qPrintable(error));
+        std::fprintf(stderr, "scorekeep: cannot read %s%s%s\n", qPrintable(cfgPath), error.isEmpty() ? "" : ": ",
+                     qPrintable(error));
         return 2;
     }
 

@@ -5,10 +5,7 @@ namespace colorcodes {
 namespace {
 
 // "#RRGGBB" and "&HBBGGRR" hold the same pairs in opposite order.
-QString swapPairs(const QString &six)
-{
-    return six.mid(4, 2) + six.mid(2, 2) + six.mid(0, 2);
-}
+QString swapPairs(const QString &six) { return six.mid(4, 2) + six.mid(2, 2) + six.mid(0, 2); }
 
 } // namespace
 
@@ -38,8 +35,8 @@ QString NamedColorToColor(const QString &text)
         const char *word;
         const char *number;
     } words[] = {
-        {"cyan", "16776960"}, {"red", "255"},       {"white", "16777215"}, {"black", "0"},
-        {"green", "65280"},   {"magenta", "16711935"}, {"blue", "16711680"}, {"yellow", "65535"},
+        {"cyan", "16776960"}, {"red", "255"},          {"white", "16777215"}, {"black", "0"},
+        {"green", "65280"},   {"magenta", "16711935"}, {"blue", "16711680"},  {"yellow", "65535"},
     };
     for (const auto &entry : words)
         if (text == QLatin1String(entry.word))
@@ -55,8 +52,8 @@ bool colorNumberFromText(const QString &text, int *number)
         return false;
     for (QChar c : digits) {
         const bool isDigit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool isHexLetter = (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-                                 || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        const bool isHexLetter =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
         if (!isDigit && !(hex && isHexLetter))
             return false;
     }

@@ -28,10 +28,7 @@ Key plain(Setting id, const char *section, const char *key, Form form, const QSt
     return k;
 }
 
-Key mask(Setting id, const char *key, const char *value)
-{
-    return plain(id, "Main", key, Form::LogMask, value);
-}
+Key mask(Setting id, const char *key, const char *value) { return plain(id, "Main", key, Form::LogMask, value); }
 
 Key count(Setting id, const char *section, const char *key, const char *entryStem, const QStringList &entries,
           const char *readSection = nullptr)
@@ -50,8 +47,7 @@ Key entries(Setting id, const char *section, const char *stem, const QStringList
 }
 
 // Keys numbered from 0 that share one id: name0 to name9, column0 to column2.
-void numbered(QList<Key> &k, Setting id, const char *section, const char *stem, Form form,
-              const QStringList &values)
+void numbered(QList<Key> &k, Setting id, const char *section, const char *stem, Form form, const QStringList &values)
 {
     for (int i = 0; i < values.size(); ++i) {
         const QByteArray key = stem + QByteArray::number(i);
@@ -66,10 +62,9 @@ QList<Key> buildKeys()
     const QStringList logs = {"games.log"};
     const QStringList levels = {"100", "90", "75", "50"};
     const QStringList levelColors = {"#00ff00", "#d0d000", "#d07000", "#804020"};
-    const QStringList mainTemplates = {"stats", "playerKDS", "allkilltable", "otherkilltables",
-                                       "playerlist", "playerFSES", "playerGWP", "morekilltables",
-                                       "playerpergame", "playerperhour", "playerpermin", "maplist",
-                                       "playerrank"};
+    const QStringList mainTemplates = {
+        "stats",          "playerKDS",     "allkilltable",  "otherkilltables", "playerlist", "playerFSES", "playerGWP",
+        "morekilltables", "playerpergame", "playerperhour", "playerpermin",    "maplist",    "playerrank"};
     const QStringList mapTemplates = {"map", "mapplayer", "mapktable", "maprank"};
     const QStringList gameTemplates = {"game", "gameplayer", "gamektable"};
     const QStringList nameColors = {"#FFFFFF", "#FF0000", "#00FF00", "#FFFF00", "#0000FF",
@@ -89,8 +84,7 @@ QList<Key> buildKeys()
       << plain(Setting::DestPath, "Main", "dest_path", Form::Path, nativePath(".\\output"))
       << plain(Setting::DbPath, "Main", "db_path", Form::Path, nativePath(".\\database"))
       << plain(Setting::UseDatabase, "Main", "use_db", Form::Switch, "0")
-      << mask(Setting::MainLog, "use_main_log", "15")
-      << mask(Setting::LogParserLog, "use_logparser_log", "13")
+      << mask(Setting::MainLog, "use_main_log", "15") << mask(Setting::LogParserLog, "use_logparser_log", "13")
       << mask(Setting::TemplateParserLog, "use_templateparser_log", "13")
       << mask(Setting::CustomRankLog, "use_customrank_log", "5");
 
@@ -140,21 +134,51 @@ QList<Key> buildKeys()
 // The order in which the load reads the settings: the switches first, the
 // message-log masks after the paths, the minimum highlight value before the levels.
 const Setting LoadOrder[] = {
-    Setting::LimitKillTables,   Setting::UseCustomRank,     Setting::UseDatabase,
-    Setting::PlayersMinTime,    Setting::PlayersMinGames,   Setting::PlayersMinKills,
-    Setting::TimeFormat,        Setting::CustomRankStart,   Setting::CustomRankTemplate,
-    Setting::SrcPath,           Setting::DestPath,          Setting::DbPath,
-    Setting::LogParserLog,      Setting::MainLog,           Setting::TemplateParserLog,
-    Setting::CustomRankLog,     Setting::LogCount,          Setting::LogPaths,
-    Setting::MinPlayers,        Setting::MinTime,           Setting::MinKills,
-    Setting::LastPlace,         Setting::GameComplete,      Setting::TextColor,
-    Setting::LinkColor,         Setting::VLinkColor,        Setting::ALinkColor,
-    Setting::BgColor,           Setting::BgImage,           Setting::FileExtension,
-    Setting::NameColor,         Setting::MinHilite,         Setting::HiliteCount,
-    Setting::HiliteLevels,      Setting::ColumnColor,       Setting::MainTemplateCount,
-    Setting::MainTemplates,     Setting::MapTemplateCount,  Setting::MapTemplates,
-    Setting::GameTemplateCount, Setting::GameTemplates,     Setting::GameListTemplate,
-    Setting::GameListLoopTemplate, Setting::LastGameTemplate, Setting::PlayerTemplate,
+    Setting::LimitKillTables,
+    Setting::UseCustomRank,
+    Setting::UseDatabase,
+    Setting::PlayersMinTime,
+    Setting::PlayersMinGames,
+    Setting::PlayersMinKills,
+    Setting::TimeFormat,
+    Setting::CustomRankStart,
+    Setting::CustomRankTemplate,
+    Setting::SrcPath,
+    Setting::DestPath,
+    Setting::DbPath,
+    Setting::LogParserLog,
+    Setting::MainLog,
+    Setting::TemplateParserLog,
+    Setting::CustomRankLog,
+    Setting::LogCount,
+    Setting::LogPaths,
+    Setting::MinPlayers,
+    Setting::MinTime,
+    Setting::MinKills,
+    Setting::LastPlace,
+    Setting::GameComplete,
+    Setting::TextColor,
+    Setting::LinkColor,
+    Setting::VLinkColor,
+    Setting::ALinkColor,
+    Setting::BgColor,
+    Setting::BgImage,
+    Setting::FileExtension,
+    Setting::NameColor,
+    Setting::MinHilite,
+    Setting::HiliteCount,
+    Setting::HiliteLevels,
+    Setting::ColumnColor,
+    Setting::MainTemplateCount,
+    Setting::MainTemplates,
+    Setting::MapTemplateCount,
+    Setting::MapTemplates,
+    Setting::GameTemplateCount,
+    Setting::GameTemplates,
+    Setting::GameListTemplate,
+    Setting::GameListLoopTemplate,
+    Setting::LastGameTemplate,
+    Setting::PlayerTemplate,
 };
 
 } // namespace

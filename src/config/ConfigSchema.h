@@ -13,34 +13,70 @@ enum class Form {
     SwitchInverse, // cleared when the value equals 0 as a number (game_complete)
     Number,        // text, written as typed; the engine interprets it
     Text,
-    Path,          // foreign separators become native ones on reading
-    Color,         // "#RRGGBB"; colour words accepted on reading
-    HexColor,      // "#RRGGBB"; hexadecimal only on reading
-    LogMask,       // 0..15 over four boxes (1, 2, 4, 8)
-    Count,         // count of a counted list
-    ListEntry,     // stem + index of a counted list
-    Image,         // background image path, written trimmed
-    Extension,     // written with a leading "."
+    Path,      // foreign separators become native ones on reading
+    Color,     // "#RRGGBB"; colour words accepted on reading
+    HexColor,  // "#RRGGBB"; hexadecimal only on reading
+    LogMask,   // 0..15 over four boxes (1, 2, 4, 8)
+    Count,     // count of a counted list
+    ListEntry, // stem + index of a counted list
+    Image,     // background image path, written trimmed
+    Extension, // written with a leading "."
 };
 
 // One value for each setting of the tables below; the window binds each to its
 // control by this id.
 enum class Setting {
     // Main
-    LimitKillTables, PlayersMinTime, PlayersMinGames, PlayersMinKills, TimeFormat, UseCustomRank,
-    CustomRankStart, CustomRankTemplate, SrcPath, DestPath, DbPath, UseDatabase,
-    MainLog, LogParserLog, TemplateParserLog, CustomRankLog,
+    LimitKillTables,
+    PlayersMinTime,
+    PlayersMinGames,
+    PlayersMinKills,
+    TimeFormat,
+    UseCustomRank,
+    CustomRankStart,
+    CustomRankTemplate,
+    SrcPath,
+    DestPath,
+    DbPath,
+    UseDatabase,
+    MainLog,
+    LogParserLog,
+    TemplateParserLog,
+    CustomRankLog,
     // Logs
-    LogCount, LogPaths,
+    LogCount,
+    LogPaths,
     // Game
-    MinPlayers, MinTime, MinKills, GameComplete, LastPlace,
+    MinPlayers,
+    MinTime,
+    MinKills,
+    GameComplete,
+    LastPlace,
     // HTML
-    TextColor, LinkColor, VLinkColor, ALinkColor, BgColor, BgImage, FileExtension, NameColor,
+    TextColor,
+    LinkColor,
+    VLinkColor,
+    ALinkColor,
+    BgColor,
+    BgImage,
+    FileExtension,
+    NameColor,
     // KILL TABLES
-    HiliteCount, MinHilite, HiliteLevels, ColumnColor,
+    HiliteCount,
+    MinHilite,
+    HiliteLevels,
+    ColumnColor,
     // TEMPLATES
-    MainTemplateCount, MainTemplates, MapTemplateCount, MapTemplates, GameTemplateCount, GameTemplates,
-    GameListTemplate, GameListLoopTemplate, LastGameTemplate, PlayerTemplate,
+    MainTemplateCount,
+    MainTemplates,
+    MapTemplateCount,
+    MapTemplates,
+    GameTemplateCount,
+    GameTemplates,
+    GameListTemplate,
+    GameListLoopTemplate,
+    LastGameTemplate,
+    PlayerTemplate,
 };
 
 struct Key {

@@ -21,8 +21,7 @@ QString ConfigStore::ReadIni(const QString &section, const QString &key) const
     return configtext::decode(document.value(configtext::encode(section), configtext::encode(key)));
 }
 
-bool ConfigStore::WriteIni(const QString &section, const QString &key, const QString &value,
-                           QString *error) const
+bool ConfigStore::WriteIni(const QString &section, const QString &key, const QString &value, QString *error) const
 {
     IniDocument document;
     if (!loadDocument(document, error))

@@ -20,16 +20,14 @@ public:
     QString ReadIni(const QString &section, const QString &key) const;
     // True when the file was written; false, with a reason, when it could not be
     // or the section name cannot be written. A line break in any text is written as a space.
-    bool WriteIni(const QString &section, const QString &key, const QString &value,
-                  QString *error = nullptr) const;
+    bool WriteIni(const QString &section, const QString &key, const QString &value, QString *error = nullptr) const;
 
     // Drops the key lines of one section (comments and headers stay) by replacing
     // the file in one step. False, with a reason, when the file could not be replaced.
     bool ClearSectionKeys(const QString &section, QString *error = nullptr) const;
     // The seven owned sections in turn; processEvents runs after each. Goes on
     // after a failure; false, with the first reason, when any section failed.
-    bool ClearConfigSections(QString *error = nullptr,
-                             const std::function<void()> &processEvents = {}) const;
+    bool ClearConfigSections(QString *error = nullptr, const std::function<void()> &processEvents = {}) const;
     // The same clearing on a document in memory.
     static void ClearConfigSections(IniDocument &document, const std::function<void()> &processEvents = {});
 

@@ -82,10 +82,7 @@ bool hasLineBreak(QByteArrayView text)
 }
 
 // A text must never split into lines of its own.
-QByteArray withoutLineBreaks(QByteArrayView text)
-{
-    return text.toByteArray().replace('\r', ' ').replace('\n', ' ');
-}
+QByteArray withoutLineBreaks(QByteArrayView text) { return text.toByteArray().replace('\r', ' ').replace('\n', ' '); }
 
 QByteArrayView endBytes(int end)
 {
@@ -250,9 +247,9 @@ bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
     const QFileInfo info(path);
     // A read-only file stays as it is, as the profile functions leave it; the
     // rename below would otherwise replace it regardless of its mode.
-    if (info.exists() && (!info.isWritable()
-                          || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup
-                                                     | QFileDevice::WriteOther)))) {
+    if (info.exists()
+        && (!info.isWritable()
+            || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))) {
         if (error)
             *error = QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES));
         return false;
@@ -361,13 +358,15 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     key = trimmed(key);
     if (section.contains(']')) {
         if (error)
-            *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
+            *error =
+                QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
         return false;
     }
     QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
     char *end = std::copy(key.begin(), key.end(), line.data());
     *end++ = '=';
-    std::replace_copy_if(value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
+    std::replace_copy_if(
+        value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
     const qsizetype b = findBlock(section);
     if (b < 0) {
         appendSection(section, keep(std::move(line)));

@@ -124,7 +124,7 @@ private:
     // to: lines and indexes view them.
     mutable std::vector<QByteArray> m_kept;
     QByteArray m_bom;
-    std::vector<Block> m_blocks; // m_blocks[0] holds the lines before the first header
+    std::vector<Block> m_blocks;             // m_blocks[0] holds the lines before the first header
     QHash<QByteArray, qsizetype> m_sections; // blocks by folded name
     // A load and a save ask for many keys of one section in a row.
     mutable QByteArray m_lastSection; // as given

@@ -109,10 +109,7 @@ void EngineWindow::runStarted()
     tick();
 }
 
-void EngineWindow::tick()
-{
-    m_state->setText(QStringLiteral("Running for ") + elapsedText(m_clock.elapsed()));
-}
+void EngineWindow::tick() { m_state->setText(QStringLiteral("Running for ") + elapsedText(m_clock.elapsed())); }
 
 void EngineWindow::appendOutput(const QByteArray &bytes)
 {

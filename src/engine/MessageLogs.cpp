@@ -11,49 +11,48 @@
 
 MessageLogs::MessageLogs(frmMain *window) : QObject(window), m_window(window)
 {
-    connect(window->controls().mnuView, &QMenu::aboutToShow, this,
-            &MessageLogs::mnuView_Click);
+    connect(window->controls().mnuView, &QMenu::aboutToShow, this, &MessageLogs::mnuView_Click);
     connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::mnuViewLogCustRank_Click);
     connect(entry(Main), &QAction::triggered, this, &MessageLogs::mnuViewLogMain_Click);
     connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::mnuViewLogLogParser_Click);
-    connect(entry(TemplateParser), &QAction::triggered, this,
-            &MessageLogs::mnuViewLogTemplateParser_Click);
-    connect(window->controls().mnuViewLogsDelete, &QAction::triggered, this,
-            &MessageLogs::mnuViewLogsDelete_Click);
+    connect(entry(TemplateParser), &QAction::triggered, this, &MessageLogs::mnuViewLogTemplateParser_Click);
+    connect(window->controls().mnuViewLogsDelete, &QAction::triggered, this, &MessageLogs::mnuViewLogsDelete_Click);
 }
 
 QString MessageLogs::fileName(Log log)
 {
     switch (log) {
-    case CustRank: return QStringLiteral("custrank.log.txt");
-    case Main: return QStringLiteral("scorekeep.log.txt");
-    case LogParser: return QStringLiteral("logparser.log.txt");
-    case TemplateParser: return QStringLiteral("templateparser.log.txt");
+    case CustRank:
+        return QStringLiteral("custrank.log.txt");
+    case Main:
+        return QStringLiteral("scorekeep.log.txt");
+    case LogParser:
+        return QStringLiteral("logparser.log.txt");
+    case TemplateParser:
+        return QStringLiteral("templateparser.log.txt");
     }
     return {};
 }
 
-QString MessageLogs::logPath(Log log) const
-{
-    return QDir(m_window->programDirectory()).filePath(fileName(log));
-}
+QString MessageLogs::logPath(Log log) const { return QDir(m_window->programDirectory()).filePath(fileName(log)); }
 
 QAction *MessageLogs::entry(Log log) const
 {
     const MainControls &c = m_window->controls();
     switch (log) {
-    case CustRank: return c.mnuViewLogCustRank;
-    case Main: return c.mnuViewLogMain;
-    case LogParser: return c.mnuViewLogLogParser;
-    case TemplateParser: return c.mnuViewLogTemplateParser;
+    case CustRank:
+        return c.mnuViewLogCustRank;
+    case Main:
+        return c.mnuViewLogMain;
+    case LogParser:
+        return c.mnuViewLogLogParser;
+    case TemplateParser:
+        return c.mnuViewLogTemplateParser;
     }
     return nullptr;
 }
 
-QAction *MessageLogs::submenu() const
-{
-    return m_window->controls().mnuViewLog->menuAction();
-}
+QAction *MessageLogs::submenu() const { return m_window->controls().mnuViewLog->menuAction(); }
 
 void MessageLogs::mnuView_Click()
 {
@@ -81,11 +80,9 @@ void MessageLogs::openLog(Log log)
 void MessageLogs::mnuViewLogsDelete_Click()
 {
     platform::Platform &os = platform::Platform::get();
-    const platform::MsgAnswer answer =
-        os.messageBox(m_window, QStringLiteral("Message Logs"),
-                      QStringLiteral("Are you sure you want to remove all message logs?"),
-                      platform::MsgIcon::Question, platform::MsgButtons::YesNo,
-                      platform::MsgAnswer::Yes);
+    const platform::MsgAnswer answer = os.messageBox(
+        m_window, QStringLiteral("Message Logs"), QStringLiteral("Are you sure you want to remove all message logs?"),
+        platform::MsgIcon::Question, platform::MsgButtons::YesNo, platform::MsgAnswer::Yes);
     if (answer != platform::MsgAnswer::Yes)
         return;
 
@@ -104,7 +101,6 @@ void MessageLogs::mnuViewLogsDelete_Click()
     }
     m_window->SetStatus(QStringLiteral("Some Message Logs Were Not Deleted."));
     os.messageBox(m_window, QStringLiteral("Message Logs"),
-                  QStringLiteral("These message logs could not be deleted:\n\n%1")
-                      .arg(kept.join(QLatin1Char('\n'))),
+                  QStringLiteral("These message logs could not be deleted:\n\n%1").arg(kept.join(QLatin1Char('\n'))),
                   platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }

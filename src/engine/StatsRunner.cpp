@@ -18,13 +18,10 @@
 #endif
 
 StatsRunner::StatsRunner(frmMain *window)
-    : QObject(window), m_window(window),
-      m_viewOutput(window->controls().mnuViewEngineOutput)
+    : QObject(window), m_window(window), m_viewOutput(window->controls().mnuViewEngineOutput)
 {
-    connect(window->controls().cmdMakeStats, &QPushButton::clicked, this,
-            &StatsRunner::cmdMakeStats_Click);
-    connect(window->controls().mnuFileGenerate, &QAction::triggered, this,
-            &StatsRunner::mnuFileGenerate_Click);
+    connect(window->controls().cmdMakeStats, &QPushButton::clicked, this, &StatsRunner::cmdMakeStats_Click);
+    connect(window->controls().mnuFileGenerate, &QAction::triggered, this, &StatsRunner::mnuFileGenerate_Click);
     connect(m_viewOutput, &QAction::triggered, this, &StatsRunner::mnuViewEngineOutput_Click);
     // Nothing to show before the first run.
     m_viewOutput->setEnabled(false);
@@ -63,8 +60,7 @@ StatsRunner::~StatsRunner()
 
 QString StatsRunner::enginePath() const
 {
-    return QFileInfo(QDir(m_window->programDirectory()).filePath(programinfo::engineFileName()))
-        .absoluteFilePath();
+    return QFileInfo(QDir(m_window->programDirectory()).filePath(programinfo::engineFileName())).absoluteFilePath();
 }
 
 void StatsRunner::mnuFileGenerate_Click() { cmdMakeStats_Click(); }
@@ -193,11 +189,10 @@ void StatsRunner::engineError(QProcess::ProcessError error)
         reason = QStringLiteral("The file is not marked as executable.");
     releaseProcess();
     m_window->SetStatus(QStringLiteral("Statistics Not Generated."));
-    platform::Platform::get().messageBox(
-        m_window, programinfo::title(),
-        QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2")
-            .arg(QDir::toNativeSeparators(path), reason),
-        platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+    platform::Platform::get().messageBox(m_window, programinfo::title(),
+                                         QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2")
+                                             .arg(QDir::toNativeSeparators(path), reason),
+                                         platform::MsgIcon::Critical, platform::MsgButtons::Ok);
     m_keepRunning.reset();
     emit runFinished(false);
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr int ClientWidth = 6015;
 constexpr int ClientHeight = 3555;
 constexpr int BoxHeight = 3375;
-constexpr int BoxStartTop = 2280;   // 60 twips above the viewport's bottom edge
+constexpr int BoxStartTop = 2280; // 60 twips above the viewport's bottom edge
 constexpr int BoxReentryTop = 2300;
 constexpr int ScrollStep = 10;
 constexpr int TickMilliseconds = 50;
@@ -47,8 +47,8 @@ QGroupBox *bareFrame(QWidget *parent, const QString &name, const QColor &colour)
     return frame;
 }
 
-QLabel *label(QWidget *parent, const QString &name, const QRect &twipRect, const QColor &colour,
-              const QFont &font, const QString &text = QString())
+QLabel *label(QWidget *parent, const QString &name, const QRect &twipRect, const QColor &colour, const QFont &font,
+              const QString &text = QString())
 {
     auto *lbl = new QLabel(text, parent);
     lbl->setObjectName(name);
@@ -89,10 +89,10 @@ void frmAbout::buildLayout()
     QGroupBox *band = bareFrame(area, QStringLiteral("Frame1"), DarkRed);
     band->setGeometry(twips::rect(0, 0, 6015, 615));
     QLabel *title = m_lblTitle = label(band, QStringLiteral("lblTitle"), twips::rect(0, 0, 6015, 360), Qt::white,
-                          fonts::named(fonts::Copperplate, 14.25, 600));
+                                       fonts::named(fonts::Copperplate, 14.25, 600));
     title->setWordWrap(false);
     m_lblVersion = label(band, QStringLiteral("lblVersion"), twips::rect(120, 360, 3135, 345), Qt::white,
-          fonts::named(fonts::Courier, 9.75));
+                         fonts::named(fonts::Courier, 9.75));
 
     auto *viewport = new QFrame(area);
     viewport->setObjectName(QStringLiteral("Picture1"));
@@ -193,11 +193,10 @@ void frmAbout::showEvent(QShowEvent *event)
     }
 }
 
-bool frmAbout::GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef,
-                           QString &KeyVal)
+bool frmAbout::GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)
 {
-    const std::optional<QVariant> value = platform::Platform::get().registryValue(
-        static_cast<platform::RegistryRoot>(KeyRoot), KeyName, SubKeyRef);
+    const std::optional<QVariant> value =
+        platform::Platform::get().registryValue(static_cast<platform::RegistryRoot>(KeyRoot), KeyName, SubKeyRef);
     if (!value) {
         KeyVal.clear();
         return false;
@@ -227,8 +226,7 @@ void frmAbout::StartSysInfo()
                     QStringLiteral("PATH"), path)) {
         if (!path.isEmpty() && os.startProgram(path, {}))
             return;
-    } else if (GetKeyValue(RootLocalMachine,
-                           QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+    } else if (GetKeyValue(RootLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
                            QStringLiteral("MSINFO"), path)) {
         const QString viewer = path + QDir::separator() + QStringLiteral("MSINFO32.EXE");
         if (QFileInfo(viewer).isFile() && os.startProgram(viewer, {}))

@@ -26,8 +26,7 @@ public:
 
     void StartSysInfo();
     // True when the value could be read; KeyVal is emptied when the key or value is missing.
-    bool GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef,
-                     QString &KeyVal);
+    bool GetKeyValue(quint32 KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal);
 
     // The credits panel's top edge inside the viewport, in twips.
     int boxTop() const { return m_boxTop; }

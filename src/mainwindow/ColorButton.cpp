@@ -19,10 +19,7 @@ QColor ColorButton::toQColor(int colorNumber)
     return QColor(colorNumber & 0xFF, (colorNumber >> 8) & 0xFF, (colorNumber >> 16) & 0xFF);
 }
 
-int ColorButton::fromQColor(const QColor &color)
-{
-    return color.red() + 256 * color.green() + 65536 * color.blue();
-}
+int ColorButton::fromQColor(const QColor &color) { return color.red() + 256 * color.green() + 65536 * color.blue(); }
 
 void ColorButton::paintEvent(QPaintEvent *)
 {

@@ -41,8 +41,8 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
     }
     if (parser.isSet(version)) {
         line.action = CommandLine::Action::Version;
-        line.text = QCoreApplication::applicationName() + QLatin1Char(' ')
-                    + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        line.text = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                    + QLatin1Char('\n');
         return line;
     }
     const QString folder = folders.isEmpty() ? executableFolder : folders.constFirst();
@@ -59,8 +59,9 @@ std::unique_ptr<frmMain> Main(const QString &programDirectory)
         // break a long path after its first separator.
         const QString text = QStringLiteral("The Scorekeep Configuration file was not found!") + QStringLiteral("\r\n")
                              + QStringLiteral("Please reinstall this software or restore a copy of ") + configName
-                             + QStringLiteral(" to") + QStringLiteral("\r\n") + QDir::toNativeSeparators(programDirectory)
-                             + QStringLiteral("\r\n") + QStringLiteral("\r\n")
+                             + QStringLiteral(" to") + QStringLiteral("\r\n")
+                             + QDir::toNativeSeparators(programDirectory) + QStringLiteral("\r\n")
+                             + QStringLiteral("\r\n")
                              + QStringLiteral("If you need additional help, please see SETUP.TXT.");
         platform::Platform::get().messageBox(nullptr, configName + QStringLiteral(" Not Found"), text,
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);

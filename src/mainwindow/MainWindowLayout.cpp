@@ -58,8 +58,8 @@ struct Builder {
         return w;
     }
 
-    QLabel *label(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w,
-                  int h, Qt::Alignment align = Qt::AlignLeft, const QFont &font = labelFont())
+    QLabel *label(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h,
+                  Qt::Alignment align = Qt::AlignLeft, const QFont &font = labelFont())
     {
         auto *lbl = place(new QLabel(caption, parent), name, l, t, w, h);
         lbl->setFont(font);
@@ -70,8 +70,8 @@ struct Builder {
         return lbl;
     }
 
-    QLineEdit *text(QWidget *parent, const QString &name, int l, int t, int w, int h,
-                    const QString &toolTip = {}, const QFont &font = baseFont())
+    QLineEdit *text(QWidget *parent, const QString &name, int l, int t, int w, int h, const QString &toolTip = {},
+                    const QFont &font = baseFont())
     {
         auto *edit = place(new QLineEdit(parent), name, l, t, w, h);
         // The toolkit's default limit (32767 characters) would cut a longer value
@@ -82,8 +82,8 @@ struct Builder {
         return edit;
     }
 
-    QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int l, int t,
-                        int w, int h, const QString &toolTip = {})
+    QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h,
+                        const QString &toolTip = {})
     {
         auto *btn = place(new QPushButton(caption, parent), name, l, t, w, h);
         btn->setFont(buttonFont());
@@ -92,8 +92,7 @@ struct Builder {
         return btn;
     }
 
-    ColorButton *colorButton(QWidget *parent, const QString &name, int l, int t,
-                             const QString &caption = {})
+    ColorButton *colorButton(QWidget *parent, const QString &name, int l, int t, const QString &caption = {})
     {
         auto *btn = place(new ColorButton(parent), name, l, t, 500, 350);
         btn->setText(caption);
@@ -102,8 +101,8 @@ struct Builder {
         return btn;
     }
 
-    QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, int l, int t,
-                     int w, int h, const QString &toolTip = {}, const QFont &font = labelFont())
+    QCheckBox *check(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h,
+                     const QString &toolTip = {}, const QFont &font = labelFont())
     {
         auto *box = place(new QCheckBox(caption, parent), name, l, t, w, h);
         box->setFont(font);
@@ -111,16 +110,14 @@ struct Builder {
         return box;
     }
 
-    QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w,
-                     int h)
+    QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h)
     {
         auto *box = place(new QGroupBox(caption, parent), name, l, t, w, h);
         box->setFont(frameFont());
         return box;
     }
 
-    QListWidget *list(QWidget *parent, const QString &name, int l, int t, int w, int h,
-                      const QFont &font = baseFont())
+    QListWidget *list(QWidget *parent, const QString &name, int l, int t, int w, int h, const QFont &font = baseFont())
     {
         auto *lst = place(new QListWidget(parent), name, l, t, w, h);
         lst->setFont(font);
@@ -128,8 +125,8 @@ struct Builder {
         return lst;
     }
 
-    QTreeWidget *listView(QWidget *parent, const QString &name, const QString &first,
-                          const QString &second, int l, int t, int w, int h)
+    QTreeWidget *listView(QWidget *parent, const QString &name, const QString &first, const QString &second, int l,
+                          int t, int w, int h)
     {
         auto *lvw = place(new QTreeWidget(parent), name, l, t, w, h);
         lvw->setFont(baseFont());
@@ -149,7 +146,10 @@ struct Builder {
 };
 
 // Element index of a control array: cmdNameColor(3) is named "cmdNameColor_3".
-QString arr(const char *base, int index) { return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(index); }
+QString arr(const char *base, int index)
+{
+    return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(index);
+}
 QString n(const char *name) { return QString::fromLatin1(name); }
 
 // A caption-less frame of the Frame1 array filling one tab page.
@@ -197,7 +197,7 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
     c.txtDbPath = b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, str("database directory"));
     c.cmdBrowse4 = b.button(p, n("cmdBrowse4"), str("..."), 3600, 1312, 345, 300, str("browse for database directory"));
     c.ckLimitKillTables = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
-            str("Apply limits to the overall kill tables"));
+                                  str("Apply limits to the overall kill tables"));
     b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
     c.txtPlayersMinTime = b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, str("minimum time played (minutes)"));
     b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
@@ -205,14 +205,16 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
     b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
     c.txtPlayersMinKills = b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, str("Minimum kills"));
     c.ckUseCustomRank = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
-            str("use a custom ranking template"));
+                                str("use a custom ranking template"));
     c.ckUseDatabase = b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
-            str("store parsed log data in the database"));
+                              str("store parsed log data in the database"));
     c.lblCustRank1 = b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
     c.txtCustomRankStart = b.text(p, n("txtCustomRankStart"), 480, 2400, 1335, 285);
     c.lblCustRank2 = b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
-    c.txtCustomRankTemplate = b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
-    c.cmdBrowse5 = b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
+    c.txtCustomRankTemplate =
+        b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
+    c.cmdBrowse5 =
+        b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
 
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
     const QFont semibold = frameFont();
@@ -244,8 +246,7 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
     row("Label3", "Log Parser", 1695, 1080, c.ckLogFileNorm, "ckLogFileNorm", c.ckLogFileSevere, "ckLogFileSevere",
         c.ckLogScrNorm, "ckLogScrNorm", c.ckLogScrSevere, "ckLogScrSevere");
     row("Label4", "Template Parser", 1695, 1320, c.ckTemplateFileNorm, "ckTemplateFileNorm", c.ckTemplateFileSevere,
-        "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere,
-        "ckTemplateScrSevere");
+        "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere, "ckTemplateScrSevere");
     row("Label5", "Custom Rank Log", 1695, 1560, c.ckRankFileNorm, "ckRankFileNorm", c.ckRankFileSevere,
         "ckRankFileSevere", c.ckRankScrNorm, "ckRankScrNorm", c.ckRankScrSevere, "ckRankScrSevere");
     c.cmdClearAll = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
@@ -264,15 +265,15 @@ void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
     c.cmdAddLog = b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
     b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
     c.lstLogFiles = b.list(p, n("lstLogFiles"), 480, 1800, 4815, 2595, gridFont());
-    c.cmdRemovelog = b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
+    c.cmdRemovelog =
+        b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
 }
 
 void buildGameTab(MainControls &c, Builder &b, QGroupBox *page)
 {
     auto *p = b.frame(page, n("Frame10"), QString(), 480, 600, 6015, 3855);
-    b.label(p, n("Label16"),
-            str("In order to be counted in the game statistics, the following criteria must be met:"), 960,
-            240, 4695, 495);
+    b.label(p, n("Label16"), str("In order to be counted in the game statistics, the following criteria must be met:"),
+            960, 240, 4695, 495);
     c.ckGameCompleted = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
     b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
     c.txtLastPlace = b.text(p, n("txtLastPlace"), 3120, 1320, 615, 285);
@@ -310,10 +311,10 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
     const int secondRow[5] = {6, 5, 7, 8, 9};
     for (int i = 0; i < 5; ++i) {
         const int left = 240 + 600 * i;
-        c.cmdNameColor[firstRow[i]] = b.colorButton(fun, arr("cmdNameColor", firstRow[i]), left, 360,
-                                                    QStringLiteral("^%1").arg(firstRow[i]));
-        c.cmdNameColor[secondRow[i]] = b.colorButton(fun, arr("cmdNameColor", secondRow[i]), left, 840,
-                                                     QStringLiteral("^%1").arg(secondRow[i]));
+        c.cmdNameColor[firstRow[i]] =
+            b.colorButton(fun, arr("cmdNameColor", firstRow[i]), left, 360, QStringLiteral("^%1").arg(firstRow[i]));
+        c.cmdNameColor[secondRow[i]] =
+            b.colorButton(fun, arr("cmdNameColor", secondRow[i]), left, 840, QStringLiteral("^%1").arg(secondRow[i]));
     }
 
     b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
@@ -332,7 +333,8 @@ void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
     b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
     c.txtMinHiliteLevel = b.text(levels, n("txtMinHiliteLevel"), 2640, 405, 615, 285);
     c.Command4 = b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
-    c.lvwHiliteLevels = b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
+    c.lvwHiliteLevels =
+        b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
     c.cmdRemoveHiLiteLevel = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
 
     auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
@@ -380,15 +382,14 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
             "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
            c.txtGameTemplate, c.cmdBrsGame, c.cmdAddGameTemplate, c.lstGameTemplates, c.cmdRemoveGameTemplate);
 
-    const auto single = [&](const char *label, const char *caption, int labelTop, int labelWidth,
-                            const char *textName, QLineEdit *&text, const char *browseName, QPushButton *&browse,
-                            int top) {
+    const auto single = [&](const char *label, const char *caption, int labelTop, int labelWidth, const char *textName,
+                            QLineEdit *&text, const char *browseName, QPushButton *&browse, int top) {
         b.label(p, n(label), str(caption), 3840, labelTop, labelWidth, 255);
         text = b.text(p, n(textName), 3840, top, 2655, 285);
         browse = b.button(p, n(browseName), str("..."), 6480, top, 345, 300, browseTip);
     };
-    single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.txtGameListTemplate,
-           "cmdBrsGameList", c.cmdBrsGameList, 2760);
+    single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.txtGameListTemplate, "cmdBrsGameList",
+           c.cmdBrsGameList, 2760);
     single("Label39", "Player Template", 3120, 1935, "txtPLayerTemplate", c.txtPLayerTemplate, "cmdBrwsPlayers",
            c.cmdBrwsPlayers, 3360);
     single("Label42", "Last Game Template", 3720, 2175, "txtLastGameTemplate", c.txtLastGameTemplate,
@@ -446,9 +447,9 @@ void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
         {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775, 255},
     };
     for (const Caption &caption : captions) {
-        auto *lbl = b.label(page, n(caption.name), str(caption.text), caption.l - PageLeft, caption.t - PageTop,
-                            caption.w, caption.h, Qt::AlignLeft,
-                            fonts::named(fonts::Copperplate, caption.size, caption.weight));
+        auto *lbl =
+            b.label(page, n(caption.name), str(caption.text), caption.l - PageLeft, caption.t - PageTop, caption.w,
+                    caption.h, Qt::AlignLeft, fonts::named(fonts::Copperplate, caption.size, caption.weight));
         lbl->setWordWrap(false);
         lbl->setAttribute(Qt::WA_TranslucentBackground);
         QPalette pal = lbl->palette();
@@ -502,10 +503,14 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.mnViewStatusBar->setChecked(true);
     separator(c.mnuView, "sp10");
     const char *tabEntries[8][2] = {
-        {"mnuVuewMain", "&Main"},       {"mnuViewLogs", "Q3A &Logs"},
-        {"mnuViewGame", "&Game"},       {"mnuViewHTML", "&HTML"},
-        {"mnuViewKillTables", "&Kill Tables"}, {"mnuViewTemplates", "&Templates"},
-        {"mnuViewUserVars", "&User Variables"}, {"mnuViewAbout", "&About"},
+        {"mnuVuewMain", "&Main"},
+        {"mnuViewLogs", "Q3A &Logs"},
+        {"mnuViewGame", "&Game"},
+        {"mnuViewHTML", "&HTML"},
+        {"mnuViewKillTables", "&Kill Tables"},
+        {"mnuViewTemplates", "&Templates"},
+        {"mnuViewUserVars", "&User Variables"},
+        {"mnuViewAbout", "&About"},
     };
     for (int tab = 0; tab < 8; ++tab) {
         c.tabMenuEntries[tab] = entry(c.mnuView, tabEntries[tab][0], tabEntries[tab][1]);

@@ -210,7 +210,8 @@ private:
     // Which box holds which bit, the highest bit first as the decoding takes them.
     std::array<std::pair<int, QCheckBox *>, 4> bits() const
     {
-        return {{{8, m_boxes.screenSevere}, {4, m_boxes.fileSevere}, {2, m_boxes.screenNormal}, {1, m_boxes.fileNormal}}};
+        return {
+            {{8, m_boxes.screenSevere}, {4, m_boxes.fileSevere}, {2, m_boxes.screenNormal}, {1, m_boxes.fileNormal}}};
     }
     // 15 or more checks every box, a negative value none.
     void setBoxes(qint64 mask) const
@@ -348,9 +349,12 @@ namespace settingcodecs {
 std::unique_ptr<SettingCodec> forCheckBox(const schema::Key &key, QCheckBox *box)
 {
     switch (key.form) {
-    case Form::Switch: return std::make_unique<SwitchCodec>(key, box);
-    case Form::SwitchInverse: return std::make_unique<InverseSwitchCodec>(key, box);
-    default: wrongControl(key);
+    case Form::Switch:
+        return std::make_unique<SwitchCodec>(key, box);
+    case Form::SwitchInverse:
+        return std::make_unique<InverseSwitchCodec>(key, box);
+    default:
+        wrongControl(key);
     }
 }
 
@@ -358,20 +362,28 @@ std::unique_ptr<SettingCodec> forTextBox(const schema::Key &key, QLineEdit *box)
 {
     switch (key.form) {
     case Form::Number:
-    case Form::Text: return std::make_unique<TextCodec>(key, box);
-    case Form::Path: return std::make_unique<PathCodec>(key, box);
-    case Form::Image: return std::make_unique<ImageCodec>(key, box);
-    case Form::Extension: return std::make_unique<ExtensionCodec>(key, box);
-    default: wrongControl(key);
+    case Form::Text:
+        return std::make_unique<TextCodec>(key, box);
+    case Form::Path:
+        return std::make_unique<PathCodec>(key, box);
+    case Form::Image:
+        return std::make_unique<ImageCodec>(key, box);
+    case Form::Extension:
+        return std::make_unique<ExtensionCodec>(key, box);
+    default:
+        wrongControl(key);
     }
 }
 
 std::unique_ptr<SettingCodec> forColorButton(const schema::Key &key, ColorButton *button)
 {
     switch (key.form) {
-    case Form::Color: return std::make_unique<ColorCodec>(key, button);
-    case Form::HexColor: return std::make_unique<HexColorCodec>(key, button);
-    default: wrongControl(key);
+    case Form::Color:
+        return std::make_unique<ColorCodec>(key, button);
+    case Form::HexColor:
+        return std::make_unique<HexColorCodec>(key, button);
+    default:
+        wrongControl(key);
     }
 }
 

@@ -105,8 +105,9 @@ void SettingsIo::copyBackgroundImage()
     // save would then write a new configuration file there and report success.
     if (!QFileInfo(programDirectory).isDir())
         return;
-    const QString imagesDir = QDir::toNativeSeparators(QDir(programpaths::resolve(
-        programDirectory, m_window->controls().txtDestPath->text())).filePath(QStringLiteral("images")));
+    const QString imagesDir =
+        QDir::toNativeSeparators(QDir(programpaths::resolve(programDirectory, m_window->controls().txtDestPath->text()))
+                                     .filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
     QLineEdit *imageBox = m_window->controls().txtBkgndImage;
     const QString image = spacetrim::trimmed(imageBox->text());
@@ -177,20 +178,22 @@ bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPl
 
 SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
 {
-    const QString text =
-        QStringLiteral("%1 has changed on disk since this window loaded or last saved it.\n\n"
-                       "Save Anyway writes the settings of this window over those changes.\n"
-                       "Reload loads the file into this window; the edits made in this window "
-                       "since then are dropped.\n"
-                       "Cancel writes nothing.")
-            .arg(QDir::toNativeSeparators(m_window->store().ConfigFilePath()));
+    const QString text = QStringLiteral("%1 has changed on disk since this window loaded or last saved it.\n\n"
+                                        "Save Anyway writes the settings of this window over those changes.\n"
+                                        "Reload loads the file into this window; the edits made in this window "
+                                        "since then are dropped.\n"
+                                        "Cancel writes nothing.")
+                             .arg(QDir::toNativeSeparators(m_window->store().ConfigFilePath()));
     const QStringList choices{QStringLiteral("Save Anyway"), QStringLiteral("Reload"), QStringLiteral("Cancel")};
     const int cancel = 2;
     switch (platform::Platform::get().choiceBox(m_window, programinfo::title(), text, platform::MsgIcon::Exclamation,
                                                 choices, cancel, cancel)) {
-    case 0: return ChangedFile::SaveAnyway;
-    case 1: return ChangedFile::Reload;
-    default: return ChangedFile::Cancel;
+    case 0:
+        return ChangedFile::SaveAnyway;
+    case 1:
+        return ChangedFile::Reload;
+    default:
+        return ChangedFile::Cancel;
     }
 }
 

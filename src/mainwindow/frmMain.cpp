@@ -29,8 +29,8 @@ namespace {
 
 // What the status bar says on arriving at each tab of SSTab1, in order.
 const char *const TabStatus[8] = {
-    "Main Settings.",       "Quake 3 Arena Logs",     "Qualifying Game Settings", "HTML Settings",
-    "Kill Table Settings",  "Template Lists",         "User Defined Variables",   "Ludomark's Rosterpilot",
+    "Main Settings.",      "Quake 3 Arena Logs", "Qualifying Game Settings", "HTML Settings",
+    "Kill Table Settings", "Template Lists",     "User Defined Variables",   "Ludomark's Rosterpilot",
 };
 
 const char *const SettingsGroup = "WindowPos";
@@ -39,8 +39,7 @@ QString versionText() { return QStringLiteral("%1.%2").arg(programinfo::Major).a
 
 } // namespace
 
-frmMain::frmMain(const QString &programDirectory, QWidget *parent)
-    : QMainWindow(parent), m_store(programDirectory)
+frmMain::frmMain(const QString &programDirectory, QWidget *parent) : QMainWindow(parent), m_store(programDirectory)
 {
     setObjectName(QStringLiteral("frmMain"));
     buildLayout();
@@ -87,10 +86,9 @@ void frmMain::connectWindowHandlers()
     });
 
     void (frmMain::*const viewHandlers[8])() = {
-        &frmMain::mnuVuewMain_Click,       &frmMain::mnuViewLogs_Click,
-        &frmMain::mnuViewGame_Click,       &frmMain::mnuViewHTML_Click,
-        &frmMain::mnuViewKillTables_Click, &frmMain::mnuViewTemplates_Click,
-        &frmMain::mnuViewUserVars_Click,   &frmMain::mnuViewAbout_Click,
+        &frmMain::mnuVuewMain_Click,     &frmMain::mnuViewLogs_Click,       &frmMain::mnuViewGame_Click,
+        &frmMain::mnuViewHTML_Click,     &frmMain::mnuViewKillTables_Click, &frmMain::mnuViewTemplates_Click,
+        &frmMain::mnuViewUserVars_Click, &frmMain::mnuViewAbout_Click,
     };
     for (int i = 0; i < 8; ++i)
         connect(m_controls.tabMenuEntries[i], &QAction::triggered, this, viewHandlers[i]);

@@ -60,18 +60,28 @@ namespace {
 void setIcon(QMessageBox &box, MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
     }
 }
 
 } // namespace
 
-MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, const QString &text,
-                                      MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer)
+MsgAnswer DesktopPlatform::messageBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
+                                      MsgButtons buttons, MsgAnswer defaultAnswer)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title);
@@ -179,8 +189,7 @@ bool DesktopPlatform::startProgram(const QString &program, const QStringList &ar
     return QProcess::startDetached(program, arguments);
 }
 
-std::optional<QVariant> DesktopPlatform::registryValue(RegistryRoot root, const QString &key,
-                                                       const QString &valueName)
+std::optional<QVariant> DesktopPlatform::registryValue(RegistryRoot root, const QString &key, const QString &valueName)
 {
 #ifdef Q_OS_WIN
     if (root != RegistryRoot::LocalMachine)

@@ -7,10 +7,10 @@ namespace platform {
 // The real thing: Qt's dialogs, the desktop's handlers, real processes.
 class DesktopPlatform : public Platform {
 public:
-    MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
-                         MsgButtons buttons, MsgAnswer defaultAnswer) override;
-    int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
-                  const QStringList &choices, int defaultChoice, int escapeChoice) override;
+    MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons,
+                         MsgAnswer defaultAnswer) override;
+    int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon, const QStringList &choices,
+                  int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const OpenFileRequest &request) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
     int execDialog(QDialog *dialog) override;
@@ -18,8 +18,7 @@ public:
     bool openInEditor(const QString &path) override;
     bool printFile(const QString &path) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
-    std::optional<QVariant> registryValue(RegistryRoot root, const QString &key,
-                                          const QString &valueName) override;
+    std::optional<QVariant> registryValue(RegistryRoot root, const QString &key, const QString &valueName) override;
     QStringList drives() override;
 };
 

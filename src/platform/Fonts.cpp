@@ -32,8 +32,8 @@ void installSubstitutions()
     };
     const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
                               QStringLiteral("DejaVu Sans")};
-    substitute(Copperplate, {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
-                             QStringLiteral("DejaVu Serif")});
+    substitute(Copperplate,
+               {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
     substitute(Tahoma, sans);
     substitute(SansSerif, sans);
     substitute(Arial, sans);

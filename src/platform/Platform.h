@@ -16,12 +16,12 @@ enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 
 struct OpenFileRequest {
-    QString title;          // empty: the system's default title
-    QStringList filters;    // Qt filter entries, e.g. "Template Files (*.htmlt)"
-    QString initialFile;    // where the dialog object left off last time
-    QString initialFolder;  // where to start when there is no initial file
+    QString title;         // empty: the system's default title
+    QStringList filters;   // Qt filter entries, e.g. "Template Files (*.htmlt)"
+    QString initialFile;   // where the dialog object left off last time
+    QString initialFolder; // where to start when there is no initial file
     bool existingOnly = true;
-    QString defaultSuffix;  // added to a typed name without one; empty: none
+    QString defaultSuffix; // added to a typed name without one; empty: none
 };
 
 // Registry roots, with the values Windows gives their handles.
@@ -37,9 +37,8 @@ public:
     // nullptr puts the desktop implementation back. The caller keeps ownership.
     static void set(Platform *platform);
 
-    virtual MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
-                                 MsgIcon icon, MsgButtons buttons,
-                                 MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
+    virtual MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
+                                 MsgButtons buttons, MsgAnswer defaultAnswer = MsgAnswer::Ok) = 0;
     // A box whose buttons carry the captions given, first to last; the index of
     // the one chosen. Closing the box in another way chooses escapeChoice.
     virtual int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon,
@@ -61,8 +60,7 @@ public:
 
     // Read-only registry lookup: a string as QString, a 32-bit number as quint32.
     // Empty when the key or value is missing or unreadable.
-    virtual std::optional<QVariant> registryValue(RegistryRoot root, const QString &key,
-                                                  const QString &valueName) = 0;
+    virtual std::optional<QVariant> registryValue(RegistryRoot root, const QString &key, const QString &valueName) = 0;
     // Mounted volumes, each as its root path.
     virtual QStringList drives() = 0;
 };

@@ -18,10 +18,7 @@ int selStart(const QLineEdit *field)
     return field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
 }
 
-int selLength(const QLineEdit *field)
-{
-    return field->hasSelectedText() ? field->selectionLength() : 0;
-}
+int selLength(const QLineEdit *field) { return field->hasSelectedText() ? field->selectionLength() : 0; }
 
 // The Edit menu's rules, for the menu when it opens and for the keys when pressed.
 bool clipboardHasText()
@@ -42,14 +39,14 @@ void putOnClipboard(const QString &text)
 } // namespace
 
 ClipboardCommands::ClipboardCommands(frmMain *window)
-    : QObject(window), m_window(window),
+    : QObject(window),
+      m_window(window),
       m_cut(window->controls().mnuEditCut),
       m_copy(window->controls().mnuEditCopy),
       m_paste(window->controls().mnuEditPaste),
       m_selectAll(window->controls().mnuEditSelectAll)
 {
-    connect(m_window->controls().mnuEdit, &QMenu::aboutToShow, this,
-            &ClipboardCommands::mnuEdit_Click);
+    connect(m_window->controls().mnuEdit, &QMenu::aboutToShow, this, &ClipboardCommands::mnuEdit_Click);
     connect(m_cut, &QAction::triggered, this, &ClipboardCommands::mnuEditCut_Click);
     connect(m_copy, &QAction::triggered, this, &ClipboardCommands::mnuEditCopy_Click);
     connect(m_paste, &QAction::triggered, this, &ClipboardCommands::mnuEditPaste_Click);
@@ -111,10 +108,7 @@ void ClipboardCommands::keyCommand(const QAction *entry)
         copy(field);
 }
 
-QLineEdit *ClipboardCommands::focusedField() const
-{
-    return qobject_cast<QLineEdit *>(m_window->focusWidget());
-}
+QLineEdit *ClipboardCommands::focusedField() const { return qobject_cast<QLineEdit *>(m_window->focusWidget()); }
 
 void ClipboardCommands::mnuEdit_Click()
 {

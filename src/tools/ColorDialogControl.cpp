@@ -5,8 +5,7 @@
 
 bool ColorDialogControl::show(QWidget *parent)
 {
-    const std::optional<QColor> chosen =
-        platform::Platform::get().pickColor(parent, ColorButton::toQColor(m_color));
+    const std::optional<QColor> chosen = platform::Platform::get().pickColor(parent, ColorButton::toQColor(m_color));
     if (!chosen || !chosen->isValid())
         return false;
     setColor(ColorButton::fromQColor(*chosen));

@@ -79,10 +79,7 @@ void FileChoosers::browseTemplateInto(QLineEdit *box)
     box->setText(BrowseForTemplate(QStringLiteral("htmlt"), spacetrim::trimmed(box->text())));
 }
 
-void FileChoosers::browseFolderInto(QLineEdit *box)
-{
-    box->setText(BrowseForFolder(box->text()));
-}
+void FileChoosers::browseFolderInto(QLineEdit *box) { box->setText(BrowseForFolder(box->text())); }
 
 void FileChoosers::cmdBrowse2_Click() { browseFolderInto(m_window->controls().txtSrcPath); }
 void FileChoosers::cmdBrowse3_Click() { browseFolderInto(m_window->controls().txtDestPath); }
@@ -105,6 +102,6 @@ void FileChoosers::cmdLogFileBrowse_Click()
 void FileChoosers::cmdBkgndImageBrowse_Click()
 {
     QLineEdit *box = m_window->controls().txtBkgndImage;
-    box->setText(browseFile(
-        QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"), box->text()));
+    box->setText(browseFile(QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"),
+                            box->text()));
 }

@@ -131,8 +131,7 @@ void ListEditors::cmdAddUserVar_Click()
     const QString problem = userVariableNameProblem(variable->text());
     if (!problem.isEmpty()) {
         platform::Platform::get().messageBox(m_window, QStringLiteral("User Variables"), problem,
-                                             platform::MsgIcon::Exclamation,
-                                             platform::MsgButtons::Ok);
+                                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         return;
     }
     QTreeWidget *view = m_window->controls().lvwUserVars;

@@ -27,7 +27,8 @@ QStringList OpenDialogControl::toQtFilters(const QString &filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         const QString description = parts.at(i).trimmed();
         // Windows separates patterns with ";", the toolkit with blanks.
-        const QString patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)
+        const QString patterns = parts.at(i + 1)
+                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)
                                      .replaceInStrings(QStringLiteral(" "), QString())
                                      .join(QLatin1Char(' '));
         const QString shown = QLatin1Char('(') + patterns + QLatin1Char(')');

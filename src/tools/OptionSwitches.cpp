@@ -24,10 +24,10 @@ void OptionSwitches::setGrid(bool checked)
 {
     const MainControls &c = m_window->controls();
     // Row by row, as the grid shows them.
-    for (QCheckBox *box : {c.ckMainFileNorm, c.ckMainScrnNorm, c.ckMainFileSevr, c.ckMainScrnSevr,
-                           c.ckLogFileNorm, c.ckLogScrNorm, c.ckLogFileSevere, c.ckLogScrSevere,
-                           c.ckTemplateFileNorm, c.ckTemplateScrNorm, c.ckTemplateFileSevere, c.ckTemplateScrSevere,
-                           c.ckRankFileNorm, c.ckRankScrNorm, c.ckRankFileSevere, c.ckRankScrSevere})
+    for (QCheckBox *box :
+         {c.ckMainFileNorm, c.ckMainScrnNorm, c.ckMainFileSevr, c.ckMainScrnSevr, c.ckLogFileNorm, c.ckLogScrNorm,
+          c.ckLogFileSevere, c.ckLogScrSevere, c.ckTemplateFileNorm, c.ckTemplateScrNorm, c.ckTemplateFileSevere,
+          c.ckTemplateScrSevere, c.ckRankFileNorm, c.ckRankScrNorm, c.ckRankFileSevere, c.ckRankScrSevere})
         box->setChecked(checked);
 }
 

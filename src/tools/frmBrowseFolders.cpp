@@ -20,8 +20,8 @@ int volumeIndexOf(const QComboBox *drives, const QString &path)
     for (int i = 0; i < drives->count(); ++i) {
         const QString root = DirectoryList::absoluteFolder(drives->itemData(i).toString());
         const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-        const bool inside = target.compare(root, Qt::CaseInsensitive) == 0
-                            || target.startsWith(prefix, Qt::CaseInsensitive);
+        const bool inside =
+            target.compare(root, Qt::CaseInsensitive) == 0 || target.startsWith(prefix, Qt::CaseInsensitive);
         if (inside && root.size() > bestLength) {
             best = i;
             bestLength = root.size();
@@ -86,8 +86,8 @@ void frmBrowseFolders::Drives_Change()
     const QString root = m_drives->currentData().toString();
     QString error;
     if (!m_folders->setPath(root, &error)) {
-        platform::Platform::get().messageBox(this, QStringLiteral("Drive Error"), error,
-                                             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+        platform::Platform::get().messageBox(this, QStringLiteral("Drive Error"), error, platform::MsgIcon::Critical,
+                                             platform::MsgButtons::Ok);
         showDriveOfFolder();
     }
 }

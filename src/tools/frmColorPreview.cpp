@@ -27,8 +27,8 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
     m_lblALink = addLabel(QStringLiteral("lblALink"), QStringLiteral("Active Hyperlink"), 120, 600, 1335, 255);
     m_lblVLink = addLabel(QStringLiteral("lblVLink"), QStringLiteral("Visited Hyperlink"), 120, 840, 1575, 255);
 
-    QLabel *header = m_lblTableHeader = addLabel(QStringLiteral("lblTableHeader"), QStringLiteral("Kill Tables"), 120,
-                              1200, 3255, 255);
+    QLabel *header = m_lblTableHeader =
+        addLabel(QStringLiteral("lblTableHeader"), QStringLiteral("Kill Tables"), 120, 1200, 3255, 255);
     header->setFrameShape(QFrame::Box);
     header->setFrameShadow(QFrame::Plain);
     QFont bold = header->font();
@@ -37,8 +37,8 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
 
     const int columnLefts[] = {120, 1200, 2280};
     for (int i = 0; i < 3; ++i) {
-        QLabel *column = addLabel(QStringLiteral("lblcolumn") + QString::number(i + 1), QString(),
-                                  columnLefts[i], 1440, 1095, 735);
+        QLabel *column =
+            addLabel(QStringLiteral("lblcolumn") + QString::number(i + 1), QString(), columnLefts[i], 1440, 1095, 735);
         column->setAutoFillBackground(true);
         column->setFrameShape(QFrame::Box);
         column->setFrameShadow(QFrame::Plain);
@@ -58,8 +58,7 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
 
 void frmColorPreview::cdClose_Click() { accept(); }
 
-QLabel *frmColorPreview::addLabel(const QString &name, const QString &caption, int left, int top,
-                                  int width, int height)
+QLabel *frmColorPreview::addLabel(const QString &name, const QString &caption, int left, int top, int width, int height)
 {
     auto *label = new QLabel(caption, m_picBack);
     label->setObjectName(name);

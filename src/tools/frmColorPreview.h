@@ -32,8 +32,7 @@ public:
     static int foreColor(const QWidget *control);
 
 private:
-    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width,
-                     int height);
+    QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width, int height);
     QFrame *addLine(const QString &name, int x1, int y1, int x2, int y2);
 
     QFrame *m_picBack;

@@ -68,30 +68,41 @@ private slots:
         QTest::addColumn<QStringList>("arguments"); // "@" stands for the temporary root
         QTest::addColumn<Shows>("shows");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("printed");       // on standard output; "" for nothing
-        QTest::addColumn<QString>("complaint");     // on standard error; "" for nothing
-        QTest::addColumn<QString>("opened");        // the configuration the window saved to
+        QTest::addColumn<QString>("printed");   // on standard output; "" for nothing
+        QTest::addColumn<QString>("complaint"); // on standard error; "" for nothing
+        QTest::addColumn<QString>("opened");    // the configuration the window saved to
 
-        QTest::newRow("no argument: the program's own folder")
-            << QStringList{} << Shows::Window << 0 << "" << "" << "exe/scorekeep.cfg";
-        QTest::newRow("a folder") << QStringList{"@/engines/b"} << Shows::Window << 0 << "" << ""
+        QTest::newRow("no argument: the program's own folder") << QStringList{} << Shows::Window << 0 << ""
+                                                               << ""
+                                                               << "exe/scorekeep.cfg";
+        QTest::newRow("a folder") << QStringList{"@/engines/b"} << Shows::Window << 0 << ""
+                                  << ""
                                   << "engines/b/scorekeep.cfg";
-        QTest::newRow("a relative folder") << QStringList{"../engines/b/"} << Shows::Window << 0 << "" << ""
+        QTest::newRow("a relative folder") << QStringList{"../engines/b/"} << Shows::Window << 0 << ""
+                                           << ""
                                            << "engines/b/scorekeep.cfg";
-        QTest::newRow("a folder with blanks") << QStringList{"@/engines/my engine folder"} << Shows::Window << 0
-                                              << "" << "" << "engines/my engine folder/scorekeep.cfg";
+        QTest::newRow("a folder with blanks") << QStringList{"@/engines/my engine folder"} << Shows::Window << 0 << ""
+                                              << ""
+                                              << "engines/my engine folder/scorekeep.cfg";
         QTest::newRow("a missing folder") << QStringList{"@/engines/none"} << Shows::MissingFileBox << 1 << ""
-                                          << "" << "";
+                                          << ""
+                                          << "";
         QTest::newRow("a folder without scorekeep.cfg")
-            << QStringList{"@/engines/empty"} << Shows::MissingFileBox << 1 << "" << "" << "";
+            << QStringList{"@/engines/empty"} << Shows::MissingFileBox << 1 << ""
+            << ""
+            << "";
         QTest::newRow("--help") << QStringList{"--help"} << Shows::Nothing << 0 << "Usage: "
-                                << "" << "";
+                                << ""
+                                << "";
         QTest::newRow("--version") << QStringList{"--version"} << Shows::Nothing << 0 << "rosterpilotq3 1.0.0\n"
-                                   << "" << "";
+                                   << ""
+                                   << "";
         QTest::newRow("an unknown option") << QStringList{"--verbose", "@/engines/b"} << Shows::Nothing << 2 << ""
-                                           << "Unknown option 'verbose'." << "";
+                                           << "Unknown option 'verbose'."
+                                           << "";
         QTest::newRow("two folders") << QStringList{"@/engines/b", "@/exe"} << Shows::Nothing << 2 << ""
-                                     << "Only one folder can be given." << "";
+                                     << "Only one folder can be given."
+                                     << "";
     }
     void startsOnTheFolderItIsGiven()
     {
@@ -126,16 +137,16 @@ private slots:
             QTemporaryDir results;
             // Save, then Exit; or OK on the box.
             const QString keys = shows == Shows::Window ? QStringLiteral("ctrl+s ctrl+q") : QStringLiteral("Return");
-            const int driven = x.run(at(QStringLiteral("drive.sh")), QStringList{results.path(), keys, program} + arguments,
-                                     at(QStringLiteral("cwd")));
+            const int driven = x.run(at(QStringLiteral("drive.sh")),
+                                     QStringList{results.path(), keys, program} + arguments, at(QStringLiteral("cwd")));
             QVERIFY2(driven == 0, x.output().constData());
             const auto result = [&](const char *name) {
                 return readFileBytes(QDir(results.path()).filePath(QString::fromLatin1(name)));
             };
             QCOMPARE(result("status").trimmed(), QByteArray::number(status));
-            QCOMPARE(QString::fromUtf8(result("title").trimmed()),
-                     shows == Shows::Window ? QStringLiteral("Ludomark's Rosterpilot v1.0")
-                                            : QStringLiteral("scorekeep.cfg Not Found"));
+            QCOMPARE(QString::fromUtf8(result("title").trimmed()), shows == Shows::Window
+                                                                       ? QStringLiteral("Ludomark's Rosterpilot v1.0")
+                                                                       : QStringLiteral("scorekeep.cfg Not Found"));
             out = result("stdout");
             err = result("stderr");
         }
@@ -145,7 +156,8 @@ private slots:
         else if (printed.endsWith(QLatin1Char('\n')))
             QCOMPARE(QString::fromUtf8(out), printed);
         else
-            QVERIFY2(out.startsWith(printed.toUtf8()) && out.contains("rosterpilot [options] [folder]\n"), out.constData());
+            QVERIFY2(out.startsWith(printed.toUtf8()) && out.contains("rosterpilot [options] [folder]\n"),
+                     out.constData());
         if (complaint.isEmpty()) {
             QCOMPARE(err, QByteArray());
         } else {

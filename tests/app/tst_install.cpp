@@ -91,9 +91,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(prefix.isValid());
-        const Ran install = runTool(QStringLiteral(RP_CMAKE_COMMAND),
-                                    {QStringLiteral("--install"), QStringLiteral(RP_BUILD_DIR),
-                                     QStringLiteral("--prefix"), prefix.path()});
+        const Ran install =
+            runTool(QStringLiteral(RP_CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(RP_BUILD_DIR),
+                                                       QStringLiteral("--prefix"), prefix.path()});
         QVERIFY2(install.status == 0, install.output.constData());
     }
 
@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("rosterpilot %f"));
         const QString icon = desktop.value(QStringLiteral("Icon")).toString();
         for (const char *size : {"48x48", "128x128", "256x256"}) {
-            const QString png = installed(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), icon));
+            const QString png =
+                installed(QStringLiteral("share/icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), icon));
             QVERIFY2(QFileInfo::exists(png), qPrintable(png));
         }
         QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/scalable/apps/") + icon + ".svg")));
@@ -135,7 +136,8 @@ private slots:
         const QString record = installed(QStringLiteral("share/metainfo/") + records.constFirst());
         Ran valid;
         if (!QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty())
-            valid = runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), record});
+            valid = runTool(QStringLiteral("appstreamcli"),
+                            {QStringLiteral("validate"), QStringLiteral("--no-net"), record});
         else if (!QStandardPaths::findExecutable(QStringLiteral("appstream-util")).isEmpty())
             valid = runTool(QStringLiteral("appstream-util"), {QStringLiteral("validate-relax"), record});
         else

@@ -11,14 +11,22 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("html");
-        QTest::newRow("black") << "0" << "#000000";
-        QTest::newRow("red, padded on the left") << "255" << "#FF0000";
-        QTest::newRow("blue") << "16711680" << "#0000FF";
-        QTest::newRow("white") << "16777215" << "#FFFFFF";
-        QTest::newRow("silver") << "12632256" << "#C0C0C0";
-        QTest::newRow("mixed") << "4243584" << "#80C040";
-        QTest::newRow("empty") << "" << "#000000";
-        QTest::newRow("not a number") << "abc" << "#000000";
+        QTest::newRow("black") << "0"
+                               << "#000000";
+        QTest::newRow("red, padded on the left") << "255"
+                                                 << "#FF0000";
+        QTest::newRow("blue") << "16711680"
+                              << "#0000FF";
+        QTest::newRow("white") << "16777215"
+                               << "#FFFFFF";
+        QTest::newRow("silver") << "12632256"
+                                << "#C0C0C0";
+        QTest::newRow("mixed") << "4243584"
+                               << "#80C040";
+        QTest::newRow("empty") << ""
+                               << "#000000";
+        QTest::newRow("not a number") << "abc"
+                                      << "#000000";
     }
     void colorToHtml()
     {
@@ -31,16 +39,26 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("color");
-        QTest::newRow("with #") << "#C0C0C0" << "&HC0C0C0";
-        QTest::newRow("without #") << "C0C0C0" << "&HC0C0C0";
-        QTest::newRow("order swapped") << "#FF8000" << "&H0080FF";
-        QTest::newRow("case kept") << "#00ff00" << "&H00ff00";
-        QTest::newRow("empty is black") << "" << "&H000000";
-        QTest::newRow("padded on the right") << "FF" << "&H0000FF";
-        QTest::newRow("three digits, no doubling") << "#F80" << "&H0000F8";
-        QTest::newRow("only one # removed") << "##123456" << "&H4523#1";
-        QTest::newRow("characters after the sixth ignored") << "#1234567890" << "&H563412";
-        QTest::newRow("characters not examined") << "red" << "&H00d0re";
+        QTest::newRow("with #") << "#C0C0C0"
+                                << "&HC0C0C0";
+        QTest::newRow("without #") << "C0C0C0"
+                                   << "&HC0C0C0";
+        QTest::newRow("order swapped") << "#FF8000"
+                                       << "&H0080FF";
+        QTest::newRow("case kept") << "#00ff00"
+                                   << "&H00ff00";
+        QTest::newRow("empty is black") << ""
+                                        << "&H000000";
+        QTest::newRow("padded on the right") << "FF"
+                                             << "&H0000FF";
+        QTest::newRow("three digits, no doubling") << "#F80"
+                                                   << "&H0000F8";
+        QTest::newRow("only one # removed") << "##123456"
+                                            << "&H4523#1";
+        QTest::newRow("characters after the sixth ignored") << "#1234567890"
+                                                            << "&H563412";
+        QTest::newRow("characters not examined") << "red"
+                                                 << "&H00d0re";
     }
     void htmlToColor()
     {
@@ -53,17 +71,27 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("color");
-        QTest::newRow("cyan") << "cyan" << "16776960";
-        QTest::newRow("red") << "red" << "255";
-        QTest::newRow("white") << "white" << "16777215";
-        QTest::newRow("black") << "black" << "0";
-        QTest::newRow("green") << "green" << "65280";
-        QTest::newRow("magenta") << "magenta" << "16711935";
-        QTest::newRow("blue") << "blue" << "16711680";
-        QTest::newRow("yellow") << "yellow" << "65535";
+        QTest::newRow("cyan") << "cyan"
+                              << "16776960";
+        QTest::newRow("red") << "red"
+                             << "255";
+        QTest::newRow("white") << "white"
+                               << "16777215";
+        QTest::newRow("black") << "black"
+                               << "0";
+        QTest::newRow("green") << "green"
+                               << "65280";
+        QTest::newRow("magenta") << "magenta"
+                                 << "16711935";
+        QTest::newRow("blue") << "blue"
+                              << "16711680";
+        QTest::newRow("yellow") << "yellow"
+                                << "65535";
         QTest::newRow("capitalised word is hex text") << "Yellow" << HtmlToColor("Yellow");
-        QTest::newRow("hexadecimal") << "#FF0000" << "&H0000FF";
-        QTest::newRow("empty") << "" << "&H000000";
+        QTest::newRow("hexadecimal") << "#FF0000"
+                                     << "&H0000FF";
+        QTest::newRow("empty") << ""
+                               << "&H000000";
     }
     void namedColorToColor()
     {

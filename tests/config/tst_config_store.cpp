@@ -65,11 +65,13 @@ private slots:
     {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\n"));
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nsrc_path=C:\\Spiele\\M\xFC"
+                                                       "ller\r\n"));
         const QString path = store.ReadIni("Main", "src_path");
         QVERIFY(store.WriteIni("Main", "dest_path", path));
-        QCOMPARE(readFileBytes(store.ConfigFilePath()),
-                 QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFC" "ller\r\ndest_path=C:\\Spiele\\M\xFC" "ller\r\n"));
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFC"
+                                                                   "ller\r\ndest_path=C:\\Spiele\\M\xFC"
+                                                                   "ller\r\n"));
     }
 
     void replacingKeepsPermissionsAndLeavesNoTemporaryFile()
@@ -106,8 +108,8 @@ private slots:
         if (kind != "missing folder")
             QVERIFY(writeFileBytes(store.ConfigFilePath(), old));
         if (kind == "read-only file")
-            QVERIFY(QFile::setPermissions(store.ConfigFilePath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                                      | QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(store.ConfigFilePath(),
+                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         if (kind == "read-only folder")
             QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                           | QFileDevice::ReadOther | QFileDevice::ExeOther));

@@ -36,10 +36,7 @@ QByteArray lowered(QByteArray text)
     return text;
 }
 
-QByteArray spaced(QByteArray text)
-{
-    return text.replace('\r', ' ').replace('\n', ' ');
-}
+QByteArray spaced(QByteArray text) { return text.replace('\r', ' ').replace('\n', ' '); }
 
 class Model {
 public:
@@ -213,9 +210,10 @@ QByteArray pick(QRandomGenerator &generator, const QList<QByteArray> &from)
 QByteArray generatedFile(QRandomGenerator &generator)
 {
     static const QList<QByteArray> pieces = {
-        "[Main]", "[MAIN] ", "  [main]", "[ Main ]", "[Logs]", "[Other]", "[", "[user vars]", "[USER VARS]",
-        "[Html]x", "[Kill Tables]", "k=1", " k = 2 ", "K=3", "title=t", "a=[b]", "x", "; c", "  // c",
-        "//c", "/x=1", ";k=4", "", "   ", "\t", "var1 = one", "VAR1=two", "\tvar2=\"q\"", "=", "\xE9=\xFF"};
+        "[Main]",      "[MAIN] ",    "  [main]",      "[ Main ]",     "[Logs]",  "[Other]",  "[",       "[user vars]",
+        "[USER VARS]", "[Html]x",    "[Kill Tables]", "k=1",          " k = 2 ", "K=3",      "title=t", "a=[b]",
+        "x",           "; c",        "  // c",        "//c",          "/x=1",    ";k=4",     "",        "   ",
+        "\t",          "var1 = one", "VAR1=two",      "\tvar2=\"q\"", "=",       "\xE9=\xFF"};
     static const QList<QByteArray> ends = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
     QByteArray file = generator.bounded(8) ? QByteArray() : QByteArray("\xEF\xBB\xBF");
     const int lines = generator.bounded(40);
@@ -229,9 +227,21 @@ QByteArray generatedFile(QRandomGenerator &generator)
 // Texts of many lengths, so that every width of the encoding is crossed.
 QString generatedText(QRandomGenerator &generator)
 {
-    static const QList<QString> parts = {"a", "K", " ", "\t", "=", "\r", "\n", "[", "x y", QStringLiteral("\u00FC"),
-                                         QStringLiteral("\u20AC"), QStringLiteral("\U0001F3AE"),
-                                         configtext::decode("\xFF"), "var", "0123456789"};
+    static const QList<QString> parts = {"a",
+                                         "K",
+                                         " ",
+                                         "\t",
+                                         "=",
+                                         "\r",
+                                         "\n",
+                                         "[",
+                                         "x y",
+                                         QStringLiteral("\u00FC"),
+                                         QStringLiteral("\u20AC"),
+                                         QStringLiteral("\U0001F3AE"),
+                                         configtext::decode("\xFF"),
+                                         "var",
+                                         "0123456789"};
     QString text;
     const int count = generator.bounded(7);
     for (int i = 0; i < count; ++i)
@@ -263,8 +273,8 @@ private slots:
     // finds but the clearing does not ("[ Main ]").
     void wholeSavesMatchTheModel()
     {
-        static const QList<QByteArray> sections = {"Main", "MAIN", "Logs", "USER VARS", "User Vars", "Other",
-                                                   " Main ", "Game", "New One", "Html"};
+        static const QList<QByteArray> sections = {"Main",  "MAIN",   "Logs", "USER VARS", "User Vars",
+                                                   "Other", " Main ", "Game", "New One",   "Html"};
         QRandomGenerator generator(11);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -402,8 +412,8 @@ private slots:
     // Any mix of reads, writes and clearings, compared after every call.
     void callSequencesMatchTheModel()
     {
-        static const QList<QByteArray> sections = {"Main", "main", "Logs", "USER VARS", "Other", " Main ",
-                                                   "a\nb", "New", "Kill Tables"};
+        static const QList<QByteArray> sections = {"Main",   "main", "Logs", "USER VARS",  "Other",
+                                                   " Main ", "a\nb", "New",  "Kill Tables"};
         static const QList<QByteArray> keys = {"k", "K", " k ", "title", "var1", "VAR1", "var2", "x y", "", "a\rb"};
         static const QList<QByteArray> values = {"", "1", " spaced ", "\"q\"", "'x'", "a=b", "\xE9\xFF", "line\nbreak"};
         QRandomGenerator generator(23);

@@ -20,34 +20,63 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("found");
 
-        QTest::newRow("plain") << QByteArray("[Main]\r\na=1\r\n") << QByteArray("Main") << QByteArray("a") << QByteArray("1") << true;
-        QTest::newRow("section case") << QByteArray("[MAIN]\r\na=1\r\n") << QByteArray("main") << QByteArray("a") << QByteArray("1") << true;
-        QTest::newRow("key case") << QByteArray("[Main]\r\nSrc_Path=x\r\n") << QByteArray("Main") << QByteArray("src_path") << QByteArray("x") << true;
-        QTest::newRow("blanks around key and =") << QByteArray("[USER VARS]\r\n \ttitle \t=  My Stats \t\r\n") << QByteArray("USER VARS") << QByteArray("title") << QByteArray("My Stats") << true;
-        QTest::newRow("blanks inside value kept") << QByteArray("[s]\r\nk= a  b \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a  b") << true;
-        QTest::newRow("first = splits") << QByteArray("[s]\r\nk=a=b\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a=b") << true;
-        QTest::newRow("double quotes dropped") << QByteArray("[s]\r\nk=\"a b\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a b") << true;
-        QTest::newRow("single quotes dropped") << QByteArray("[s]\r\nk= 'a' \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a") << true;
-        QTest::newRow("only one pair dropped") << QByteArray("[s]\r\nk=\"\"a\"\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"a\"") << true;
-        QTest::newRow("unmatched quotes kept") << QByteArray("[s]\r\nk=\"a'\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"a'") << true;
-        QTest::newRow("lone quote kept") << QByteArray("[s]\r\nk=\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"") << true;
-        QTest::newRow("commas are text") << QByteArray("[s]\r\nk=a, \"b\", c\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a, \"b\", c") << true;
-        QTest::newRow("comment is no key") << QByteArray("[s]\r\n;k=1\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
-        QTest::newRow("indented comment is no key") << QByteArray("[s]\r\n  ;k=1\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
-        QTest::newRow("lines before a header") << QByteArray("k=1\r\n[s]\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
-        QTest::newRow("header name trimmed") << QByteArray("[ Main ]\r\nk=1\r\n") << QByteArray("Main") << QByteArray("k") << QByteArray("1") << true;
-        QTest::newRow("header to first ]") << QByteArray("  [a]b]\r\nk=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("1") << true;
-        QTest::newRow("first section wins") << QByteArray("[s]\r\nx=1\r\n[S]\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
-        QTest::newRow("first key wins") << QByteArray("[s]\r\nk=1\r\nK=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("1") << true;
-        QTest::newRow("key of another section") << QByteArray("[a]\r\nk=1\r\n[b]\r\n") << QByteArray("b") << QByteArray("k") << QByteArray() << false;
-        QTest::newRow("empty value found") << QByteArray("[s]\r\nk=\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << true;
-        QTest::newRow("lf only") << QByteArray("[s]\na=1\nk=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
-        QTest::newRow("cr only") << QByteArray("[s]\ra=1\rk=2\r") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
-        QTest::newRow("no final line end") << QByteArray("[s]\r\nk=2") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
-        QTest::newRow("bom does not hide header") << QByteArray("\xEF\xBB\xBF[s]\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
-        QTest::newRow("nul bytes are text") << QByteArray("[s]\r\nk=a\0b\r\n", 13) << QByteArray("s") << QByteArray("k") << QByteArray("a\0b", 3) << true;
-        QTest::newRow("8-bit bytes") << QByteArray("[s]\r\nk=C:\\Spiele\\\xE9t\xE9\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("C:\\Spiele\\\xE9t\xE9") << true;
-        QTest::newRow("missing section") << QByteArray("[a]\r\nk=1\r\n") << QByteArray("b") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("plain") << QByteArray("[Main]\r\na=1\r\n") << QByteArray("Main") << QByteArray("a")
+                               << QByteArray("1") << true;
+        QTest::newRow("section case") << QByteArray("[MAIN]\r\na=1\r\n") << QByteArray("main") << QByteArray("a")
+                                      << QByteArray("1") << true;
+        QTest::newRow("key case") << QByteArray("[Main]\r\nSrc_Path=x\r\n") << QByteArray("Main")
+                                  << QByteArray("src_path") << QByteArray("x") << true;
+        QTest::newRow("blanks around key and =")
+            << QByteArray("[USER VARS]\r\n \ttitle \t=  My Stats \t\r\n") << QByteArray("USER VARS")
+            << QByteArray("title") << QByteArray("My Stats") << true;
+        QTest::newRow("blanks inside value kept")
+            << QByteArray("[s]\r\nk= a  b \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a  b") << true;
+        QTest::newRow("first = splits") << QByteArray("[s]\r\nk=a=b\r\n") << QByteArray("s") << QByteArray("k")
+                                        << QByteArray("a=b") << true;
+        QTest::newRow("double quotes dropped")
+            << QByteArray("[s]\r\nk=\"a b\"\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a b") << true;
+        QTest::newRow("single quotes dropped")
+            << QByteArray("[s]\r\nk= 'a' \r\n") << QByteArray("s") << QByteArray("k") << QByteArray("a") << true;
+        QTest::newRow("only one pair dropped") << QByteArray("[s]\r\nk=\"\"a\"\"\r\n") << QByteArray("s")
+                                               << QByteArray("k") << QByteArray("\"a\"") << true;
+        QTest::newRow("unmatched quotes kept")
+            << QByteArray("[s]\r\nk=\"a'\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("\"a'") << true;
+        QTest::newRow("lone quote kept") << QByteArray("[s]\r\nk=\"\r\n") << QByteArray("s") << QByteArray("k")
+                                         << QByteArray("\"") << true;
+        QTest::newRow("commas are text") << QByteArray("[s]\r\nk=a, \"b\", c\r\n") << QByteArray("s") << QByteArray("k")
+                                         << QByteArray("a, \"b\", c") << true;
+        QTest::newRow("comment is no key")
+            << QByteArray("[s]\r\n;k=1\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("indented comment is no key")
+            << QByteArray("[s]\r\n  ;k=1\r\nk=2\r\n") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("lines before a header")
+            << QByteArray("k=1\r\n[s]\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("header name trimmed")
+            << QByteArray("[ Main ]\r\nk=1\r\n") << QByteArray("Main") << QByteArray("k") << QByteArray("1") << true;
+        QTest::newRow("header to first ]")
+            << QByteArray("  [a]b]\r\nk=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("1") << true;
+        QTest::newRow("first section wins") << QByteArray("[s]\r\nx=1\r\n[S]\r\nk=2\r\n") << QByteArray("s")
+                                            << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("first key wins") << QByteArray("[s]\r\nk=1\r\nK=2\r\n") << QByteArray("s") << QByteArray("k")
+                                        << QByteArray("1") << true;
+        QTest::newRow("key of another section")
+            << QByteArray("[a]\r\nk=1\r\n[b]\r\n") << QByteArray("b") << QByteArray("k") << QByteArray() << false;
+        QTest::newRow("empty value found")
+            << QByteArray("[s]\r\nk=\r\n") << QByteArray("s") << QByteArray("k") << QByteArray() << true;
+        QTest::newRow("lf only") << QByteArray("[s]\na=1\nk=2\n") << QByteArray("s") << QByteArray("k")
+                                 << QByteArray("2") << true;
+        QTest::newRow("cr only") << QByteArray("[s]\ra=1\rk=2\r") << QByteArray("s") << QByteArray("k")
+                                 << QByteArray("2") << true;
+        QTest::newRow("no final line end")
+            << QByteArray("[s]\r\nk=2") << QByteArray("s") << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("bom does not hide header") << QByteArray("\xEF\xBB\xBF[s]\r\nk=2\r\n") << QByteArray("s")
+                                                  << QByteArray("k") << QByteArray("2") << true;
+        QTest::newRow("nul bytes are text") << QByteArray("[s]\r\nk=a\0b\r\n", 13) << QByteArray("s") << QByteArray("k")
+                                            << QByteArray("a\0b", 3) << true;
+        QTest::newRow("8-bit bytes") << QByteArray("[s]\r\nk=C:\\Spiele\\\xE9t\xE9\r\n") << QByteArray("s")
+                                     << QByteArray("k") << QByteArray("C:\\Spiele\\\xE9t\xE9") << true;
+        QTest::newRow("missing section") << QByteArray("[a]\r\nk=1\r\n") << QByteArray("b") << QByteArray("k")
+                                         << QByteArray() << false;
         QTest::newRow("empty file") << QByteArray() << QByteArray("s") << QByteArray("k") << QByteArray() << false;
     }
     void reading()
@@ -91,14 +120,13 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << QByteArray("Main") << QByteArray("k") << QByteArray("1")
                                     << QByteArray("\r\n\r\n[Main]\r\nk=1\r\n");
         QTest::newRow("replace in place, key spelled as in file")
-            << QByteArray("[MAIN]\r\n  Key = old \r\nz=1\r\n") << QByteArray("Main") << QByteArray("key") << QByteArray("new")
-            << QByteArray("[MAIN]\r\nKey=new\r\nz=1\r\n");
-        QTest::newRow("value exactly as given")
-            << QByteArray("[s]\r\n") << QByteArray("s") << QByteArray(" k ") << QByteArray("  \"a\", b ")
-            << QByteArray("[s]\r\nk=  \"a\", b \r\n");
+            << QByteArray("[MAIN]\r\n  Key = old \r\nz=1\r\n") << QByteArray("Main") << QByteArray("key")
+            << QByteArray("new") << QByteArray("[MAIN]\r\nKey=new\r\nz=1\r\n");
+        QTest::newRow("value exactly as given") << QByteArray("[s]\r\n") << QByteArray("s") << QByteArray(" k ")
+                                                << QByteArray("  \"a\", b ") << QByteArray("[s]\r\nk=  \"a\", b \r\n");
         QTest::newRow("new key after the section's last line, before empty lines")
-            << QByteArray("[a]\r\nx=1\r\n; note\r\n\r\n\r\n[b]\r\ny=2\r\n") << QByteArray("A") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\r\nx=1\r\n; note\r\nk=v\r\n\r\n\r\n[b]\r\ny=2\r\n");
+            << QByteArray("[a]\r\nx=1\r\n; note\r\n\r\n\r\n[b]\r\ny=2\r\n") << QByteArray("A") << QByteArray("k")
+            << QByteArray("v") << QByteArray("[a]\r\nx=1\r\n; note\r\nk=v\r\n\r\n\r\n[b]\r\ny=2\r\n");
         QTest::newRow("new key into a header-only section")
             << QByteArray("\r\n\r\n[a]\r\n\r\n\r\n[b]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("\r\n\r\n[a]\r\nk=v\r\n\r\n\r\n[b]\r\n");
@@ -114,12 +142,10 @@ private slots:
         QTest::newRow("new key after a last line without line end")
             << QByteArray("[a]\nx=1") << QByteArray("a") << QByteArray("k") << QByteArray("v")
             << QByteArray("[a]\nx=1\r\nk=v\r\n");
-        QTest::newRow("lf lines untouched")
-            << QByteArray("[a]\nx=1\n[b]\ny=2\n") << QByteArray("a") << QByteArray("x") << QByteArray("3")
-            << QByteArray("[a]\nx=3\r\n[b]\ny=2\n");
-        QTest::newRow("cr lines untouched")
-            << QByteArray("[a]\rx=1\r") << QByteArray("a") << QByteArray("k") << QByteArray("v")
-            << QByteArray("[a]\rx=1\rk=v\r\n");
+        QTest::newRow("lf lines untouched") << QByteArray("[a]\nx=1\n[b]\ny=2\n") << QByteArray("a") << QByteArray("x")
+                                            << QByteArray("3") << QByteArray("[a]\nx=3\r\n[b]\ny=2\n");
+        QTest::newRow("cr lines untouched") << QByteArray("[a]\rx=1\r") << QByteArray("a") << QByteArray("k")
+                                            << QByteArray("v") << QByteArray("[a]\rx=1\rk=v\r\n");
         QTest::newRow("duplicate section: first one written")
             << QByteArray("[a]\r\nx=1\r\n[A]\r\nk=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("2")
             << QByteArray("[a]\r\nx=1\r\nk=2\r\n[A]\r\nk=1\r\n");
@@ -129,9 +155,8 @@ private slots:
         QTest::newRow("comment looking like the key stays")
             << QByteArray("[a]\r\n;k=1\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("2")
             << QByteArray("[a]\r\n;k=1\r\nk=2\r\n");
-        QTest::newRow("bom kept")
-            << QByteArray("\xEF\xBB\xBF[a]\r\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
-            << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
+        QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF[a]\r\n") << QByteArray("a") << QByteArray("k")
+                                  << QByteArray("v") << QByteArray("\xEF\xBB\xBF[a]\r\nk=v\r\n");
         QTest::newRow("lines before a header stay first")
             << QByteArray("; top\r\nx=1\r\n") << QByteArray("a") << QByteArray("x") << QByteArray("v")
             << QByteArray("; top\r\nx=1\r\n\r\n\r\n[a]\r\nx=v\r\n");
@@ -159,13 +184,18 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "title" << "My Stats";
-        QTest::newRow("blanks around the key") << " \tpadded\t " << " kept ";
-        QTest::newRow("line breaks") << "two\nlines\r" << "a\r\nb\rc\n";
-        QTest::newRow("break next to a blank") << "k \n" << "\n";
+        QTest::newRow("plain") << "title"
+                               << "My Stats";
+        QTest::newRow("blanks around the key") << " \tpadded\t "
+                                               << " kept ";
+        QTest::newRow("line breaks") << "two\nlines\r"
+                                     << "a\r\nb\rc\n";
+        QTest::newRow("break next to a blank") << "k \n"
+                                               << "\n";
         QTest::newRow("non-ascii") << QStringLiteral("M\u00FCller") << QStringLiteral("\u20AC \U0001F3AE");
         QTest::newRow("escaped bytes") << configtext::decode("n\xE9") << configtext::decode("\xFF\xFE");
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void textsAndBytesWriteAlike()
     {
@@ -309,7 +339,8 @@ private slots:
     // document in memory give the same bytes and the same answers.
     void perCallAndDocumentAgree()
     {
-        const QList<QByteArray> sections = {"Main", "MAIN", "main", "Logs", "USER VARS", "user vars", "Other", " Main "};
+        const QList<QByteArray> sections = {"Main",      "MAIN",      "main",  "Logs",
+                                            "USER VARS", "user vars", "Other", " Main "};
         const QList<QByteArray> keys = {"a", "A", "b", " b ", "logpath0", "title", "x y"};
         const QList<QByteArray> values = {"", "1", " spaced ", "\"q\"", "a, b", "\xE9\xFF", "x=y", "line\nbreak"};
         const QList<QByteArray> fixtures = {

@@ -45,19 +45,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
-        const QByteArray main = "\r\n\r\n[Main]\r\n; paths\r\nsrc_path=src_path value\r\nuse_main_log=use_main_log value\r\n";
-        const QByteArray rest = "\r\n\r\n[Logs]\r\nnumber_of_logs=number_of_logs value\r\nlogpath0=logpath0 value\r\n"
-                                "logtype0=logtype0 value\r\n\r\n\r\n[Game]\r\nmin_players=min_players value\r\n"
-                                "\r\n\r\n[HTML]\r\ntext_color=text_color value\r\nname0=name0 value\r\n"
-                                "\r\n\r\n[KILL TABLES]\r\nhilite_levels=hilite_levels value\r\ncolumn0=column0 value\r\n"
-                                "\r\n\r\n[TEMPLATES]\r\nmain_templates_number=main_templates_number value\r\n"
-                                "main_template0=main_template0 value\r\n\r\n\r\n[USER VARS]\r\ntitle=title value\r\n";
-        QTest::newRow("lf only")
-            << QByteArray("[Main]\n; paths\nsrc_path=old\n\n[Mine]\n  k = a, \"b\" \n")
-            << main + "\r\n\r\n[Mine]\r\n  k = a, \"b\" \r\n" + rest;
-        QTest::newRow("cr only")
-            << QByteArray("[Main]\r; paths\rsrc_path=old\r\r[Mine]\r  k = a, \"b\" \r")
-            << main + "\r\n\r\n[Mine]\r\n  k = a, \"b\" \r\n" + rest;
+        const QByteArray main =
+            "\r\n\r\n[Main]\r\n; paths\r\nsrc_path=src_path value\r\nuse_main_log=use_main_log value\r\n";
+        const QByteArray rest =
+            "\r\n\r\n[Logs]\r\nnumber_of_logs=number_of_logs value\r\nlogpath0=logpath0 value\r\n"
+            "logtype0=logtype0 value\r\n\r\n\r\n[Game]\r\nmin_players=min_players value\r\n"
+            "\r\n\r\n[HTML]\r\ntext_color=text_color value\r\nname0=name0 value\r\n"
+            "\r\n\r\n[KILL TABLES]\r\nhilite_levels=hilite_levels value\r\ncolumn0=column0 value\r\n"
+            "\r\n\r\n[TEMPLATES]\r\nmain_templates_number=main_templates_number value\r\n"
+            "main_template0=main_template0 value\r\n\r\n\r\n[USER VARS]\r\ntitle=title value\r\n";
+        QTest::newRow("lf only") << QByteArray("[Main]\n; paths\nsrc_path=old\n\n[Mine]\n  k = a, \"b\" \n")
+                                 << main + "\r\n\r\n[Mine]\r\n  k = a, \"b\" \r\n" + rest;
+        QTest::newRow("cr only") << QByteArray("[Main]\r; paths\rsrc_path=old\r\r[Mine]\r  k = a, \"b\" \r")
+                                 << main + "\r\n\r\n[Mine]\r\n  k = a, \"b\" \r\n" + rest;
         QTest::newRow("mixed, last line without end")
             << QByteArray("top=\xE9\n[Main]\r\n; paths\rsrc_path=old\n\r\n[Mine]\r  k = a, \"b\" ")
             << "top=\xE9\r\n" + main + "\r\n\r\n[Mine]\r\n  k = a, \"b\" \r\n" + rest;

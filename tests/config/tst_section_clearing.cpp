@@ -21,9 +21,8 @@ private slots:
         QTest::newRow("keys go, header and comment stay")
             << QByteArray("[Main]\r\n// paths, relative to the program\r\na=1\r\nb=2\r\nc=3\r\n\r\n")
             << QByteArray("Main") << QByteArray("\r\n\r\n[Main]\r\n// paths, relative to the program\r\n");
-        QTest::newRow("header case ignored")
-            << QByteArray("[kill tables]\r\nhilite_levels=4\r\n") << QByteArray("Kill Tables")
-            << QByteArray("\r\n\r\n[kill tables]\r\n");
+        QTest::newRow("header case ignored") << QByteArray("[kill tables]\r\nhilite_levels=4\r\n")
+                                             << QByteArray("Kill Tables") << QByteArray("\r\n\r\n[kill tables]\r\n");
         QTest::newRow("indented semicolon comment kept with its blanks")
             << QByteArray("[Main]\r\n  ; note\r\nk=1\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n  ; note\r\n");
@@ -51,9 +50,8 @@ private slots:
         QTest::newRow("kept last line without line end gets one")
             << QByteArray("[Main]\r\nk=1\r\n[Other]\r\nz=2") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Other]\r\nz=2\r\n");
-        QTest::newRow("bom kept in front")
-            << QByteArray("\xEF\xBB\xBF[Main]\r\nk=1\r\n") << QByteArray("Main")
-            << QByteArray("\xEF\xBB\xBF\r\n\r\n[Main]\r\n");
+        QTest::newRow("bom kept in front") << QByteArray("\xEF\xBB\xBF[Main]\r\nk=1\r\n") << QByteArray("Main")
+                                           << QByteArray("\xEF\xBB\xBF\r\n\r\n[Main]\r\n");
         QTest::newRow("8-bit bytes copied unchanged")
             << QByteArray("[Other]\r\np=\xE9\xFF\x80\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Other]\r\np=\xE9\xFF\x80\r\n");
@@ -83,8 +81,10 @@ private slots:
         ConfigStore::ClearConfigSections(document);
         document.setValue("Main", "k", "1");
         document.setValue("Logs", "number_of_logs", "0");
-        QCOMPARE(document.toBytes(),
-                 QByteArray("\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
+        QCOMPARE(
+            document.toBytes(),
+            QByteArray(
+                "\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
     }
 
     void allOwnedSections()
@@ -114,9 +114,9 @@ private slots:
     // another gives, whatever the file holds.
     void onePassEqualsOnePerSection()
     {
-        const QList<QByteArray> pieces = {"[Main]", "[MAIN] ", "  [main]", "[ Main ]", "[Logs]", "[Other]", "[",
-                                          "k=1", " k = 2 ", "; c", "  // c", "", "   ", "\t", "x", "[Html]x",
-                                          "[user vars]", "a=[b]"};
+        const QList<QByteArray> pieces = {"[Main]", "[MAIN] ", "  [main]", "[ Main ]", "[Logs]",      "[Other]",
+                                          "[",      "k=1",     " k = 2 ",  "; c",      "  // c",      "",
+                                          "   ",    "\t",      "x",        "[Html]x",  "[user vars]", "a=[b]"};
         const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
         const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
         QRandomGenerator generator(5);

@@ -181,7 +181,8 @@ private slots:
         openWith("printf 'bad \\377\\376 bytes\\n'\nprintf 'cut \\303'\nsleep 0.2\nprintf '\\251 whole\\n'\n");
         QVERIFY(runToEnd());
         const QString text = viewText(engineWindow());
-        QVERIFY2(text.startsWith(QStringLiteral("bad ")) && text.contains(QStringLiteral(" bytes\n")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("bad ")) && text.contains(QStringLiteral(" bytes\n")),
+                 qPrintable(text));
         QVERIFY(text.contains(QChar(QChar::ReplacementCharacter)));
         QVERIFY2(text.endsWith(QString::fromUtf8("cut \xC3\xA9 whole")), qPrintable(text));
     }
@@ -299,11 +300,11 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::addColumn<bool>("available");
         QTest::addColumn<QString>("target"); // in the program directory
-        QTest::newRow("page written")
-            << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << true << true << "out/stats.htm";
+        QTest::newRow("page written") << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << true << true
+                                      << "out/stats.htm";
         QTest::newRow("no page, the folder") << QByteArray("mkdir -p out\n") << true << true << "out";
-        QTest::newRow("opening fails")
-            << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << false << true << "out/stats.htm";
+        QTest::newRow("opening fails") << QByteArray("mkdir -p out\necho page > out/stats.htm\n") << false << true
+                                       << "out/stats.htm";
         QTest::newRow("engine failed") << QByteArray("exit 3\n") << true << false << "";
     }
     void openStatisticsPage()

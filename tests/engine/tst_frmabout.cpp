@@ -33,7 +33,8 @@ private slots:
         QCOMPARE(timer->interval(), 50);
         QCOMPARE(about.boxTop(), 2280);
         QCOMPARE(about.findChild<QGroupBox *>(QStringLiteral("fraBox"))->y(), twips::toPixels(2280));
-        QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->text(), QStringLiteral("&System Info..."));
+        QCOMPARE(about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->text(),
+                 QStringLiteral("&System Info..."));
     }
 
     void okHasTheFocusAndClosesTheBox()
@@ -84,18 +85,18 @@ private slots:
         QTest::addColumn<QVariant>("locationDir"); // second location, invalid: missing
         QTest::addColumn<bool>("viewerFileExists");
         QTest::addColumn<bool>("startWorks");
-        QTest::addColumn<QString>("started");      // "info", "location" or "" (message)
+        QTest::addColumn<QString>("started"); // "info", "location" or "" (message)
 
         const QVariant none;
         QTest::newRow("neither location") << none << none << false << true << "";
-        QTest::newRow("first location") << QVariant(QStringLiteral("/opt/msinfo/viewer")) << QVariant(QStringLiteral("DIR"))
-                                        << true << true << "info";
-        QTest::newRow("first location, start fails") << QVariant(QStringLiteral("/opt/msinfo/viewer")) << none
-                                                     << false << false << "";
-        QTest::newRow("second location with the viewer") << none << QVariant(QStringLiteral("DIR")) << true << true
-                                                         << "location";
-        QTest::newRow("second location without the viewer") << none << QVariant(QStringLiteral("DIR")) << false
-                                                             << true << "";
+        QTest::newRow("first location") << QVariant(QStringLiteral("/opt/msinfo/viewer"))
+                                        << QVariant(QStringLiteral("DIR")) << true << true << "info";
+        QTest::newRow("first location, start fails")
+            << QVariant(QStringLiteral("/opt/msinfo/viewer")) << none << false << false << "";
+        QTest::newRow("second location with the viewer")
+            << none << QVariant(QStringLiteral("DIR")) << true << true << "location";
+        QTest::newRow("second location without the viewer")
+            << none << QVariant(QStringLiteral("DIR")) << false << true << "";
     }
     void systemInfo()
     {
@@ -141,9 +142,10 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("value");
         QTest::newRow("missing") << QVariant() << false << "";
-        QTest::newRow("string") << QVariant(QStringLiteral("C:\\Tools\\msinfo32.exe")) << true << "C:\\Tools\\msinfo32.exe";
-        QTest::newRow("string with a zero") << QVariant(QStringLiteral("abc") + QChar(0) + QStringLiteral("junk"))
-                                            << true << "abc";
+        QTest::newRow("string") << QVariant(QStringLiteral("C:\\Tools\\msinfo32.exe")) << true
+                                << "C:\\Tools\\msinfo32.exe";
+        QTest::newRow("string with a zero")
+            << QVariant(QStringLiteral("abc") + QChar(0) + QStringLiteral("junk")) << true << "abc";
         QTest::newRow("32-bit number") << QVariant(quint32(4000000000u)) << true << "4000000000";
         QTest::newRow("other kind leaves the text") << QVariant(QByteArray("\x01\x02")) << true << "before";
     }
@@ -157,8 +159,9 @@ private slots:
             fake.registry.insert(InfoKey, stored);
         frmAbout about;
         QString text = QStringLiteral("before");
-        QCOMPARE(about.GetKeyValue(frmAbout::RootLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                                   QStringLiteral("PATH"), text),
+        QCOMPARE(about.GetKeyValue(frmAbout::RootLocalMachine,
+                                   QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
+                                   text),
                  found);
         QCOMPARE(text, value);
     }
@@ -168,8 +171,9 @@ private slots:
         // The real layer on this platform: no registry at all.
         frmAbout about;
         QString text = QStringLiteral("x");
-        QVERIFY(!about.GetKeyValue(frmAbout::RootLocalMachine, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                                   QStringLiteral("PATH"), text));
+        QVERIFY(!about.GetKeyValue(frmAbout::RootLocalMachine,
+                                   QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
+                                   text));
         QVERIFY(text.isEmpty());
     }
 };

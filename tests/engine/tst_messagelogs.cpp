@@ -84,10 +84,14 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("file");
-        QTest::newRow("custom rank") << "mnuViewLogCustRank" << "custrank.log.txt";
-        QTest::newRow("main") << "mnuViewLogMain" << "scorekeep.log.txt";
-        QTest::newRow("log parser") << "mnuViewLogLogParser" << "logparser.log.txt";
-        QTest::newRow("template parser") << "mnuViewLogTemplateParser" << "templateparser.log.txt";
+        QTest::newRow("custom rank") << "mnuViewLogCustRank"
+                                     << "custrank.log.txt";
+        QTest::newRow("main") << "mnuViewLogMain"
+                              << "scorekeep.log.txt";
+        QTest::newRow("log parser") << "mnuViewLogLogParser"
+                                    << "logparser.log.txt";
+        QTest::newRow("template parser") << "mnuViewLogTemplateParser"
+                                         << "templateparser.log.txt";
     }
     void eachEntryOpensItsLogInTheEditor()
     {

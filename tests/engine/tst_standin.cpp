@@ -162,7 +162,8 @@ private slots:
         QTemporaryDir work;
         QVERIFY(writeFileBytes(QDir(work.path()).filePath(QStringLiteral("game one.log")), GameLog));
         QCOMPARE(runEngine(dir, work.path()).exitCode, 0);
-        const QString page = QString::fromUtf8(readFileBytes(QDir(work.path()).filePath(QStringLiteral("out pages/stats.html"))));
+        const QString page =
+            QString::fromUtf8(readFileBytes(QDir(work.path()).filePath(QStringLiteral("out pages/stats.html"))));
         QCOMPARE(row(page, QStringLiteral("Alice")), qMakePair(2, 1));
         QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("out pages"))));
         // The configuration and the message logs stay beside the engine.

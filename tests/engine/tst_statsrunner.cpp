@@ -201,7 +201,7 @@ private slots:
         dir.writeFile(QStringLiteral("go.txt"), "");
         // The engine is not killed with the window: it gets to write its last file.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
-        QTest::qWait(50); // the ended process's notifications arrive with no receiver left
+        QTest::qWait(50);                      // the ended process's notifications arrive with no receiver left
         QCOMPARE(fake.messageBoxes.size(), 1); // the question, and nothing after it
         QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
     }

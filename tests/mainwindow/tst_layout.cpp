@@ -43,8 +43,8 @@ const QSet<QString> &designedOverlaps()
     static const QSet<QString> pairs = [] {
         QSet<QString> set;
         // The About tab's captions lie on its picture.
-        for (const char *label : {"Label43", "Label44", "lblSplashVersion", "Label45", "Label46", "Label47",
-                                  "Label48", "Label49", "Label50", "Label51"})
+        for (const char *label : {"Label43", "Label44", "lblSplashVersion", "Label45", "Label46", "Label47", "Label48",
+                                  "Label49", "Label50", "Label51"})
             set << pairKey(QStringLiteral("Image1"), QString::fromLatin1(label));
         // The title's box reaches down over the subtitle and the version.
         set << pairKey(QStringLiteral("Label43"), QStringLiteral("Label44"))
@@ -59,29 +59,69 @@ const QSet<QString> &designedOverlaps()
 const QSet<QString> &designedTouches()
 {
     static const QSet<QString> pairs = [] {
-        const char *const list[] = {
-        "Label13_0 txtSrcPath", "txtSrcPath cmdBrowse2", "txtDestPath cmdBrowse3", "Label13_6 txtDbPath",
-        "txtDbPath cmdBrowse4", "ckUseCustomRank lblCustRank1", "ckUseCustomRank lblCustRank2",
-        "lblCustRank1 txtCustomRankStart", "lblCustRank2 txtCustomRankTemplate",
-        "txtCustomRankTemplate cmdBrowse5", "Label11 Label12", "Label11 Label7", "Label11 Label10",
-        "Label12 Label10", "Label12 Label8", "Label12 Label9", "Label2 Label3",
-        "ckMainFileNorm ckLogFileNorm", "ckMainFileSevr ckLogFileSevere", "ckMainScrnNorm ckLogScrNorm",
-        "ckMainScrnSevr ckLogScrSevere", "Label3 Label4", "ckLogFileNorm ckTemplateFileNorm",
-        "ckLogFileSevere ckTemplateFileSevere", "ckLogScrNorm ckTemplateScrNorm",
-        "ckLogScrSevere ckTemplateScrSevere", "Label4 Label5", "ckTemplateFileNorm ckRankFileNorm",
-        "ckTemplateFileSevere ckRankFileSevere", "ckTemplateScrNorm ckRankScrNorm",
-        "ckTemplateScrSevere ckRankScrSevere", "Label1 txtLogFilePath", "txtLogFilePath cmdLogFileBrowse",
-        "Label15 lstLogFiles", "Label22 txtBkgndImage", "txtBkgndImage cmdBkgndImageBrowse",
-        "Label28 txtFileExtension", "Label33 txtMinHiLiteValue", "Label32 txtMinHiliteLevel",
-        "Label29 cmdColumnColor_0", "Label30 cmdColumnColor_1", "Label31 cmdColumnColor_2",
-        "Label35 txtMapTemplate", "txtMapTemplate cmdBrowseMaps", "Label34 txtTemplate",
-        "txtTemplate cmdBrsTemplate", "Label36 txtGameTemplate", "txtGameTemplate cmdBrsGame",
-        "Label37 txtGameListTemplate", "txtGameListTemplate cmdBrsGameList", "Label39 txtPLayerTemplate",
-        "txtPLayerTemplate cmdBrwsPlayers", "Label42 txtLastGameTemplate",
-        "txtLastGameTemplate cmdBrowseLastGame", "Label38 txtGameListLoopTemplate",
-        "txtGameListLoopTemplate cmdBrowseGameListLoop", "Label40 txtVariable", "Label41 txtValue",
-        "Label46 Label47", "Label47 Label48", "Label48 Label49", "Label49 Label50", "Label50 Label51"
-        };
+        const char *const list[] = {"Label13_0 txtSrcPath",
+                                    "txtSrcPath cmdBrowse2",
+                                    "txtDestPath cmdBrowse3",
+                                    "Label13_6 txtDbPath",
+                                    "txtDbPath cmdBrowse4",
+                                    "ckUseCustomRank lblCustRank1",
+                                    "ckUseCustomRank lblCustRank2",
+                                    "lblCustRank1 txtCustomRankStart",
+                                    "lblCustRank2 txtCustomRankTemplate",
+                                    "txtCustomRankTemplate cmdBrowse5",
+                                    "Label11 Label12",
+                                    "Label11 Label7",
+                                    "Label11 Label10",
+                                    "Label12 Label10",
+                                    "Label12 Label8",
+                                    "Label12 Label9",
+                                    "Label2 Label3",
+                                    "ckMainFileNorm ckLogFileNorm",
+                                    "ckMainFileSevr ckLogFileSevere",
+                                    "ckMainScrnNorm ckLogScrNorm",
+                                    "ckMainScrnSevr ckLogScrSevere",
+                                    "Label3 Label4",
+                                    "ckLogFileNorm ckTemplateFileNorm",
+                                    "ckLogFileSevere ckTemplateFileSevere",
+                                    "ckLogScrNorm ckTemplateScrNorm",
+                                    "ckLogScrSevere ckTemplateScrSevere",
+                                    "Label4 Label5",
+                                    "ckTemplateFileNorm ckRankFileNorm",
+                                    "ckTemplateFileSevere ckRankFileSevere",
+                                    "ckTemplateScrNorm ckRankScrNorm",
+                                    "ckTemplateScrSevere ckRankScrSevere",
+                                    "Label1 txtLogFilePath",
+                                    "txtLogFilePath cmdLogFileBrowse",
+                                    "Label15 lstLogFiles",
+                                    "Label22 txtBkgndImage",
+                                    "txtBkgndImage cmdBkgndImageBrowse",
+                                    "Label28 txtFileExtension",
+                                    "Label33 txtMinHiLiteValue",
+                                    "Label32 txtMinHiliteLevel",
+                                    "Label29 cmdColumnColor_0",
+                                    "Label30 cmdColumnColor_1",
+                                    "Label31 cmdColumnColor_2",
+                                    "Label35 txtMapTemplate",
+                                    "txtMapTemplate cmdBrowseMaps",
+                                    "Label34 txtTemplate",
+                                    "txtTemplate cmdBrsTemplate",
+                                    "Label36 txtGameTemplate",
+                                    "txtGameTemplate cmdBrsGame",
+                                    "Label37 txtGameListTemplate",
+                                    "txtGameListTemplate cmdBrsGameList",
+                                    "Label39 txtPLayerTemplate",
+                                    "txtPLayerTemplate cmdBrwsPlayers",
+                                    "Label42 txtLastGameTemplate",
+                                    "txtLastGameTemplate cmdBrowseLastGame",
+                                    "Label38 txtGameListLoopTemplate",
+                                    "txtGameListLoopTemplate cmdBrowseGameListLoop",
+                                    "Label40 txtVariable",
+                                    "Label41 txtValue",
+                                    "Label46 Label47",
+                                    "Label47 Label48",
+                                    "Label48 Label49",
+                                    "Label49 Label50",
+                                    "Label50 Label51"};
         QSet<QString> set;
         for (const char *pair : list) {
             const QStringList names = QString::fromLatin1(pair).split(QLatin1Char(' '));
@@ -207,7 +247,9 @@ private slots:
                     const QRect box = label->contentsRect();
                     if (label->wordWrap()) {
                         if (label->heightForWidth(box.width()) > box.height())
-                            fail(w, QStringLiteral("needs %1 px of %2").arg(label->heightForWidth(box.width())).arg(box.height()));
+                            fail(w, QStringLiteral("needs %1 px of %2")
+                                        .arg(label->heightForWidth(box.width()))
+                                        .arg(box.height()));
                     } else if (fm.horizontalAdvance(label->text()) > box.width() || fm.height() > box.height()) {
                         fail(w, QStringLiteral("needs %1 x %2 of %3 x %4")
                                     .arg(fm.horizontalAdvance(label->text()))
@@ -218,8 +260,9 @@ private slots:
                 } else if (auto *box = qobject_cast<QCheckBox *>(w)) {
                     const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box);
                     const int spacing = box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-                    const int need = box->text().isEmpty() ? indicator
-                                                           : indicator + spacing + fm.horizontalAdvance(plain(box->text()));
+                    const int need = box->text().isEmpty()
+                                         ? indicator
+                                         : indicator + spacing + fm.horizontalAdvance(plain(box->text()));
                     if (need > box->width() || fm.height() > box->height() + 2)
                         fail(w, QStringLiteral("needs %1 of %2").arg(need).arg(box->width()));
                 } else if (auto *button = qobject_cast<QPushButton *>(w)) {

@@ -62,8 +62,8 @@ private slots:
         QTest::addColumn<Way>("way");
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("text");
-        const char *texts[8] = {"Main Settings.",     "Quake 3 Arena Logs", "Qualifying Game Settings",
-                                "HTML Settings",      "Kill Table Settings", "Template Lists",
+        const char *texts[8] = {"Main Settings.",         "Quake 3 Arena Logs",    "Qualifying Game Settings",
+                                "HTML Settings",          "Kill Table Settings",   "Template Lists",
                                 "User Defined Variables", "Ludomark's Rosterpilot"};
         const struct {
             Way way;

@@ -106,7 +106,8 @@ private slots:
         const QList<QPair<QStringList, QList<bool>>> grid = {
             {{"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"}, {true, true, true, true}},
             {{"ckLogFileNorm", "ckLogScrNorm", "ckLogFileSevere", "ckLogScrSevere"}, {true, false, true, true}},
-            {{"ckTemplateFileNorm", "ckTemplateScrNorm", "ckTemplateFileSevere", "ckTemplateScrSevere"}, {true, false, true, true}},
+            {{"ckTemplateFileNorm", "ckTemplateScrNorm", "ckTemplateFileSevere", "ckTemplateScrSevere"},
+             {true, false, true, true}},
             {{"ckRankFileNorm", "ckRankScrNorm", "ckRankFileSevere", "ckRankScrSevere"}, {true, false, true, false}},
         };
         for (const auto &[boxes, states] : grid)
@@ -132,7 +133,8 @@ private slots:
                               "maplist", "playerrank"}));
         QCOMPARE(listTexts(named<QListWidget>(w, "lstMapTemplates")),
                  (QStringList{"map", "mapplayer", "mapktable", "maprank"}));
-        QCOMPARE(listTexts(named<QListWidget>(w, "lstGameTemplates")), (QStringList{"game", "gameplayer", "gamektable"}));
+        QCOMPARE(listTexts(named<QListWidget>(w, "lstGameTemplates")),
+                 (QStringList{"game", "gameplayer", "gamektable"}));
         QCOMPARE(named<QLineEdit>(w, "txtLastGameTemplate")->text(), QStringLiteral("lastgame"));
         QCOMPARE(named<QLineEdit>(w, "txtGameListTemplate")->text(), QStringLiteral("gamelist"));
         QCOMPARE(named<QLineEdit>(w, "txtGameListLoopTemplate")->text(), QStringLiteral("gamelistloop"));
@@ -148,7 +150,8 @@ private slots:
 
         // The custom ranking switch is cleared like a click, so its fields follow.
         QCOMPARE(named<QCheckBox>(w, "ckUseCustomRank")->isChecked(), false);
-        for (const char *name : {"lblCustRank1", "lblCustRank2", "txtCustomRankTemplate", "txtCustomRankStart", "cmdBrowse5"})
+        for (const char *name :
+             {"lblCustRank1", "lblCustRank2", "txtCustomRankTemplate", "txtCustomRankStart", "cmdBrowse5"})
             QVERIFY2(!named<QWidget>(w, name)->isEnabled(), name);
 
         // Not touched: user variables and the entry boxes.
@@ -168,13 +171,29 @@ private slots:
 
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
-        for (const char *line : {"limit_overall_killtables=1", "players_min_time=900", "use_cust_rank=0",
-                                 "use_main_log=15", "use_logparser_log=13", "use_templateparser_log=13",
-                                 "use_customrank_log=5", "number_of_logs=1", "logpath0=games.log",
-                                 "logtype0=1000", "text_color=#C0C0C0", "bg_color=#000000", "bg_image=",
-                                 "file_ext=.html", "name0=#FFFFFF", "hilite_levels=4", "hilite_color3=#804020",
-                                 "column0=#202020", "main_templates_number=13", "main_template12=playerrank",
-                                 "map_templates_number=4", "game_templates_number=3", "player_template=player",
+        for (const char *line : {"limit_overall_killtables=1",
+                                 "players_min_time=900",
+                                 "use_cust_rank=0",
+                                 "use_main_log=15",
+                                 "use_logparser_log=13",
+                                 "use_templateparser_log=13",
+                                 "use_customrank_log=5",
+                                 "number_of_logs=1",
+                                 "logpath0=games.log",
+                                 "logtype0=1000",
+                                 "text_color=#C0C0C0",
+                                 "bg_color=#000000",
+                                 "bg_image=",
+                                 "file_ext=.html",
+                                 "name0=#FFFFFF",
+                                 "hilite_levels=4",
+                                 "hilite_color3=#804020",
+                                 "column0=#202020",
+                                 "main_templates_number=13",
+                                 "main_template12=playerrank",
+                                 "map_templates_number=4",
+                                 "game_templates_number=3",
+                                 "player_template=player",
                                  "title=My Stats"})
             QVERIFY2(saved.contains(QByteArray("\r\n") + line + "\r\n"), line);
         QVERIFY(!saved.contains("logpath1"));

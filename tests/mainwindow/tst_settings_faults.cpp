@@ -84,14 +84,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // the system's words in the box
-        QTest::newRow("read-only file") << "read-only file" << "Permission denied";
-        QTest::newRow("read-only folder") << "read-only folder" << "Permission denied";
-        QTest::newRow("disk full") << "disk full" << "File too large";
-        QTest::newRow("folder vanished") << "folder vanished" << "No such file or directory";
-        QTest::newRow("file is a folder") << "file is a folder" << "Is a directory";
+        QTest::newRow("read-only file") << "read-only file"
+                                        << "Permission denied";
+        QTest::newRow("read-only folder") << "read-only folder"
+                                          << "Permission denied";
+        QTest::newRow("disk full") << "disk full"
+                                   << "File too large";
+        QTest::newRow("folder vanished") << "folder vanished"
+                                         << "No such file or directory";
+        QTest::newRow("file is a folder") << "file is a folder"
+                                          << "Is a directory";
         // Written in place, which fails: the old bytes go back.
         QTest::newRow("writable file in a read-only folder, disk full")
-            << "writable file in a read-only folder, disk full" << "File too large";
+            << "writable file in a read-only folder, disk full"
+            << "File too large";
     }
     void failedSaveIsNeverReportedAsSaved()
     {
@@ -108,10 +114,12 @@ private slots:
         frmMain w(programDir);
         w.Form_Load();
         named<QLineEdit>(&w, "txtMinKills")->setText("99");
-        named<QTreeWidget>(&w, "lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
+        named<QTreeWidget>(&w, "lvwUserVars")
+            ->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
 
         if (kind == "read-only file")
-            QVERIFY(QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(QFile::setPermissions(config,
+                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         if (kind == "read-only folder")
             QVERIFY(QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                           | QFileDevice::ReadOther | QFileDevice::ExeOther));
@@ -148,7 +156,8 @@ private slots:
         QCOMPARE(os.messageBoxes.size(), 1);
         QCOMPARE(os.messageBoxes[0].icon, platform::MsgIcon::Critical);
         QCOMPARE(os.messageBoxes[0].buttons, platform::MsgButtons::Ok);
-        QVERIFY2(os.messageBoxes[0].text.contains(QDir::toNativeSeparators(config)), qPrintable(os.messageBoxes[0].text));
+        QVERIFY2(os.messageBoxes[0].text.contains(QDir::toNativeSeparators(config)),
+                 qPrintable(os.messageBoxes[0].text));
         QVERIFY2(!os.messageBoxes[0].text.trimmed().endsWith(':'), "the reason is given");
         QVERIFY2(os.messageBoxes[0].text.contains(reason), qPrintable(os.messageBoxes[0].text));
         if (kind == "folder vanished" || kind == "file is a folder")
@@ -288,41 +297,42 @@ private slots:
     {
         FakePlatform os;
         TestProgramDir dir;
-        dir.writeConfig("[Main]\r\nlimit_overall_killtables=abc\r\nuse_cust_rank=\r\nuse_db=1\r\n"
-                        "use_main_log=zz\r\nuse_logparser_log=\r\nuse_templateparser_log=3\r\nuse_customrank_log=1.5\r\n"
-                        "[Logs]\r\nnumber_of_logs=abc\r\nlogpath0=first.log\r\nlogpath1=second.log\r\n"
-                        "[Game]\r\ngame_complete=x\r\nmin_kills=many\r\n"
-                        "[HTML]\r\ntext_color=#GGGGGG\r\nlink_color=Blue\r\nname2=#123456\r\nname4=\r\n"
-                        "[KILL TABLES]\r\nhilite_levels=99999\r\nhilite_level0=10\r\nhilite_color0=#111111\r\n"
-                        "column1=blue\r\ncolumn2=#0A0B0C\r\n"
-                        "[TEMPLATES]\r\nmain_templates_number=\r\nmap_templates_number=-4\r\ngame_templates_number=1\r\n"
-                        "game_template0=g\r\n");
+        dir.writeConfig(
+            "[Main]\r\nlimit_overall_killtables=abc\r\nuse_cust_rank=\r\nuse_db=1\r\n"
+            "use_main_log=zz\r\nuse_logparser_log=\r\nuse_templateparser_log=3\r\nuse_customrank_log=1.5\r\n"
+            "[Logs]\r\nnumber_of_logs=abc\r\nlogpath0=first.log\r\nlogpath1=second.log\r\n"
+            "[Game]\r\ngame_complete=x\r\nmin_kills=many\r\n"
+            "[HTML]\r\ntext_color=#GGGGGG\r\nlink_color=Blue\r\nname2=#123456\r\nname4=\r\n"
+            "[KILL TABLES]\r\nhilite_levels=99999\r\nhilite_level0=10\r\nhilite_color0=#111111\r\n"
+            "column1=blue\r\ncolumn2=#0A0B0C\r\n"
+            "[TEMPLATES]\r\nmain_templates_number=\r\nmap_templates_number=-4\r\ngame_templates_number=1\r\n"
+            "game_template0=g\r\n");
         auto w = dir.openWindow(false);
-        QCOMPARE(named<QCheckBox>(w, "ckLimitKillTables")->isChecked(), true);   // default 1
-        QCOMPARE(named<QCheckBox>(w, "ckUseCustomRank")->isChecked(), false);    // default 0
-        QCOMPARE(named<QCheckBox>(w, "ckUseDatabase")->isChecked(), true);       // as read
-        QCOMPARE(named<QCheckBox>(w, "ckGameCompleted")->isChecked(), false);    // default 0
+        QCOMPARE(named<QCheckBox>(w, "ckLimitKillTables")->isChecked(), true); // default 1
+        QCOMPARE(named<QCheckBox>(w, "ckUseCustomRank")->isChecked(), false);  // default 0
+        QCOMPARE(named<QCheckBox>(w, "ckUseDatabase")->isChecked(), true);     // as read
+        QCOMPARE(named<QCheckBox>(w, "ckGameCompleted")->isChecked(), false);  // default 0
         for (const char *box : {"ckMainFileNorm", "ckMainScrnNorm", "ckMainFileSevr", "ckMainScrnSevr"})
-            QVERIFY2(named<QCheckBox>(w, box)->isChecked(), box);                // default 15
-        QCOMPARE(named<QCheckBox>(w, "ckLogScrNorm")->isChecked(), false);       // default 13
+            QVERIFY2(named<QCheckBox>(w, box)->isChecked(), box);          // default 15
+        QCOMPARE(named<QCheckBox>(w, "ckLogScrNorm")->isChecked(), false); // default 13
         QCOMPARE(named<QCheckBox>(w, "ckLogScrSevere")->isChecked(), true);
-        QCOMPARE(named<QCheckBox>(w, "ckTemplateScrNorm")->isChecked(), true);   // 3 as read
+        QCOMPARE(named<QCheckBox>(w, "ckTemplateScrNorm")->isChecked(), true); // 3 as read
         QCOMPARE(named<QCheckBox>(w, "ckTemplateFileSevere")->isChecked(), false);
-        QCOMPARE(named<QCheckBox>(w, "ckRankFileSevere")->isChecked(), true);    // default 5
+        QCOMPARE(named<QCheckBox>(w, "ckRankFileSevere")->isChecked(), true); // default 5
         auto *logs = named<QListWidget>(w, "lstLogFiles");
-        QCOMPARE(listTexts(logs), (QStringList{"first.log", "second.log"}));     // the numbered keys
+        QCOMPARE(listTexts(logs), (QStringList{"first.log", "second.log"}));          // the numbered keys
         QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("many")); // text is not checked
         QCOMPARE(named<ColorButton>(w, "cmdTextColor")->colorNumber(), 12632256);     // default #C0C0C0
         QCOMPARE(named<ColorButton>(w, "cmdLinkColor")->colorNumber(), 16711680);     // default #0000FF
         QCOMPARE(named<ColorButton>(w, "cmdNameColor", 2)->colorNumber(), 0x563412);  // as read
         QCOMPARE(named<ColorButton>(w, "cmdNameColor", 4)->colorNumber(), 0);         // empty is black
         auto *levels = named<QTreeWidget>(w, "lvwHiliteLevels");
-        QCOMPARE(rowTexts(levels, QLatin1Char('|')), QStringList{"10|#111111"}); // the numbered keys
+        QCOMPARE(rowTexts(levels, QLatin1Char('|')), QStringList{"10|#111111"});      // the numbered keys
         QCOMPARE(named<ColorButton>(w, "cmdColumnColor", 1)->colorNumber(), 4210752); // default #404040
         QCOMPARE(named<ColorButton>(w, "cmdColumnColor", 2)->colorNumber(), 0x0C0B0A);
-        QCOMPARE(named<QListWidget>(w, "lstTemplates")->count(), 13);              // factory entries
+        QCOMPARE(named<QListWidget>(w, "lstTemplates")->count(), 13); // factory entries
         QCOMPARE(named<QListWidget>(w, "lstTemplates")->item(0)->text(), QStringLiteral("stats"));
-        QCOMPARE(named<QListWidget>(w, "lstMapTemplates")->count(), 0);            // negative: empty
+        QCOMPARE(named<QListWidget>(w, "lstMapTemplates")->count(), 0); // negative: empty
         QCOMPARE(named<QListWidget>(w, "lstGameTemplates")->count(), 1);
         QVERIFY(os.messageBoxes.isEmpty());
     }

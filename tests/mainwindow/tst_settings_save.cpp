@@ -75,14 +75,23 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("extension gains its dot") << "txtFileExtension" << "htm" << QByteArray("file_ext=.htm");
-        QTest::newRow("extension with dot unchanged") << "txtFileExtension" << ".htm" << QByteArray("file_ext=.htm");
-        QTest::newRow("empty extension") << "txtFileExtension" << "" << QByteArray("file_ext=.");
-        QTest::newRow("number exactly as typed") << "txtMinKills" << "1O" << QByteArray("min_kills=1O");
-        QTest::newRow("empty text written") << "txtTimeFormat" << "" << QByteArray("time_format=");
-        QTest::newRow("path unchanged") << "txtDbPath" << "db\\x/y" << QByteArray("db_path=db\\x/y");
-        QTest::newRow("line breaks become spaces") << "txtLastGameTemplate" << "last\ngame\r\n" << QByteArray("lastgame_template=last game  ");
-        QTest::newRow("utf-8 text") << "txtPLayerTemplate" << QStringLiteral("sp\u00E9ler") << QByteArray("player_template=sp\xC3\xA9ler");
+        QTest::newRow("extension gains its dot") << "txtFileExtension"
+                                                 << "htm" << QByteArray("file_ext=.htm");
+        QTest::newRow("extension with dot unchanged") << "txtFileExtension"
+                                                      << ".htm" << QByteArray("file_ext=.htm");
+        QTest::newRow("empty extension") << "txtFileExtension"
+                                         << "" << QByteArray("file_ext=.");
+        QTest::newRow("number exactly as typed") << "txtMinKills"
+                                                 << "1O" << QByteArray("min_kills=1O");
+        QTest::newRow("empty text written") << "txtTimeFormat"
+                                            << "" << QByteArray("time_format=");
+        QTest::newRow("path unchanged") << "txtDbPath"
+                                        << "db\\x/y" << QByteArray("db_path=db\\x/y");
+        QTest::newRow("line breaks become spaces") << "txtLastGameTemplate"
+                                                   << "last\ngame\r\n"
+                                                   << QByteArray("lastgame_template=last game  ");
+        QTest::newRow("utf-8 text") << "txtPLayerTemplate" << QStringLiteral("sp\u00E9ler")
+                                    << QByteArray("player_template=sp\xC3\xA9ler");
     }
     void valueForms()
     {
@@ -140,7 +149,8 @@ private slots:
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"two\nlines", "a\r\nb"}));
         QVERIFY(w->settingsIo()->cmdSave_Click());
         const QByteArray saved = dir.readConfig();
-        QVERIFY(saved.startsWith("\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n\r\n\r\n[Main]\r\n"));
+        QVERIFY(saved.startsWith(
+            "\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n\r\n\r\n[Main]\r\n"));
         QVERIFY(!saved.contains("old="));
     }
 
@@ -197,9 +207,12 @@ private slots:
     {
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("images"); // relative to the program directory, not the current one
-        QTest::newRow("relative") << "out" << "out/images";
-        QTest::newRow("trailing separator") << "out/" << "out/images";
-        QTest::newRow("empty: the program directory") << "" << "images";
+        QTest::newRow("relative") << "out"
+                                  << "out/images";
+        QTest::newRow("trailing separator") << "out/"
+                                            << "out/images";
+        QTest::newRow("empty: the program directory") << ""
+                                                      << "images";
     }
     void imagesFolder()
     {

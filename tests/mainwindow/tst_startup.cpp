@@ -266,12 +266,24 @@ private slots:
         QTest::addColumn<bool>("topCentred");
         QTest::addColumn<bool>("leftCentred");
         QTest::addColumn<bool>("barShown");
-        QTest::newRow("words for numbers") << "high" << "left" << "True" << true << true << true;
-        QTest::newRow("empty values") << "" << "" << "" << true << true << true;
-        QTest::newRow("neither True nor False") << "600" << "900" << "maybe" << false << false << true;
-        QTest::newRow("lower-case false") << "600" << "900" << "false" << false << false << false;
-        QTest::newRow("number with a tail") << "600px" << "900" << "TRUE" << true << false << true;
-        QTest::newRow("partly off the screen stands") << "7500" << "10500" << "True" << false << false << true;
+        QTest::newRow("words for numbers") << "high"
+                                           << "left"
+                                           << "True" << true << true << true;
+        QTest::newRow("empty values") << ""
+                                      << ""
+                                      << "" << true << true << true;
+        QTest::newRow("neither True nor False") << "600"
+                                                << "900"
+                                                << "maybe" << false << false << true;
+        QTest::newRow("lower-case false") << "600"
+                                          << "900"
+                                          << "false" << false << false << false;
+        QTest::newRow("number with a tail") << "600px"
+                                            << "900"
+                                            << "TRUE" << true << false << true;
+        QTest::newRow("partly off the screen stands") << "7500"
+                                                      << "10500"
+                                                      << "True" << false << false << true;
     }
     void unreadableStoredValuesFallBack()
     {

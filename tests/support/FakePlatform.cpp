@@ -8,8 +8,8 @@ FakePlatform::FakePlatform() { Platform::set(this); }
 
 FakePlatform::~FakePlatform() { Platform::set(nullptr); }
 
-MsgAnswer FakePlatform::messageBox(QWidget *, const QString &title, const QString &text,
-                                   MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer)
+MsgAnswer FakePlatform::messageBox(QWidget *, const QString &title, const QString &text, MsgIcon icon,
+                                   MsgButtons buttons, MsgAnswer defaultAnswer)
 {
     messageBoxes.append({title, text, icon, buttons, defaultAnswer});
     if (!messageAnswers.isEmpty())
@@ -75,11 +75,10 @@ bool FakePlatform::startProgram(const QString &program, const QStringList &argum
     return startProgramResult;
 }
 
-std::optional<QVariant> FakePlatform::registryValue(RegistryRoot root, const QString &key,
-                                                    const QString &valueName)
+std::optional<QVariant> FakePlatform::registryValue(RegistryRoot root, const QString &key, const QString &valueName)
 {
-    const QString id = QString::number(static_cast<quint32>(root), 16) + QLatin1Char('\\') + key
-                       + QLatin1Char('|') + valueName;
+    const QString id =
+        QString::number(static_cast<quint32>(root), 16) + QLatin1Char('\\') + key + QLatin1Char('|') + valueName;
     const auto it = registry.constFind(id);
     if (it == registry.constEnd())
         return std::nullopt;

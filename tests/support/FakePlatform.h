@@ -63,9 +63,8 @@ public:
     QStringList printedFiles;
     QList<ProgramCall> programs;
 
-    platform::MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
-                                   platform::MsgIcon icon, platform::MsgButtons buttons,
-                                   platform::MsgAnswer defaultAnswer) override;
+    platform::MsgAnswer messageBox(QWidget *parent, const QString &title, const QString &text, platform::MsgIcon icon,
+                                   platform::MsgButtons buttons, platform::MsgAnswer defaultAnswer) override;
     int choiceBox(QWidget *parent, const QString &title, const QString &text, platform::MsgIcon icon,
                   const QStringList &choices, int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const platform::OpenFileRequest &request) override;

@@ -11,5 +11,5 @@ void writeScriptEngine(const TestProgramDir &dir, const QByteArray &body)
     const QString name = programinfo::engineFileName();
     dir.writeFile(name, "#!/bin/sh\n" + body);
     QVERIFY(QFile::setPermissions(dir.file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                     | QFile::ReadGroup | QFile::ExeGroup));
+                                                      | QFile::ReadGroup | QFile::ExeGroup));
 }

@@ -27,8 +27,7 @@ QProcessEnvironment XvfbRun::environment() const
     return env;
 }
 
-int XvfbRun::run(const QString &scriptPath, const QStringList &arguments, const QString &workingDir,
-                 int timeoutMs)
+int XvfbRun::run(const QString &scriptPath, const QStringList &arguments, const QString &workingDir, int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment());

@@ -20,8 +20,7 @@ public:
 
     // Runs `sh scriptPath arguments...` in workingDir. Returns the script's exit
     // status, or -1 when it did not end within timeoutMs (it is then killed).
-    int run(const QString &scriptPath, const QStringList &arguments, const QString &workingDir,
-            int timeoutMs = 30000);
+    int run(const QString &scriptPath, const QStringList &arguments, const QString &workingDir, int timeoutMs = 30000);
     // Standard output and error of the last run, merged.
     QByteArray output() const { return m_output; }
 

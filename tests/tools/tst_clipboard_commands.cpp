@@ -48,10 +48,7 @@ private:
     std::unique_ptr<TestProgramDir> m_dir;
     std::unique_ptr<frmMain> m_window;
 
-    QAction *action(const char *name) const
-    {
-        return m_window->findChild<QAction *>(QString::fromLatin1(name));
-    }
+    QAction *action(const char *name) const { return m_window->findChild<QAction *>(QString::fromLatin1(name)); }
     void openEditMenu() const { emit named<QMenu>(m_window, QStringLiteral("mnuEdit"))->aboutToShow(); }
     QLineEdit *focusField(const char *name, const QString &text, int start, int length) const
     {
@@ -91,32 +88,45 @@ private slots:
         QTest::addColumn<bool>("clipHasText");
         QTest::addColumn<QString>("clipAfter");
 
-        QTest::newRow("copy, clipboard held text")
-            << "copy" << "abcdef" << 2 << 2 << Clip::Text << "zz" << "abcdef" << 2 << "cd" << true << "cd";
-        QTest::newRow("copy, clipboard empty")
-            << "copy" << "abcdef" << 2 << 2 << Clip::Empty << "" << "abcdef" << 2 << "cd" << true << "cd";
-        QTest::newRow("copy, clipboard held a picture")
-            << "copy" << "abcdef" << 0 << 6 << Clip::Picture << "" << "abcdef" << 0 << "abcdef" << true << "abcdef";
-        QTest::newRow("cut in the middle")
-            << "cut" << "abcdef" << 2 << 2 << Clip::Text << "zz" << "abef" << 2 << "" << true << "cd";
-        QTest::newRow("cut at the end")
-            << "cut" << "abcdef" << 4 << 2 << Clip::Empty << "" << "abcd" << 4 << "" << true << "ef";
-        QTest::newRow("cut everything")
-            << "cut" << "abc" << 0 << 3 << Clip::Picture << "" << "" << 0 << "" << true << "abc";
-        QTest::newRow("paste over a selection")
-            << "paste" << "abcdef" << 1 << 3 << Clip::Text << "XY" << "aXYef" << 3 << "" << true << "XY";
-        QTest::newRow("paste at the caret")
-            << "paste" << "abc" << 1 << 0 << Clip::Text << "XY" << "aXYbc" << 3 << "" << true << "XY";
-        QTest::newRow("paste at the end")
-            << "paste" << "abc" << 3 << 0 << Clip::Text << "XY" << "abcXY" << 5 << "" << true << "XY";
-        QTest::newRow("paste without text collapses the selection")
-            << "paste" << "abcdef" << 2 << 3 << Clip::Picture << "" << "abcdef" << 2 << "" << false << "";
-        QTest::newRow("paste from an empty clipboard")
-            << "paste" << "abcdef" << 2 << 3 << Clip::Empty << "" << "abcdef" << 2 << "" << false << "";
-        QTest::newRow("select all")
-            << "selectAll" << "abc" << 1 << 0 << Clip::Text << "zz" << "abc" << 0 << "abc" << true << "zz";
-        QTest::newRow("select all in an empty field")
-            << "selectAll" << "" << 0 << 0 << Clip::Text << "zz" << "" << 0 << "" << true << "zz";
+        QTest::newRow("copy, clipboard held text") << "copy"
+                                                   << "abcdef" << 2 << 2 << Clip::Text << "zz"
+                                                   << "abcdef" << 2 << "cd" << true << "cd";
+        QTest::newRow("copy, clipboard empty") << "copy"
+                                               << "abcdef" << 2 << 2 << Clip::Empty << ""
+                                               << "abcdef" << 2 << "cd" << true << "cd";
+        QTest::newRow("copy, clipboard held a picture") << "copy"
+                                                        << "abcdef" << 0 << 6 << Clip::Picture << ""
+                                                        << "abcdef" << 0 << "abcdef" << true << "abcdef";
+        QTest::newRow("cut in the middle") << "cut"
+                                           << "abcdef" << 2 << 2 << Clip::Text << "zz"
+                                           << "abef" << 2 << "" << true << "cd";
+        QTest::newRow("cut at the end") << "cut"
+                                        << "abcdef" << 4 << 2 << Clip::Empty << ""
+                                        << "abcd" << 4 << "" << true << "ef";
+        QTest::newRow("cut everything") << "cut"
+                                        << "abc" << 0 << 3 << Clip::Picture << ""
+                                        << "" << 0 << "" << true << "abc";
+        QTest::newRow("paste over a selection") << "paste"
+                                                << "abcdef" << 1 << 3 << Clip::Text << "XY"
+                                                << "aXYef" << 3 << "" << true << "XY";
+        QTest::newRow("paste at the caret") << "paste"
+                                            << "abc" << 1 << 0 << Clip::Text << "XY"
+                                            << "aXYbc" << 3 << "" << true << "XY";
+        QTest::newRow("paste at the end") << "paste"
+                                          << "abc" << 3 << 0 << Clip::Text << "XY"
+                                          << "abcXY" << 5 << "" << true << "XY";
+        QTest::newRow("paste without text collapses the selection") << "paste"
+                                                                    << "abcdef" << 2 << 3 << Clip::Picture << ""
+                                                                    << "abcdef" << 2 << "" << false << "";
+        QTest::newRow("paste from an empty clipboard") << "paste"
+                                                       << "abcdef" << 2 << 3 << Clip::Empty << ""
+                                                       << "abcdef" << 2 << "" << false << "";
+        QTest::newRow("select all") << "selectAll"
+                                    << "abc" << 1 << 0 << Clip::Text << "zz"
+                                    << "abc" << 0 << "abc" << true << "zz";
+        QTest::newRow("select all in an empty field") << "selectAll"
+                                                      << "" << 0 << 0 << Clip::Text << "zz"
+                                                      << "" << 0 << "" << true << "zz";
     }
     void commands()
     {
@@ -166,7 +176,8 @@ private slots:
         QTest::addColumn<QString>("clipText");
         QTest::addColumn<bool>("cutCopy");
         QTest::addColumn<bool>("paste");
-        QTest::newRow("text box with selection, text on clipboard") << "txtTimeFormat" << 2 << Clip::Text << "x" << true << true;
+        QTest::newRow("text box with selection, text on clipboard")
+            << "txtTimeFormat" << 2 << Clip::Text << "x" << true << true;
         QTest::newRow("text box, caret only") << "txtTimeFormat" << 0 << Clip::Text << "x" << false << true;
         QTest::newRow("text box, clipboard empty") << "txtValue" << 3 << Clip::Empty << "" << true << false;
         QTest::newRow("text box, clipboard holds empty text") << "txtValue" << 3 << Clip::Text << "" << true << false;
@@ -245,14 +256,38 @@ private slots:
         QTest::addColumn<QString>("clipAfter");
         for (const bool stale : {false, true}) {
             const char *tag = stale ? ", menu stale" : "";
-            QTest::addRow("Ctrl+X%s", tag) << int(Qt::Key_X) << stale << true << "XY" << "aef" << "" << "bcd";
-            QTest::addRow("Ctrl+X, no selection%s", tag) << int(Qt::Key_X) << stale << false << "XY" << "abcdef" << "" << "XY";
-            QTest::addRow("Ctrl+C%s", tag) << int(Qt::Key_C) << stale << true << "XY" << "abcdef" << "bcd" << "bcd";
-            QTest::addRow("Ctrl+C, no selection%s", tag) << int(Qt::Key_C) << stale << false << "XY" << "abcdef" << "" << "XY";
-            QTest::addRow("Ctrl+V%s", tag) << int(Qt::Key_V) << stale << true << "XY" << "aXYef" << "" << "XY";
-            QTest::addRow("Ctrl+V at the caret%s", tag) << int(Qt::Key_V) << stale << false << "XY" << "aXYbcdef" << "" << "XY";
-            QTest::addRow("Ctrl+V, no clipboard text%s", tag) << int(Qt::Key_V) << stale << true << "" << "abcdef" << "bcd" << "";
-            QTest::addRow("Ctrl+A%s", tag) << int(Qt::Key_A) << stale << false << "XY" << "abcdef" << "abcdef" << "XY";
+            QTest::addRow("Ctrl+X%s", tag) << int(Qt::Key_X) << stale << true << "XY"
+                                           << "aef"
+                                           << ""
+                                           << "bcd";
+            QTest::addRow("Ctrl+X, no selection%s", tag) << int(Qt::Key_X) << stale << false << "XY"
+                                                         << "abcdef"
+                                                         << ""
+                                                         << "XY";
+            QTest::addRow("Ctrl+C%s", tag) << int(Qt::Key_C) << stale << true << "XY"
+                                           << "abcdef"
+                                           << "bcd"
+                                           << "bcd";
+            QTest::addRow("Ctrl+C, no selection%s", tag) << int(Qt::Key_C) << stale << false << "XY"
+                                                         << "abcdef"
+                                                         << ""
+                                                         << "XY";
+            QTest::addRow("Ctrl+V%s", tag) << int(Qt::Key_V) << stale << true << "XY"
+                                           << "aXYef"
+                                           << ""
+                                           << "XY";
+            QTest::addRow("Ctrl+V at the caret%s", tag) << int(Qt::Key_V) << stale << false << "XY"
+                                                        << "aXYbcdef"
+                                                        << ""
+                                                        << "XY";
+            QTest::addRow("Ctrl+V, no clipboard text%s", tag) << int(Qt::Key_V) << stale << true << ""
+                                                              << "abcdef"
+                                                              << "bcd"
+                                                              << "";
+            QTest::addRow("Ctrl+A%s", tag) << int(Qt::Key_A) << stale << false << "XY"
+                                           << "abcdef"
+                                           << "abcdef"
+                                           << "XY";
         }
     }
     void keysDecideWhenPressed()

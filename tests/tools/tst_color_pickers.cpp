@@ -26,8 +26,8 @@ struct PreviewState {
     QHash<QString, QRect> geometry;
 };
 
-const char *const previewLabels[] = {"lblText", "lblLink", "lblALink", "lblVLink", "lblTableHeader",
-                                     "lblcolumn1", "lblcolumn2", "lblcolumn3"};
+const char *const previewLabels[] = {"lblText",        "lblLink",    "lblALink",   "lblVLink",
+                                     "lblTableHeader", "lblcolumn1", "lblcolumn2", "lblcolumn3"};
 
 } // namespace
 
@@ -93,9 +93,11 @@ private slots:
         for (const char *name : {"cmdTextColor", "cmdLinkColor", "cmdVLinkColor", "cmdALinkColor", "cmdBGColor"})
             QTest::newRow(name) << QString::fromLatin1(name);
         for (int i = 0; i <= 9; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("cmdNameColor(%1)").arg(i))) << QStringLiteral("cmdNameColor_%1").arg(i);
+            QTest::newRow(qPrintable(QStringLiteral("cmdNameColor(%1)").arg(i)))
+                << QStringLiteral("cmdNameColor_%1").arg(i);
         for (int i = 0; i <= 2; ++i)
-            QTest::newRow(qPrintable(QStringLiteral("cmdColumnColor(%1)").arg(i))) << QStringLiteral("cmdColumnColor_%1").arg(i);
+            QTest::newRow(qPrintable(QStringLiteral("cmdColumnColor(%1)").arg(i)))
+                << QStringLiteral("cmdColumnColor_%1").arg(i);
     }
     void pick()
     {

@@ -29,14 +29,11 @@ private:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("textBox");
-        const char *pairs[][2] = {{"cmdBrowse5", "txtCustomRankTemplate"},
-                                  {"cmdBrsTemplate", "txtTemplate"},
-                                  {"cmdBrowseMaps", "txtMapTemplate"},
-                                  {"cmdBrsGame", "txtGameTemplate"},
-                                  {"cmdBrsGameList", "txtGameListTemplate"},
-                                  {"cmdBrowseGameListLoop", "txtGameListLoopTemplate"},
-                                  {"cmdBrowseLastGame", "txtLastGameTemplate"},
-                                  {"cmdBrwsPlayers", "txtPLayerTemplate"}};
+        const char *pairs[][2] = {
+            {"cmdBrowse5", "txtCustomRankTemplate"},      {"cmdBrsTemplate", "txtTemplate"},
+            {"cmdBrowseMaps", "txtMapTemplate"},          {"cmdBrsGame", "txtGameTemplate"},
+            {"cmdBrsGameList", "txtGameListTemplate"},    {"cmdBrowseGameListLoop", "txtGameListLoopTemplate"},
+            {"cmdBrowseLastGame", "txtLastGameTemplate"}, {"cmdBrwsPlayers", "txtPLayerTemplate"}};
         for (const auto &pair : pairs)
             QTest::newRow(pair[0]) << QString::fromLatin1(pair[0]) << QString::fromLatin1(pair[1]);
     }
@@ -67,7 +64,8 @@ private slots:
         QTest::newRow("template") << "Template Files (*.htmlt)|*.htmlt" << QStringList({"Template Files (*.htmlt)"});
         QTest::newRow("log, with the space before the bar")
             << "Log Files (*.log) |*.log|All Files (*.*)|*.*" << QStringList({"Log Files (*.log)", "All Files (*.*)"});
-        QTest::newRow("description without patterns") << "Pictures|*.jpg;*.gif" << QStringList({"Pictures (*.jpg *.gif)"});
+        QTest::newRow("description without patterns")
+            << "Pictures|*.jpg;*.gif" << QStringList({"Pictures (*.jpg *.gif)"});
     }
     void filters()
     {
@@ -195,14 +193,54 @@ private slots:
         QTest::addColumn<QString>("action");  // "ok", "open <child> ok", "cancel", "close"
         QTest::addColumn<QString>("shownAt"); // where the list opened, "@" as above
         QTest::addColumn<QString>("after");
-        QTest::newRow("relative, OK") << "cmdBrowse3" << "txtDestPath" << "./output" << "ok" << "@/output" << "@/output";
-        QTest::newRow("absolute, open a child, OK") << "cmdBrowse2" << "txtSrcPath" << "@" << "open output ok" << "@" << "@/output";
-        QTest::newRow("relative, Cancel") << "cmdBrowse3" << "txtDestPath" << "./output" << "cancel" << "@/output" << "./output";
-        QTest::newRow("closed") << "cmdBrowse2" << "txtSrcPath" << "@/output" << "close" << "@/output" << "@/output";
-        QTest::newRow("missing, Cancel") << "cmdBrowse4" << "txtDbPath" << "no/such/dir" << "cancel" << "@" << "no/such/dir";
-        QTest::newRow("missing, OK") << "cmdBrowse4" << "txtDbPath" << "no/such/dir" << "ok" << "@" << "@";
-        QTest::newRow("empty, OK") << "cmdBrowse4" << "txtDbPath" << "" << "ok" << "@" << "@";
-        QTest::newRow("empty, Cancel") << "cmdBrowse4" << "txtDbPath" << "" << "cancel" << "@" << "";
+        QTest::newRow("relative, OK") << "cmdBrowse3"
+                                      << "txtDestPath"
+                                      << "./output"
+                                      << "ok"
+                                      << "@/output"
+                                      << "@/output";
+        QTest::newRow("absolute, open a child, OK") << "cmdBrowse2"
+                                                    << "txtSrcPath"
+                                                    << "@"
+                                                    << "open output ok"
+                                                    << "@"
+                                                    << "@/output";
+        QTest::newRow("relative, Cancel") << "cmdBrowse3"
+                                          << "txtDestPath"
+                                          << "./output"
+                                          << "cancel"
+                                          << "@/output"
+                                          << "./output";
+        QTest::newRow("closed") << "cmdBrowse2"
+                                << "txtSrcPath"
+                                << "@/output"
+                                << "close"
+                                << "@/output"
+                                << "@/output";
+        QTest::newRow("missing, Cancel") << "cmdBrowse4"
+                                         << "txtDbPath"
+                                         << "no/such/dir"
+                                         << "cancel"
+                                         << "@"
+                                         << "no/such/dir";
+        QTest::newRow("missing, OK") << "cmdBrowse4"
+                                     << "txtDbPath"
+                                     << "no/such/dir"
+                                     << "ok"
+                                     << "@"
+                                     << "@";
+        QTest::newRow("empty, OK") << "cmdBrowse4"
+                                   << "txtDbPath"
+                                   << ""
+                                   << "ok"
+                                   << "@"
+                                   << "@";
+        QTest::newRow("empty, Cancel") << "cmdBrowse4"
+                                       << "txtDbPath"
+                                       << ""
+                                       << "cancel"
+                                       << "@"
+                                       << "";
     }
     void folderButtons()
     {

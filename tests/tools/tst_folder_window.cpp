@@ -206,10 +206,17 @@ private slots:
         QTest::addColumn<bool>("okFocused");
         QTest::addColumn<QString>("openAfter");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("Enter opens the selection") << "alpha" << "alpha/beta" << int(Qt::Key_Enter) << false << "alpha/beta" << false;
-        QTest::newRow("Return opens the selection") << "alpha" << "alpha/gamma" << int(Qt::Key_Return) << false << "alpha/gamma" << false;
-        QTest::newRow("Backspace opens the parent") << "alpha/beta" << "alpha/beta" << int(Qt::Key_Backspace) << false << "alpha" << false;
-        QTest::newRow("Enter with OK focused is OK") << "alpha" << "alpha/beta" << int(Qt::Key_Return) << true << "alpha" << true;
+        QTest::newRow("Enter opens the selection")
+            << "alpha"
+            << "alpha/beta" << int(Qt::Key_Enter) << false << "alpha/beta" << false;
+        QTest::newRow("Return opens the selection")
+            << "alpha"
+            << "alpha/gamma" << int(Qt::Key_Return) << false << "alpha/gamma" << false;
+        QTest::newRow("Backspace opens the parent")
+            << "alpha/beta"
+            << "alpha/beta" << int(Qt::Key_Backspace) << false << "alpha" << false;
+        QTest::newRow("Enter with OK focused is OK") << "alpha"
+                                                     << "alpha/beta" << int(Qt::Key_Return) << true << "alpha" << true;
     }
     void keyboard()
     {

@@ -39,19 +39,20 @@ private:
         QTest::addColumn<QString>("add");
         QTest::addColumn<QString>("remove");
     }
-    static void singleListRow(const char *tag, const char *list, const char *input, const char *add,
-                              const char *remove)
+    static void singleListRow(const char *tag, const char *list, const char *input, const char *add, const char *remove)
     {
-        QTest::newRow(tag) << QString::fromLatin1(list) << QString::fromLatin1(input)
-                           << QString::fromLatin1(add) << QString::fromLatin1(remove);
+        QTest::newRow(tag) << QString::fromLatin1(list) << QString::fromLatin1(input) << QString::fromLatin1(add)
+                           << QString::fromLatin1(remove);
     }
     static void allSingleLists()
     {
         singleListColumns();
         singleListRow("logs", "lstLogFiles", "txtLogFilePath", "cmdAddLog", "cmdRemovelog");
         singleListRow("main templates", "lstTemplates", "txtTemplate", "cmdAddMainTemplate", "cmdRemoveMainTemplate");
-        singleListRow("map templates", "lstMapTemplates", "txtMapTemplate", "cmdAddMapTemplate", "cmdRemoveMapTemplate");
-        singleListRow("game templates", "lstGameTemplates", "txtGameTemplate", "cmdAddGameTemplate", "cmdRemoveGameTemplate");
+        singleListRow("map templates", "lstMapTemplates", "txtMapTemplate", "cmdAddMapTemplate",
+                      "cmdRemoveMapTemplate");
+        singleListRow("game templates", "lstGameTemplates", "txtGameTemplate", "cmdAddGameTemplate",
+                      "cmdRemoveGameTemplate");
     }
 
 private slots:
@@ -141,10 +142,12 @@ private slots:
         QTest::addColumn<QStringList>("after");
         const QString levels = QStringLiteral("lvwHiliteLevels");
         const QString vars = QStringLiteral("lvwUserVars");
-        QTest::newRow("level, none selected") << levels << "cmdRemoveHiLiteLevel" << -1 << QStringList({"a|1", "b|2", "c|3"});
+        QTest::newRow("level, none selected")
+            << levels << "cmdRemoveHiLiteLevel" << -1 << QStringList({"a|1", "b|2", "c|3"});
         QTest::newRow("level, top row") << levels << "cmdRemoveHiLiteLevel" << 0 << QStringList({"b|2", "c|3"});
         QTest::newRow("level, last row") << levels << "cmdRemoveHiLiteLevel" << 2 << QStringList({"a|1", "b|2"});
-        QTest::newRow("variable, none selected") << vars << "cmdRemoveUserVar" << -1 << QStringList({"a|1", "b|2", "c|3"});
+        QTest::newRow("variable, none selected")
+            << vars << "cmdRemoveUserVar" << -1 << QStringList({"a|1", "b|2", "c|3"});
         QTest::newRow("variable, middle row") << vars << "cmdRemoveUserVar" << 1 << QStringList({"a|1", "c|3"});
     }
     void removeSelectedRow()
@@ -174,10 +177,14 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("levelAfter");
         const QStringList old{QStringLiteral("50|#00FF00")};
-        QTest::newRow("red for 95") << "95" << true << QColor(255, 0, 0) << QStringList({"95|#FF0000", "50|#00FF00"}) << "";
-        QTest::newRow("mixed colour") << "70" << true << QColor(0x12, 0x34, 0x56) << QStringList({"70|#123456", "50|#00FF00"}) << "";
-        QTest::newRow("not a number, as typed") << "abc" << true << QColor(0, 0, 255) << QStringList({"abc|#0000FF", "50|#00FF00"}) << "";
-        QTest::newRow("spaces kept") << " 90 " << true << QColor(0, 0, 255) << QStringList({" 90 |#0000FF", "50|#00FF00"}) << "";
+        QTest::newRow("red for 95") << "95" << true << QColor(255, 0, 0) << QStringList({"95|#FF0000", "50|#00FF00"})
+                                    << "";
+        QTest::newRow("mixed colour") << "70" << true << QColor(0x12, 0x34, 0x56)
+                                      << QStringList({"70|#123456", "50|#00FF00"}) << "";
+        QTest::newRow("not a number, as typed")
+            << "abc" << true << QColor(0, 0, 255) << QStringList({"abc|#0000FF", "50|#00FF00"}) << "";
+        QTest::newRow("spaces kept") << " 90 " << true << QColor(0, 0, 255)
+                                     << QStringList({" 90 |#0000FF", "50|#00FF00"}) << "";
         QTest::newRow("empty level, colour dropped") << "" << true << QColor(255, 0, 0) << old << "";
         QTest::newRow("cancel") << "95" << false << QColor() << old << "95";
         QTest::newRow("empty level, cancel") << "" << false << QColor() << old << "";
@@ -212,8 +219,7 @@ private slots:
         press(QStringLiteral("Command4"));
         ctl<QLineEdit>(QStringLiteral("txtMinHiliteLevel"))->setText(QStringLiteral("60"));
         press(QStringLiteral("Command4"));
-        QCOMPARE(fake.colorRequests,
-                 QList<QColor>({QColor(0, 0xAA, 0), QColor(0, 0xAA, 0), QColor(0x11, 0x22, 0x33)}));
+        QCOMPARE(fake.colorRequests, QList<QColor>({QColor(0, 0xAA, 0), QColor(0, 0xAA, 0), QColor(0x11, 0x22, 0x33)}));
     }
 
     void addUserVariable_data()
@@ -223,17 +229,28 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<bool>("refused");
         const QStringList old{QStringLiteral("first|1")};
-        QTest::newRow("appended at the bottom") << "title" << "My Stats" << QStringList({"first|1", "title|My Stats"}) << false;
-        QTest::newRow("as typed") << " a " << " b, c " << QStringList({"first|1", " a | b, c "}) << false;
-        QTest::newRow("empty name") << "" << "x" << QStringList({"first|1", "|x"}) << false;
-        QTest::newRow("duplicate name") << "first" << "2" << QStringList({"first|1", "first|2"}) << false;
-        QTest::newRow("bracket inside") << "a[b;c//" << "1" << QStringList({"first|1", "a[b;c//|1"}) << false;
-        QTest::newRow("empty value") << "title" << "" << old << false;
-        QTest::newRow("section-like name") << "[Main]" << "1" << old << true;
-        QTest::newRow("section-like after blanks") << "  [x" << "1" << old << true;
-        QTest::newRow("semicolon comment") << ";x" << "1" << old << true;
-        QTest::newRow("slash comment") << " //x" << "1" << old << true;
-        QTest::newRow("equals sign") << "a=b" << "1" << old << true;
+        QTest::newRow("appended at the bottom") << "title"
+                                                << "My Stats" << QStringList({"first|1", "title|My Stats"}) << false;
+        QTest::newRow("as typed") << " a "
+                                  << " b, c " << QStringList({"first|1", " a | b, c "}) << false;
+        QTest::newRow("empty name") << ""
+                                    << "x" << QStringList({"first|1", "|x"}) << false;
+        QTest::newRow("duplicate name") << "first"
+                                        << "2" << QStringList({"first|1", "first|2"}) << false;
+        QTest::newRow("bracket inside") << "a[b;c//"
+                                        << "1" << QStringList({"first|1", "a[b;c//|1"}) << false;
+        QTest::newRow("empty value") << "title"
+                                     << "" << old << false;
+        QTest::newRow("section-like name") << "[Main]"
+                                           << "1" << old << true;
+        QTest::newRow("section-like after blanks") << "  [x"
+                                                   << "1" << old << true;
+        QTest::newRow("semicolon comment") << ";x"
+                                           << "1" << old << true;
+        QTest::newRow("slash comment") << " //x"
+                                       << "1" << old << true;
+        QTest::newRow("equals sign") << "a=b"
+                                     << "1" << old << true;
     }
     void addUserVariable()
     {

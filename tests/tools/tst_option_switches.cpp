@@ -13,12 +13,13 @@
 
 namespace {
 
-const char *const Grid[] = {"ckMainFileNorm",     "ckMainScrnNorm",       "ckMainFileSevr",      "ckMainScrnSevr",
-                            "ckLogFileNorm",      "ckLogScrNorm",         "ckLogFileSevere",     "ckLogScrSevere",
-                            "ckTemplateFileNorm", "ckTemplateScrNorm",    "ckTemplateFileSevere", "ckTemplateScrSevere",
-                            "ckRankFileNorm",     "ckRankScrNorm",        "ckRankFileSevere",    "ckRankScrSevere"};
+const char *const Grid[] = {"ckMainFileNorm",     "ckMainScrnNorm",    "ckMainFileSevr",       "ckMainScrnSevr",
+                            "ckLogFileNorm",      "ckLogScrNorm",      "ckLogFileSevere",      "ckLogScrSevere",
+                            "ckTemplateFileNorm", "ckTemplateScrNorm", "ckTemplateFileSevere", "ckTemplateScrSevere",
+                            "ckRankFileNorm",     "ckRankScrNorm",     "ckRankFileSevere",     "ckRankScrSevere"};
 const char *const Others[] = {"ckUseCustomRank", "ckUseDatabase", "ckLimitKillTables", "ckGameCompleted"};
-const char *const CustomRank[] = {"lblCustRank1", "lblCustRank2", "txtCustomRankTemplate", "txtCustomRankStart", "cmdBrowse5"};
+const char *const CustomRank[] = {"lblCustRank1", "lblCustRank2", "txtCustomRankTemplate", "txtCustomRankStart",
+                                  "cmdBrowse5"};
 
 } // namespace
 
@@ -52,8 +53,9 @@ private slots:
         FakePlatform os;
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\nuse_main_log=6\r\nuse_logparser_log=9\r\nuse_templateparser_log=0\r\n"
-                        "use_customrank_log=15\r\nuse_cust_rank=" + others + "\r\nuse_db=" + others
-                        + "\r\nlimit_overall_killtables=" + others + "\r\n[Game]\r\ngame_complete=" + others + "\r\n");
+                        "use_customrank_log=15\r\nuse_cust_rank="
+                        + others + "\r\nuse_db=" + others + "\r\nlimit_overall_killtables=" + others
+                        + "\r\n[Game]\r\ngame_complete=" + others + "\r\n");
         auto w = dir.openWindow(false);
         named<QPushButton>(w, button)->click();
         for (const char *box : Grid)
