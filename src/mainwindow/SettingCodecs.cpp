@@ -4,6 +4,7 @@
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
 #include "mainwindow/ColorButton.h"
+#include "mainwindow/LongValueBox.h"
 #include "tools/SpaceTrim.h"
 
 #include <QAbstractItemModel>
@@ -105,13 +106,17 @@ protected:
     bool checkedBy(qint64 value) const override { return value != 0; }
 };
 
-// Number and text: the box's text as it stands, both ways.
+// Number and text: the box's text as it stands, both ways; a value too long
+// for the box is kept whole beside it.
 class TextCodec : public SettingCodec {
 public:
-    TextCodec(const schema::Key &key, QLineEdit *box) : SettingCodec(key), m_box(box) {}
+    TextCodec(const schema::Key &key, QLineEdit *box) : SettingCodec(key), m_box(box), m_value(new LongValueBox(box)) {}
 
-    void load(LoadedValues &file) const override { m_box->setText(fromFile(file.value(m_key.readSection, m_key.key))); }
-    void save(SavedValues &file) const override { file.write(m_key.section, m_key.key, toFile(m_box->text())); }
+    void load(LoadedValues &file) const override
+    {
+        m_value->setValue(fromFile(file.value(m_key.readSection, m_key.key)));
+    }
+    void save(SavedValues &file) const override { file.write(m_key.section, m_key.key, toFile(m_value->value())); }
     void restore() const override { m_box->setText(m_key.defaults.value(0)); }
 
 protected:
@@ -120,6 +125,7 @@ protected:
 
 private:
     QLineEdit *m_box;
+    LongValueBox *m_value; // owned by the box
 };
 
 // Foreign separators become this system's on reading; written as typed.
