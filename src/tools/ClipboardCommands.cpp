@@ -146,6 +146,12 @@ void ClipboardCommands::copy(QLineEdit *field) { putOnClipboard(field->selectedT
 
 void ClipboardCommands::cut(QLineEdit *field)
 {
+    // A read-only box may show only the start of a value kept whole elsewhere;
+    // editing that text would replace the whole value with it.
+    if (field->isReadOnly()) {
+        copy(field);
+        return;
+    }
     putOnClipboard(field->selectedText());
     const QString text = field->text();
     const int start = selStart(field);
@@ -156,6 +162,8 @@ void ClipboardCommands::cut(QLineEdit *field)
 
 void ClipboardCommands::paste(QLineEdit *field)
 {
+    if (field->isReadOnly())
+        return;
     const int start = selStart(field);
     const int length = selLength(field);
     int inserted = 0;
