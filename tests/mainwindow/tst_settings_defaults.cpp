@@ -199,6 +199,28 @@ private slots:
         QVERIFY(!saved.contains("logpath1"));
         QVERIFY(!saved.contains("hilite_level4"));
     }
+
+    // Restoring the defaults over a value too long for its box gives the box the
+    // factory value, editable again with its own tooltip, and the save writes that.
+    void defaultReplacesHugeValue()
+    {
+        FakePlatform os;
+        os.messageAnswers = {platform::MsgAnswer::Yes};
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ntime_format=" + QByteArray(200000, 'x') + "\r\n");
+        auto w = dir.openWindow(false);
+        QLineEdit *field = named<QLineEdit>(w, "txtTimeFormat");
+        const QString ownTip = QStringLiteral("Format of the time display");
+        QVERIFY(field->isReadOnly());
+        QVERIFY(field->toolTip() != ownTip);
+        named<QPushButton>(w, "cmdDefaults")->click();
+        QCOMPARE(field->text(), QStringLiteral("%X %x"));
+        QVERIFY(!field->isReadOnly());
+        QCOMPARE(field->toolTip(), ownTip);
+        named<QLineEdit>(w, "txtDestPath")->setText(dir.file("output"));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains("\r\ntime_format=%X %x\r\n"));
+    }
 };
 
 QTEST_MAIN(TestSettingsDefaults)

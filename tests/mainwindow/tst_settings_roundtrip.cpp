@@ -1,12 +1,17 @@
 #include "FakePlatform.h"
+#include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 
 #include "mainwindow/ColorButton.h"
+#include "mainwindow/LongValueBox.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
+#include "tools/ClipboardCommands.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -249,6 +254,65 @@ private slots:
         auto again = dir.openWindow(false);
         QVERIFY(again->settingsIo()->cmdSave_Click());
         QVERIFY(dir.readConfig().contains(line));
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+
+    // A value too long for a text box to lay out shows shortened in a read-only
+    // box, and the save writes it whole, also after an attempt to paste into it;
+    // a value at the limit stays in the box, editable.
+    void hugeTextBoxValuesStayWhole_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("length");
+        const int over = LongValueBox::Limit + 1;
+        QTest::newRow("text over the limit")
+            << QByteArray("[Main]\r\n") << QByteArray("time_format") << "txtTimeFormat" << over;
+        QTest::newRow("text at the limit")
+            << QByteArray("[Main]\r\n") << QByteArray("time_format") << "txtTimeFormat" << int(LongValueBox::Limit);
+        QTest::newRow("number over the limit")
+            << QByteArray("[Game]\r\n") << QByteArray("min_kills") << "txtMinKills" << over;
+        QTest::newRow("path over the limit")
+            << QByteArray("[Main]\r\n") << QByteArray("src_path") << "txtSrcPath" << over;
+        QTest::newRow("extension over the limit")
+            << QByteArray("[Html]\r\n") << QByteArray("file_ext") << "txtFileExtension" << over;
+        QTest::newRow("template over the limit")
+            << QByteArray("[TEMPLATES]\r\n") << QByteArray("player_template") << "txtPLayerTemplate" << over;
+    }
+    void hugeTextBoxValuesStayWhole()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, key);
+        QFETCH(QString, box);
+        QFETCH(int, length);
+        QByteArray value = ".first";
+        while (value.size() < length)
+            value += " %X <td>\"q\"; a=b, " + QByteArray::number(value.size());
+        value.truncate(length - 1);
+        value += 'z'; // blanks at either end are not part of a value
+        const QByteArray line = "\r\n" + key + '=' + value + "\r\n";
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig(before + key + '=' + value + "\r\n");
+        auto w = dir.openWindow(false);
+        QLineEdit *field = named<QLineEdit>(w, box);
+        const bool shortened = length > LongValueBox::Limit;
+        if (shortened) {
+            QCOMPARE(field->text(), QString::fromLatin1(value.left(LongValueBox::ShownLength)) + QChar(0x2026));
+            QVERIFY(field->isReadOnly());
+            QVERIFY2(field->toolTip().contains(QLocale().toString(length)), qPrintable(field->toolTip()));
+            QVERIFY(field->toolTip().contains(QStringLiteral("scorekeep.cfg")));
+            QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+            field->selectAll();
+            ClipboardCommands::paste(field);
+        } else {
+            QCOMPARE(field->text(), QString::fromLatin1(value));
+            QVERIFY(!field->isReadOnly());
+        }
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains(line));
+        QCOMPARE(field->isReadOnly(), shortened); // the save leaves the box as it was
         QVERIFY(os.messageBoxes.isEmpty());
     }
 
