@@ -1,5 +1,7 @@
 #include "engine/StatsRunner.h"
 
+#include "config/ConfigText.h"
+#include "config/IniDocument.h"
 #include "engine/EngineWindow.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
@@ -84,14 +86,18 @@ void StatsRunner::cmdMakeStats_Click()
 
 void StatsRunner::notePagePaths()
 {
-    const ConfigStore &store = m_window->store();
-    m_outputFolder = programpaths::resolve(m_window->programDirectory(),
-                                           store.ReadIni(QStringLiteral("Main"), QStringLiteral("dest_path")));
+    // One read of the file for the three keys; an unreadable file reads as empty.
+    IniDocument document;
+    m_window->store().loadDocument(document);
+    const auto read = [&document](const char *section, const char *key) {
+        return configtext::decode(document.value(section, key));
+    };
+    m_outputFolder = programpaths::resolve(m_window->programDirectory(), read("Main", "dest_path"));
     // The page is named after the template without its folder and extension.
-    QString page = store.ReadIni(QStringLiteral("TEMPLATES"), QStringLiteral("main_template0"));
+    QString page = read("TEMPLATES", "main_template0");
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
     page = QFileInfo(page).completeBaseName();
-    QString extension = store.ReadIni(QStringLiteral("HTML"), QStringLiteral("file_ext"));
+    QString extension = read("HTML", "file_ext");
     if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))
         extension.prepend(QLatin1Char('.'));
     m_pagePath = page.isEmpty() ? QString() : QDir(m_outputFolder).filePath(page + extension);
