@@ -54,14 +54,14 @@ EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_page = new QPushButton(QStringLiteral("Open Statistics Page"), this);
     m_page->setObjectName(QStringLiteral("cmdEnginePage"));
     m_page->setEnabled(false);
-    m_close = new QPushButton(QStringLiteral("Close"), this);
-    m_close->setObjectName(QStringLiteral("cmdEngineClose"));
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("cmdEngineClose"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_stop);
     buttons->addWidget(m_page);
     buttons->addStretch(1);
-    buttons->addWidget(m_close);
+    buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_state);
     layout->addWidget(m_dropped);
@@ -74,7 +74,7 @@ EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     connect(m_stop, &QPushButton::clicked, this, &EngineWindow::stopClicked);
     connect(m_page, &QPushButton::clicked, this, &EngineWindow::pageClicked);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(0);
     connect(&m_showTimer, &QTimer::timeout, this, &EngineWindow::showQueuedLines);

@@ -63,7 +63,6 @@ private:
     QLabel *m_dropped;
     QPushButton *m_stop;
     QPushButton *m_page;
-    QPushButton *m_close;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     // The start of a line whose end has not arrived yet.
     QString m_pending;
