@@ -4,7 +4,6 @@
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 
