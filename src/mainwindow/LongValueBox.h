@@ -23,7 +23,8 @@ public:
     void setValue(const QString &value);
     // The kept value, or the box's text when none is kept.
     QString value() const;
-    bool isShortened() const { return m_shortened; }
+    // A value is kept only when it is longer than Limit.
+    bool isShortened() const { return !m_kept.isEmpty(); }
 
 private:
     void drop();
@@ -31,5 +32,4 @@ private:
     QLineEdit *m_box;
     QString m_kept;
     QString m_toolTip; // the box's own tooltip, shown again once the value is dropped
-    bool m_shortened = false;
 };
