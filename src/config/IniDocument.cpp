@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,8 +34,6 @@ bool hasCapitals(QByteArrayView name)
 }
 
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-char lowerCase(char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; }
 
 bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
@@ -245,8 +242,8 @@ bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
     if (inPlace)
         *inPlace = false;
     const QFileInfo info(path);
-    // A read-only file stays as it is, as the profile functions leave it; the
-    // rename below would otherwise replace it regardless of its mode.
+    // A read-only file stays as it is: the admin made it so, and the rename below
+    // would otherwise replace it regardless of its mode.
     if (info.exists()
         && (!info.isWritable()
             || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))) {
@@ -291,17 +288,7 @@ bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
     return true;
 }
 
-qsizetype IniDocument::findBlock(QByteArrayView section) const
-{
-    if (m_lastBlock >= 0 && m_lastSection == section)
-        return m_lastBlock;
-    const qsizetype b = m_sections.value(fold(trimmed(section)), -1);
-    if (b >= 0) {
-        m_lastSection = section.toByteArray();
-        m_lastBlock = b;
-    }
-    return b;
-}
+qsizetype IniDocument::findBlock(QByteArrayView section) const { return m_sections.value(fold(trimmed(section)), -1); }
 
 bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
 {
@@ -326,9 +313,7 @@ qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
     }
     if (!hasCapitals(key))
         return block.keys.value(key, -1);
-    QVarLengthArray<char, 256> folded(key.begin(), key.end());
-    std::transform(folded.begin(), folded.end(), folded.begin(), lowerCase);
-    return block.keys.value(QByteArrayView(folded.data(), folded.size()), -1);
+    return block.keys.value(fold(key), -1);
 }
 
 QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
@@ -410,8 +395,8 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
         block.lines[at - 1].end = End::CrLf;
     block.lines.insert(block.lines.begin() + at, Line{text, End::CrLf});
     if (text.startsWith('[')) {
-        // A key starting with "[" reads back as a header, as the per-call
-        // writer finds it on its next call: the lines are read afresh.
+        // A key starting with "[" reads back as a header, as WriteIni finds it
+        // on its next call: the lines are read afresh.
         *this = fromBytes(toBytes());
         return;
     }

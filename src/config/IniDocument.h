@@ -11,9 +11,9 @@
 #include <vector>
 
 // scorekeep.cfg held in memory as its lines of 8-bit text, grouped by section.
-// Answers and applies single-key reads and writes under the same rules as the
-// per-call reader and writer, so a whole load reads the file once and a whole
-// save writes it once.
+// Answers and applies single-key reads and writes under the same rules as
+// ConfigStore's ReadIni and WriteIni, which go to the file on every call, so a
+// whole load reads the file once and a whole save writes it once.
 //
 // Reading:
 //  - A line ends at CR LF, LF or a lone CR; the last line may have no end. A
@@ -80,14 +80,6 @@ public:
     // and lines without "=" are none. Names come without their blanks.
     QList<QByteArray> keyNames(QByteArrayView section) const;
 
-    // Calls f(QByteArrayView line) for every line, in order.
-    template <class F> void forEachLine(F f) const
-    {
-        for (const Block &block : m_blocks)
-            for (const Line &line : block.lines)
-                f(line.text);
-    }
-
 private:
     enum class End { CrLf, Lf, Cr, None };
     // A line's text views the loaded bytes or a text the document keeps; neither
@@ -126,7 +118,4 @@ private:
     QByteArray m_bom;
     std::vector<Block> m_blocks;             // m_blocks[0] holds the lines before the first header
     QHash<QByteArray, qsizetype> m_sections; // blocks by folded name
-    // A load and a save ask for many keys of one section in a row.
-    mutable QByteArray m_lastSection; // as given
-    mutable qsizetype m_lastBlock = -1;
 };

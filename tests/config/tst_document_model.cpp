@@ -65,14 +65,6 @@ public:
             lines.append(ModelLine{text, {}});
     }
 
-    QList<QByteArray> texts() const
-    {
-        QList<QByteArray> out;
-        for (const ModelLine &line : lines)
-            out.append(line.text);
-        return out;
-    }
-
     QByteArray bytes() const
     {
         QByteArray out = bom;
@@ -440,10 +432,8 @@ private slots:
                     document.clearSectionKeys(name);
                     model.clear(name);
                 } else {
-                    // The document's lines, as the load's scan sees them.
-                    QList<QByteArray> texts;
-                    document.forEachLine([&texts](QByteArrayView line) { texts.append(line.toByteArray()); });
-                    QCOMPARE(texts, model.texts());
+                    // The edited document read afresh from its own bytes holds the same lines.
+                    QCOMPARE(IniDocument::fromBytes(document.toBytes()).toBytes(), model.bytes());
                 }
                 QCOMPARE(document.toBytes(), model.bytes());
             }
