@@ -1,4 +1,4 @@
-// The window's own LoadConfig and SaveConfig at 100, 1,000 and 10,000 user
+// The window's own LoadConfig and save (cmdSave_Click) at 100, 1,000 and 10,000 user
 // variables with 1,000 logs, timed in turn with the store-level load and save of
 // the same file. Targets: linear growth; at 10,000 the window's load and save
 // each within 3 x of the store's.
@@ -49,24 +49,24 @@ int main(int argc, char **argv)
             return 2;
         destPath->setText(dir.filePath(QStringLiteral("output")));
         for (int r = 0; r < runs; ++r) {
-            save.push_back(workload::timeMs([&] { ok = window->settingsIo()->SaveConfig() && ok; }));
+            save.push_back(workload::timeMs([&] { ok = window->settingsIo()->cmdSave_Click() && ok; }));
             storeSave.push_back(workload::timeMs([&] { ok = workload::save(store, entries) && ok; }));
         }
         loadMs[s] = workload::median(load);
         storeLoadMs[s] = workload::median(storeLoad);
         saveMs[s] = workload::median(save);
         storeSaveMs[s] = workload::median(storeSave);
-        std::printf("%6d variables, 1,000 logs: LoadConfig %8.3f ms (store %7.3f), SaveConfig %8.3f ms (store %7.3f)\n",
+        std::printf("%6d variables, 1,000 logs: LoadConfig %8.3f ms (store %7.3f), save %8.3f ms (store %7.3f)\n",
                     sizes[s], loadMs[s], storeLoadMs[s], saveMs[s], storeSaveMs[s]);
     }
     const bool linear = loadMs[2] <= 15.0 * loadMs[1] && saveMs[2] <= 15.0 * saveMs[1];
     const double loadRatio = loadMs[2] / storeLoadMs[2];
     const double saveRatio = saveMs[2] / storeSaveMs[2];
-    std::printf("growth 1,000 -> 10,000: LoadConfig x%.2f, SaveConfig x%.2f (linear: at most x15)  %s\n",
+    std::printf("growth 1,000 -> 10,000: LoadConfig x%.2f, save x%.2f (linear: at most x15)  %s\n",
                 loadMs[2] / loadMs[1], saveMs[2] / saveMs[1], linear ? "PASS" : "FAIL");
     std::printf("at 10,000: LoadConfig / store load %.2f (at most 3.00)  %s\n", loadRatio,
                 loadRatio <= 3.0 ? "PASS" : "FAIL");
-    std::printf("at 10,000: SaveConfig / store save %.2f (at most 3.00)  %s\n", saveRatio,
+    std::printf("at 10,000: save / store save %.2f (at most 3.00)  %s\n", saveRatio,
                 saveRatio <= 3.0 ? "PASS" : "FAIL");
     if (!ok)
         std::printf("a load or save did not do its whole work\n");

@@ -77,13 +77,6 @@ void SettingsIo::showDocument(const IniDocument &document)
     m_knownBytes = document.toBytes();
 }
 
-void SettingsIo::LoadUserVars()
-{
-    IniDocument document;
-    if (m_window->store().loadDocument(document))
-        addUserVarRows(document);
-}
-
 void SettingsIo::addUserVarRows(const IniDocument &document)
 {
     const QByteArray section = schema::UserVarsSection.toLatin1();
@@ -133,24 +126,6 @@ struct SavingFlag {
 };
 
 } // namespace
-
-bool SettingsIo::SaveConfig(QString *error, bool *inPlace)
-{
-    // The clearing lets the window process events, so Save, Create Stats or
-    // Print may start another save: only one rewrite runs at a time.
-    if (m_saving) {
-        if (error)
-            *error = QStringLiteral("Another save is still running.");
-        return false;
-    }
-    const SavingFlag saving(m_saving);
-    QString reason;
-    IniDocument document;
-    const bool saved = readDocument(document, &reason) == Reading::Read && writeSettings(document, &reason, inPlace);
-    if (!saved && error)
-        *error = reason;
-    return saved;
-}
 
 bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPlace)
 {

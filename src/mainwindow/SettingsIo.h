@@ -25,14 +25,8 @@ public:
     // Fills every setting control from scorekeep.cfg. False, with no control
     // changed, when the file is larger than LargestFile or does not fit in memory.
     bool LoadConfig();
-    // Appends one row to lvwUserVars per variable line of the user-variable section.
-    void LoadUserVars();
-
-    // Writes every setting back; false (with the reason) when the file was not
-    // replaced, in which case it is still the old file, whole. inPlace tells a
-    // save that wrote the file over because its folder refused a safe replace.
-    bool SaveConfig(QString *error = nullptr, bool *inPlace = nullptr);
-    // The one entry point of a save; false when the save failed (the failure box
+    // The one entry point of a save, which writes every setting back and
+    // replaces the file once; false when the save failed (the failure box
     // has been shown), another save is still running, or the file had changed
     // on disk and the user chose to reload it or to cancel.
     bool cmdSave_Click();

@@ -108,7 +108,7 @@ bool frmMain::Form_Load()
         return ok ? value : fallback;
     };
 
-    // The defaults centre the designed window on the full screen.
+    // The defaults centre the window, at its fixed size, on the full screen.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
     const QSize outer = fixedClientSize() + frameExtra();
@@ -149,7 +149,7 @@ QSize frmMain::fixedClientSize() const
     const QSize extra = frameExtra();
     if (extra.width() <= 0 && extra.height() <= 0)
         return needed;
-    // With a frame the outer size follows the design's figures, but never squeezes
+    // With a frame the outer size is the fixed one in twips, but never squeezes
     // the client below what its controls need.
     return (twips::size(OuterWidth, m_fixedHeight) - extra).expandedTo(needed);
 }
@@ -227,7 +227,7 @@ QString frmMain::statusText() const { return m_controls.StatBarPanel2->text(); }
 void frmMain::ApplyStatusBarVisibility()
 {
     const bool shown = m_controls.mnViewStatusBar->isChecked();
-    // FixedHeight first: the resize that follows imposes it.
+    // The height first: the resize that follows imposes it.
     m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
     m_controls.StatBar->setVisible(shown);
     layout()->invalidate();

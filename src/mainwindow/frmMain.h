@@ -16,8 +16,8 @@ class StatsRunner;
 class MessageLogs;
 class HelpMenu;
 
-// The main window. It builds its controls (named as the design names them) and
-// owns the behaviour modules that work on them.
+// The main window. It builds its controls under their fixed object names, and
+// builds, wires and owns the behaviour modules that work on them.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,8 +36,9 @@ public:
     // The controls the layout built, for the modules that work on them.
     const MainControls &controls() const { return m_controls; }
 
-    // Start-up, in the design's order; call once after construction. False when
-    // scorekeep.cfg is too large to be read, and the window must not open.
+    // Start-up: position, status bar, captions, then the file; call once after
+    // construction. False when scorekeep.cfg is too large to be read, and the
+    // window must not open.
     bool Form_Load();
     // Keeps the fixed size in every state but minimized.
     void Form_Resize();
@@ -45,7 +46,6 @@ public:
 
     void SetStatus(const QString &text);
     QString statusText() const;
-    qint16 FixedHeight() const { return m_fixedHeight; }
 
     void ApplyStatusBarVisibility();
     void mnViewStatusBar_Click();

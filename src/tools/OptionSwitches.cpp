@@ -13,7 +13,7 @@ OptionSwitches::OptionSwitches(frmMain *window) : QObject(window), m_window(wind
     connect(c.cmdCheckAll, &QPushButton::clicked, this, [this] { cmdCheckAll_Click(); });
     connect(c.cmdClearAll, &QPushButton::clicked, this, [this] { cmdClearAll_Click(); });
     // A change made by code counts as a click, as the load and Restore Defaults rely on.
-    connect(c.ckUseCustomRank, &QCheckBox::stateChanged, this, [this] { ckUseCustomRank_Click(); });
+    connect(c.ckUseCustomRank, &QCheckBox::toggled, this, [this] { ckUseCustomRank_Click(); });
 }
 
 void OptionSwitches::cmdCheckAll_Click() { setGrid(true); }

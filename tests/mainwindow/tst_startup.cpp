@@ -175,7 +175,8 @@ private slots:
         QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QDebug::toString(offset)));
         QVERIFY(named<QStatusBar>(w, QStringLiteral("StatBar"))->isVisible());
         QVERIFY(action(*w, "mnViewStatusBar")->isChecked());
-        QCOMPARE(w->FixedHeight(), qint16(6540));
+        if (framed(*w))
+            QCOMPARE(w->frameGeometry().height(), twips::toPixels(6540));
         QVERIFY(action(*w, "mnuViewAbout")->isChecked());
         QCOMPARE(named<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 7);
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
@@ -231,7 +232,6 @@ private slots:
         QCOMPARE(again->pos(), stores ? QPoint(100, 80) : centred);
         QCOMPARE(named<QStatusBar>(again, QStringLiteral("StatBar"))->isVisible(), expectBar);
         QCOMPARE(action(*again, "mnViewStatusBar")->isChecked(), expectBar);
-        QCOMPARE(again->FixedHeight(), qint16(expectBar ? 6540 : 6135));
         if (framed(*again))
             QCOMPARE(again->frameGeometry().height(), twips::toPixels(expectBar ? 6540 : 6135));
     }
@@ -324,7 +324,6 @@ private slots:
         action(*w, "mnViewStatusBar")->trigger();
         QVERIFY(!action(*w, "mnViewStatusBar")->isChecked());
         QVERIFY(!bar->isVisible());
-        QCOMPARE(w->FixedHeight(), qint16(6135));
         if (framed(*w))
             QCOMPARE(w->frameGeometry().size(), twips::size(8940, 6135));
         else
@@ -344,7 +343,6 @@ private slots:
         w->SetStatus(QStringLiteral("Configuration Saved."));
         action(*w, "mnViewStatusBar")->trigger();
         QVERIFY(bar->isVisible());
-        QCOMPARE(w->FixedHeight(), qint16(6540));
         QCOMPARE(w->size(), client);
         QCOMPARE(w->frameGeometry().size(), outer);
         QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
@@ -381,7 +379,7 @@ private slots:
         w->setWindowState(Qt::WindowMinimized);
         QVERIFY(w->isMinimized());
         w->mnViewStatusBar_Click();
-        QCOMPARE(w->FixedHeight(), qint16(6135));
+        QVERIFY(!action(*w, "mnViewStatusBar")->isChecked());
         QCOMPARE(w->size(), shown);
         w->setWindowState(Qt::WindowNoState);
         QCoreApplication::processEvents();
