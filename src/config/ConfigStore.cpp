@@ -62,7 +62,8 @@ void ConfigStore::ClearConfigSections(IniDocument &document, const std::function
     for (const QString &section : schema::clearOrder())
         names << configtext::encode(section);
     document.clearSectionKeys(names);
-    // The window stays responsive as the per-call clearing lets it be, once per section.
+    // The window stays responsive while it clears, once per section, as it does
+    // clearing the file section by section.
     for (qsizetype i = 0; processEvents && i < names.size(); ++i)
         processEvents();
 }

@@ -15,7 +15,8 @@ class QTabWidget;
 class QTreeWidget;
 
 // The main window's controls that the program works with, filled by the layout
-// builder. Each member carries the object name the design gives the control;
+// builder. Each member carries the control's object name, which tests and
+// accessibility tools find it by;
 // cmdNameColor[3] is the control named "cmdNameColor_3".
 struct MainControls {
     // Buttons beside the tabs.

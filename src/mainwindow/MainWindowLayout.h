@@ -5,11 +5,11 @@
 class QMainWindow;
 struct MainControls;
 
-// Builds every control and menu of the main window, each under the object name
-// the design gives it, and keeps the ones the program works with in controls.
+// Builds every control and menu of the main window, each under its fixed object
+// name, and keeps the ones the program works with in controls.
 namespace mainwindowlayout {
 
-// Client area of the designed window, in twips.
+// Client area of the fixed-size window, in twips.
 constexpr int ClientWidth = 8820;
 // Height of the area above the status bar, in twips.
 constexpr int PanelsHeight = 5475;

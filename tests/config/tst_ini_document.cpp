@@ -301,7 +301,7 @@ private slots:
     }
 
     // A section name holding "]" would be written as a header that never reads
-    // back: the document and the per-call writer both refuse it, and nothing is written.
+    // back: the document and WriteIni both refuse it, and nothing is written.
     void sectionNameWithBracketRefused_data()
     {
         QTest::addColumn<QByteArray>("section");
@@ -335,7 +335,7 @@ private slots:
         QCOMPARE(readFileBytes(store.ConfigFilePath()), before);
     }
 
-    // The per-call reader and writer (one file round trip per call) and the
+    // ReadIni and WriteIni (one file round trip per call) and the
     // document in memory give the same bytes and the same answers.
     void perCallAndDocumentAgree()
     {

@@ -66,7 +66,7 @@ private slots:
         document.clearSectionKeys(section);
         QCOMPARE(document.toBytes(), after);
 
-        // The per-call form rewrites the file in the program directory the same way.
+        // ClearSectionKeys, one file round trip per section, rewrites the file the same way.
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
         QVERIFY(writeFileBytes(store.ConfigFilePath(), before));

@@ -37,7 +37,7 @@ QString plain(QString caption)
 
 QString pairKey(const QString &a, const QString &b) { return a < b ? a + '+' + b : b + '+' + a; }
 
-// Sibling pairs the design itself lays over each other.
+// Sibling pairs the layout lays over each other on purpose.
 const QSet<QString> &designedOverlaps()
 {
     static const QSet<QString> pairs = [] {
@@ -54,7 +54,7 @@ const QSet<QString> &designedOverlaps()
     return pairs;
 }
 
-// Pairs that meet one pixel deep: the design lays captions, fields, browse buttons and
+// Pairs that meet one pixel deep: the layout lays captions, fields, browse buttons and
 // grid rows 15 twips into each other.
 const QSet<QString> &designedTouches()
 {
