@@ -16,23 +16,14 @@ namespace {
 const QByteArray Config = "[HTML]\r\ntext_color=red\r\n";
 
 // drive.sh OUT KEYS PROGRAM [ARGS...]: starts the program with its output in OUT,
-// waits for its first window, notes its title, types KEYS and waits for the end.
+// notes the title of its first window, types KEYS there and waits for the end.
 const QByteArray Driver = R"(out=$1; keys=$2; shift 2
-"$@" >"$out/stdout" 2>"$out/stderr" & pid=$!
-i=0
-wid=
-while [ -z "$wid" ]; do
-    i=$((i + 1))
-    [ "$i" -le 150 ] || { kill "$pid"; exit 90; }
-    sleep 0.1
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-done
-xdotool getwindowname "$wid" >"$out/title"
-xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 0.3
-xdotool key --clearmodifiers $keys
-wait "$pid"
-echo $? >"$out/status"
+x_start "$@" >"$out/stdout" 2>"$out/stderr"
+x_window
+xdotool getwindowname "$x_wid" >"$out/title"
+x_key $keys
+x_wait_exit
+echo "$x_status" >"$out/status"
 )";
 
 enum class Shows { Nothing, Window, MissingFileBox };

@@ -52,24 +52,17 @@ const QByteArray GameLog = "  0:00 InitGame: \\mapname\\q3dm17\n"
                            "  2:00 ShutdownGame:\n";
 
 // drive.sh PROGRAM FOLDER: starts the program on the folder, presses F5 once its
-// window is up, waits for the engine's page and last log, then leaves by Exit.
-const QByteArray Driver = R"("$1" "$2" & pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-[ -n "$wid" ] || { kill "$pid"; exit 11; }
-xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 0.3
-xdotool key F5
-i=0
-while [ ! -f "$2/logparser.log.txt" ] || [ ! -f "$2/output/stats.html" ]; do
-    i=$((i + 1))
-    [ "$i" -le 150 ] || { kill "$pid"; exit 12; }
-    sleep 0.1
-done
-sleep 0.2
+// window is up, waits for the engine's page and last log and for the engine's end,
+// then leaves by Exit.
+const QByteArray Driver = R"(x_start "$1" "$2"
+x_window
+x_key F5
+x_wait_files "$2/logparser.log.txt" "$2/output/stats.html"
+x_wait_children
 # The engine's window has the focus now; the main window takes the quit key.
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key ctrl+q
-wait "$pid"
+x_key ctrl+q
+x_wait_exit
+exit "$x_status"
 )";
 
 } // namespace

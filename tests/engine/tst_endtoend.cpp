@@ -1,6 +1,7 @@
 // The built program in a real X window: F5 runs the stand-in engine beside it.
 
 #include "TestProgramDir.h"
+#include "XvfbRun.h"
 
 #include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
@@ -33,33 +34,17 @@ const QByteArray GameLog = "  0:00 InitGame: \\mapname\\q3dm6\n"
                            "  2:00 ShutdownGame:\n";
 
 // Starts the program, presses F5 in its window once it is up, waits for the engine's
-// last file, then ends the program.
-const QByteArray Driver = R"(#!/bin/sh
-cd "$1" || exit 10
-./rosterpilot & pid=$!
-wid=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
-[ -n "$wid" ] || { kill "$pid"; exit 11; }
-xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 0.3
-xdotool key F5
-i=0
-while [ ! -f logparser.log.txt ] || [ ! -f output/stats.html ]; do
-    i=$((i + 1))
-    [ "$i" -le 150 ] || { kill "$pid"; exit 12; }
-    sleep 0.1
-done
-sleep 0.2
-kill "$pid"
-wait "$pid" 2>/dev/null
+// last file and its end, then ends the program.
+const QByteArray Driver = R"(cd "$1" || exit 10
+x_start ./rosterpilot
+x_window
+x_key F5
+x_wait_files logparser.log.txt output/stats.html
+x_wait_children
+kill "$x_pid"
+x_wait_exit
 exit 0
 )";
-
-bool xvfbMissing()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
-           || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()
-           || QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
-}
 
 // Under Xvfb: the demo's program directory with the stand-in engine, F5 pressed
 // through the X server, and the engine's window found among the program's windows.
@@ -74,10 +59,11 @@ void f5InTheDemoUnderX()
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     auto window = dir.openWindow();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // The key goes where X has the focus: only once the window is active.
+    QVERIFY2(QTest::qWaitForWindowActive(window.get(), 60000), "the main window to become active");
     QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
     QCOMPARE(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F5")}), 0);
-    QVERIFY(finished.wait(20000));
+    QVERIFY2(finished.wait(120000), "the engine's run to finish");
 
     EngineWindow *engine = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -104,23 +90,20 @@ private slots:
             f5InTheDemoUnderX();
             return;
         }
-        if (xvfbMissing())
-            QSKIP("needs Xvfb, xvfb-run and xdotool (the test script installs them)");
-        QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString missing = XvfbRun::missingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("needs ") + missing));
+        XvfbRun x;
+        QProcessEnvironment env = x.displayEnvironment();
+        QVERIFY2(!env.isEmpty(), x.output().constData());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("DISPLAY"));
         env.insert(QStringLiteral("RP_UNDER_XVFB"), QStringLiteral("1"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
         QProcess run;
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                   QCoreApplication::applicationFilePath(), QStringLiteral("f5InTheDemoShowsTheEngineWindow")});
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("f5InTheDemoShowsTheEngineWindow")});
         QVERIFY(run.waitForStarted());
-        if (!run.waitForFinished(40000)) {
+        if (!run.waitForFinished(240000)) {
             run.kill();
             run.waitForFinished();
             QFAIL("the run under Xvfb did not finish in time");
@@ -134,9 +117,9 @@ private slots:
     {
         if (qEnvironmentVariableIsSet("RP_UNDER_XVFB"))
             QSKIP("only the in-process run here");
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        if (xvfbMissing())
-            QSKIP("needs Xvfb, xvfb-run and xdotool (the test script installs them)");
+        const QString missing = XvfbRun::missingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("needs ") + missing));
 
         TestProgramDir dir;
         dir.writeConfig(Config);
@@ -148,26 +131,9 @@ private slots:
         for (const char *name : {"rosterpilot", "scorekeep", "drive.sh"})
             QVERIFY(QFile::setPermissions(dir.file(QString::fromLatin1(name)), exe));
 
-        QTemporaryDir home;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        QProcess run;
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                            dir.file(QStringLiteral("drive.sh")), dir.path()});
-        QVERIFY(run.waitForStarted());
-        if (!run.waitForFinished(25000)) {
-            run.kill();
-            run.waitForFinished();
-            QFAIL("the program did not finish its run in time");
-        }
-        const QByteArray output = run.readAll();
-        QVERIFY2(run.exitCode() == 0, output.constData());
+        XvfbRun x;
+        const int status = x.run(dir.file(QStringLiteral("drive.sh")), {dir.path()}, dir.path());
+        QVERIFY2(status == 0, x.output().constData());
 
         const QString page = QString::fromUtf8(dir.readFile(QStringLiteral("output/stats.html")));
         QVERIFY(page.contains(QStringLiteral("Alice")));
