@@ -31,4 +31,4 @@ rp_build() {
 
 RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation)
 # What the tests check the installed tree with: the desktop entry and the AppStream record.
-RP_TEST_PACKAGES=(xvfb xauth xdotool desktop-file-utils appstream)
+RP_TEST_PACKAGES=(xvfb xauth xdotool procps desktop-file-utils appstream)
