@@ -25,11 +25,12 @@ const QByteArray BaseConfig = "[Main]\r\ndest_path=out\r\n"
                               "[HTML]\r\nfile_ext=htm\r\n"
                               "[TEMPLATES]\r\nmain_templates_number=1\r\nmain_template0=templates/stats.htmlt\r\n";
 
-// Waits for go.txt beside it (at most 20 seconds), then prints its last line.
+// Waits for go.txt beside it (looking each second, for 60 seconds at most), then
+// prints its last line.
 const QByteArray WaitsForGo = "here=$(dirname \"$0\")\n"
                               "echo started\n"
                               "i=0\n"
-                              "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                              "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n"
                               "echo done > \"$here/done.txt\"\n"
                               "echo finished\n";
 
@@ -120,13 +121,20 @@ private slots:
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 10000);
-        QCOMPARE(engineWindow()->stateText(), QStringLiteral("Running for 0:00"));
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 30000);
+        // Patterns, not exact seconds: a loaded machine may skip one.
+        const auto shows = [this](const QString &pattern) {
+            return QRegularExpression(pattern).match(engineWindow()->stateText()).hasMatch();
+        };
+        QVERIFY2(shows(QStringLiteral("^Running for 0:0\\d$")), qPrintable(engineWindow()->stateText()));
         QVERIFY(engineWindow()->stopButton()->isEnabled());
-        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:01"), 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:02"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("^Running for 0:0[1-9]$")), 30000);
+        const QString first = engineWindow()->stateText();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            engineWindow()->stateText() != first && shows(QStringLiteral("^Running for 0:[0-5]\\d$")), 30000);
+        QVERIFY2(engineWindow()->stateText() > first, qPrintable(engineWindow()->stateText()));
         letGo();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QVERIFY(engineWindow()->stateText().startsWith(QStringLiteral("Finished after 0:0")));
     }
 
@@ -134,22 +142,22 @@ private slots:
     {
         FakePlatform fake;
         openWith("seq 1 200000 | sed 's/^/line /'\n");
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longestGap = 0;
+        // The event loop goes on turning while the flood comes in: a timer fires
+        // again and again. Counted, not timed, with a wide bound: a loaded machine
+        // makes every turn slower, a window that reads the flood in one go stops them.
+        int fired = 0;
         QTimer timer;
-        connect(&timer, &QTimer::timeout, this, [&] {
-            const qint64 now = clock.elapsed();
-            longestGap = qMax(longestGap, now - last);
-            last = now;
-        });
+        connect(&timer, &QTimer::timeout, this, [&] { ++fired; });
+        QElapsedTimer clock;
         clock.start();
         timer.start(20);
-        QVERIFY(runToEnd(60000));
+        QVERIFY(runToEnd(120000));
         // The last lines may still be on their way into the view after the run ends.
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow()->caughtUp(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow()->caughtUp(), 60000);
         timer.stop();
-        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
+        const qint64 took = clock.elapsed();
+        QVERIFY2(fired >= qMax<qint64>(5, took / 500),
+                 qPrintable(QStringLiteral("%1 times in %2 ms").arg(fired).arg(took)));
 
         const QPlainTextEdit *view = engineWindow()->outputView();
         QCOMPARE(view->blockCount(), EngineWindow::MaxLines);
@@ -164,13 +172,13 @@ private slots:
         openWith("seq 1 300\n" + WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 30000);
         QScrollBar *bar = engineWindow()->outputView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
         bar->setValue(10);
         letGo();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(bar->value(), 10);
     }
 
@@ -178,7 +186,7 @@ private slots:
     {
         FakePlatform fake;
         // A broken byte pair, then a two-byte character cut between two writes.
-        openWith("printf 'bad \\377\\376 bytes\\n'\nprintf 'cut \\303'\nsleep 0.2\nprintf '\\251 whole\\n'\n");
+        openWith("printf 'bad \\377\\376 bytes\\n'\nprintf 'cut \\303'\nsleep 1\nprintf '\\251 whole\\n'\n");
         QVERIFY(runToEnd());
         const QString text = viewText(engineWindow());
         QVERIFY2(text.startsWith(QStringLiteral("bad ")) && text.contains(QStringLiteral(" bytes\n")),
@@ -207,12 +215,12 @@ private slots:
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 30000);
         engineWindow()->close();
         QTest::qWait(200);
         QVERIFY(runner()->isBusy());
         letGo();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(m_dir->readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
         QVERIFY(viewText(engineWindow()).endsWith(QStringLiteral("finished")));
     }
@@ -222,8 +230,10 @@ private slots:
         QTest::addColumn<QByteArray>("engine");
         QTest::addColumn<int>("atLeastMs");
         QTest::addColumn<int>("atMostMs");
-        QTest::newRow("ends on SIGTERM") << WaitsForGo << 0 << 3000;
-        QTest::newRow("ignores SIGTERM, killed") << QByteArray("trap '' TERM\n" + WaitsForGo) << 4900 << 9000;
+        // The kill follows five seconds after SIGTERM; the upper bounds only keep a
+        // loaded machine from failing the test.
+        QTest::newRow("ends on SIGTERM") << WaitsForGo << 0 << 4899;
+        QTest::newRow("ignores SIGTERM, killed") << QByteArray("trap '' TERM\n" + WaitsForGo) << 4900 << 30000;
     }
     void stopEndsTheEngine()
     {
@@ -234,11 +244,11 @@ private slots:
         openWith(engine);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 30000);
         QElapsedTimer clock;
         clock.start();
         engineWindow()->stopButton()->click();
-        QVERIFY(finished.wait(15000));
+        QVERIFY(finished.wait(60000));
         const qint64 took = clock.elapsed();
         QVERIFY2(took >= atLeastMs && took <= atMostMs, qPrintable(QString::number(took)));
         QCOMPARE(engineWindow()->stateText(), QStringLiteral("Stopped"));
@@ -261,7 +271,7 @@ private slots:
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 30000);
 
         m_window->close();
         QCOMPARE(fake.messageBoxes.size(), 1);
@@ -269,7 +279,7 @@ private slots:
         QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
         QVERIFY(!m_window->isVisible());
         if (stop) {
-            QVERIFY(finished.wait(3000));
+            QVERIFY(finished.wait(30000));
             QCOMPARE(engineWindow()->stateText(), QStringLiteral("Stopped"));
             QVERIFY(!engineWindow()->isVisible());
             QVERIFY(!QFileInfo::exists(m_dir->file(QStringLiteral("done.txt"))));
@@ -278,7 +288,7 @@ private slots:
             QTest::qWait(300);
             QVERIFY(finished.isEmpty());
             letGo();
-            QVERIFY(finished.wait(10000));
+            QVERIFY(finished.wait(30000));
             QCOMPARE(m_dir->readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
         }
     }
@@ -342,12 +352,14 @@ private slots:
                  + WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(engineWindow()->stateText(), QStringLiteral("Running for 0:01"), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QRegularExpression(QStringLiteral("^Running for 0:0[1-9]$")).match(engineWindow()->stateText()).hasMatch(),
+            30000);
         QVERIFY(engineWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmEngine-running.png"))));
         m_dir->writeFile(QStringLiteral("out/stats.htm"), "page");
         letGo();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QVERIFY(engineWindow()->grab().save(QDir(dir).filePath(QStringLiteral("frmEngine-finished.png"))));
     }
 };

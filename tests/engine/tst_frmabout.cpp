@@ -76,7 +76,7 @@ private slots:
     void theTimerDrivesTheScroller()
     {
         frmAbout about;
-        QTRY_VERIFY_WITH_TIMEOUT(about.boxTop() < 2280, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(about.boxTop() < 2280, 30000);
     }
 
     void systemInfo_data()

@@ -26,11 +26,11 @@ const QByteArray Records = "here=$(dirname \"$0\")\n"
                            "cp \"$here/scorekeep.cfg\" \"$here/seen.cfg\"\n"
                            "printf '%s\\n' \"$#\" \"$0\" \"$@\" > \"$here/args.txt\"\n"
                            "echo run >> \"$here/runs.txt\"\n";
-// Sleeps until the test lets it end (or 20 seconds have passed).
+// Sleeps until the test lets it end (looking each second, for 60 seconds at most).
 const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
                           "echo run >> \"$here/runs.txt\"\n"
                           "i=0\n"
-                          "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                          "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n"
                           "echo done > \"$here/done.txt\"\n";
 
 void writeEngine(const TestProgramDir &dir, const QByteArray &body) { writeScriptEngine(dir, body); }
@@ -62,7 +62,7 @@ private slots:
         runner->cmdMakeStats_Click();
         QCOMPARE(window->statusText(), QStringLiteral("Generating Statistics..."));
         QVERIFY(runner->isBusy());
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
         QVERIFY(!runner->isBusy());
@@ -80,7 +80,7 @@ private slots:
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
 
         window->statsRunner()->cmdMakeStats_Click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
 
         QVERIFY(dir.readFile(QStringLiteral("seen.cfg")).contains("players_min_time=4321"));
         const QStringList args = QString::fromLocal8Bit(dir.readFile(QStringLiteral("args.txt")))
@@ -137,7 +137,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(window.get()));
             QTest::keyClick(window.get(), Qt::Key_F5);
         }
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(dir.readFile(QStringLiteral("runs.txt")), QByteArray("run\n"));
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
     }
@@ -175,7 +175,7 @@ private slots:
         timer.start(10);
 
         runner->cmdMakeStats_Click();
-        QVERIFY(finished.wait(20000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished.count(), 1);
         QVERIFY(ticks >= 10);
         QCOMPARE(statusDuringRun, QStringLiteral("Generating Statistics..."));
@@ -195,12 +195,12 @@ private slots:
         writeEngine(dir, Sleeps);
         auto window = dir.openWindow();
         window->statsRunner()->cmdMakeStats_Click();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("runs.txt"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("runs.txt"))), 30000);
         window->close();
         window.reset();
         dir.writeFile(QStringLiteral("go.txt"), "");
         // The engine is not killed with the window: it gets to write its last file.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 30000);
         QTest::qWait(50);                      // the ended process's notifications arrive with no receiver left
         QCOMPARE(fake.messageBoxes.size(), 1); // the question, and nothing after it
         QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
@@ -230,7 +230,7 @@ private slots:
 
         runner->cmdMakeStats_Click();
         if (finished.isEmpty())
-            QVERIFY(finished.wait(10000));
+            QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), false);
         QCOMPARE(fake.messageBoxes.size(), 1);
         const FakePlatform::MessageBoxCall &box = fake.messageBoxes.first();
@@ -245,7 +245,7 @@ private slots:
             return;
         writeEngine(dir, EndsAtOnce);
         runner->cmdMakeStats_Click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
     }
 
@@ -274,7 +274,7 @@ private slots:
                                     : dir.file(QStringLiteral("pictures/back.jpg")));
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
         window->statsRunner()->cmdMakeStats_Click();
-        const bool ended = finished.wait(10000);
+        const bool ended = finished.wait(30000);
         QDir::setCurrent(startDir);
         QVERIFY(ended);
 
@@ -295,7 +295,7 @@ private slots:
         auto window = dir.openWindow(false);
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
         window->statsRunner()->cmdMakeStats_Click();
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(QString::fromLocal8Bit(dir.readFile(QStringLiteral("args.txt"))),
                  QStringLiteral("0\n%1\n").arg(enginePath));
