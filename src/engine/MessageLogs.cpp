@@ -1,6 +1,7 @@
 #include "engine/MessageLogs.h"
 
-#include "mainwindow/frmMain.h"
+#include "config/ConfigStore.h"
+#include "controls/MainControls.h"
 #include "platform/Platform.h"
 
 #include <QAction>
@@ -9,14 +10,15 @@
 #include <QFileInfo>
 #include <QMenu>
 
-MessageLogs::MessageLogs(frmMain *window) : QObject(window), m_window(window)
+MessageLogs::MessageLogs(QWidget *window, const MainControls &controls, const ConfigStore &store)
+    : QObject(window), m_window(window), m_controls(controls), m_store(store)
 {
-    connect(window->controls().mnuView, &QMenu::aboutToShow, this, &MessageLogs::mnuView_Click);
+    connect(controls.mnuView, &QMenu::aboutToShow, this, &MessageLogs::mnuView_Click);
     connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::mnuViewLogCustRank_Click);
     connect(entry(Main), &QAction::triggered, this, &MessageLogs::mnuViewLogMain_Click);
     connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::mnuViewLogLogParser_Click);
     connect(entry(TemplateParser), &QAction::triggered, this, &MessageLogs::mnuViewLogTemplateParser_Click);
-    connect(window->controls().mnuViewLogsDelete, &QAction::triggered, this, &MessageLogs::mnuViewLogsDelete_Click);
+    connect(controls.mnuViewLogsDelete, &QAction::triggered, this, &MessageLogs::mnuViewLogsDelete_Click);
 }
 
 QString MessageLogs::fileName(Log log)
@@ -34,11 +36,11 @@ QString MessageLogs::fileName(Log log)
     return {};
 }
 
-QString MessageLogs::logPath(Log log) const { return QDir(m_window->programDirectory()).filePath(fileName(log)); }
+QString MessageLogs::logPath(Log log) const { return QDir(m_store.programDirectory()).filePath(fileName(log)); }
 
 QAction *MessageLogs::entry(Log log) const
 {
-    const MainControls &c = m_window->controls();
+    const MainControls &c = m_controls;
     switch (log) {
     case CustRank:
         return c.mnuViewLogCustRank;
@@ -52,7 +54,7 @@ QAction *MessageLogs::entry(Log log) const
     return nullptr;
 }
 
-QAction *MessageLogs::submenu() const { return m_window->controls().mnuViewLog->menuAction(); }
+QAction *MessageLogs::submenu() const { return m_controls.mnuViewLog->menuAction(); }
 
 void MessageLogs::mnuView_Click()
 {
@@ -61,7 +63,7 @@ void MessageLogs::mnuView_Click()
     // The log parser's log alone decides whether the submenu opens at all.
     const bool anyRun = entry(LogParser)->isEnabled();
     submenu()->setEnabled(anyRun);
-    m_window->controls().mnuViewLogsDelete->setEnabled(anyRun);
+    m_controls.mnuViewLogsDelete->setEnabled(anyRun);
 }
 
 void MessageLogs::openLog(Log log)
@@ -96,10 +98,10 @@ void MessageLogs::mnuViewLogsDelete_Click()
             kept << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString());
     }
     if (kept.isEmpty()) {
-        m_window->SetStatus(QStringLiteral("Message Logs Deleted."));
+        emit statusText(QStringLiteral("Message Logs Deleted."));
         return;
     }
-    m_window->SetStatus(QStringLiteral("Some Message Logs Were Not Deleted."));
+    emit statusText(QStringLiteral("Some Message Logs Were Not Deleted."));
     os.messageBox(m_window, QStringLiteral("Message Logs"),
                   QStringLiteral("These message logs could not be deleted:\n\n%1").arg(kept.join(QLatin1Char('\n'))),
                   platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);

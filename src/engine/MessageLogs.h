@@ -3,14 +3,17 @@
 #include <QObject>
 #include <QString>
 
+class ConfigStore;
 class QAction;
-class frmMain;
+class QWidget;
+struct MainControls;
 
 // The engine's four message logs in the View menu.
 class MessageLogs : public QObject {
     Q_OBJECT
 public:
-    explicit MessageLogs(frmMain *window);
+    // Boxes open over window; the program directory is the store's.
+    MessageLogs(QWidget *window, const MainControls &controls, const ConfigStore &store);
 
     enum Log { CustRank, Main, LogParser, TemplateParser };
     static QString fileName(Log log);
@@ -23,10 +26,15 @@ public:
     void mnuViewLogTemplateParser_Click() { openLog(TemplateParser); }
     void mnuViewLogsDelete_Click();
 
+signals:
+    void statusText(const QString &text);
+
 private:
     void openLog(Log log);
     QAction *entry(Log log) const;
     QAction *submenu() const;
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const MainControls &m_controls;
+    const ConfigStore &m_store;
 };

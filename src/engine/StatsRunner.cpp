@@ -1,10 +1,10 @@
 #include "engine/StatsRunner.h"
 
+#include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
+#include "controls/MainControls.h"
 #include "engine/EngineWindow.h"
-#include "mainwindow/SettingsIo.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramPaths.h"
@@ -15,15 +15,22 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
 
-StatsRunner::StatsRunner(frmMain *window)
-    : QObject(window), m_window(window), m_viewOutput(window->controls().mnuViewEngineOutput)
+StatsRunner::StatsRunner(QWidget *window, const MainControls &controls, const ConfigStore &store,
+                         std::function<bool()> save)
+    : QObject(window),
+      m_window(window),
+      m_store(store),
+      m_save(std::move(save)),
+      m_viewOutput(controls.mnuViewEngineOutput)
 {
-    connect(window->controls().cmdMakeStats, &QPushButton::clicked, this, &StatsRunner::cmdMakeStats_Click);
-    connect(window->controls().mnuFileGenerate, &QAction::triggered, this, &StatsRunner::mnuFileGenerate_Click);
+    connect(controls.cmdMakeStats, &QPushButton::clicked, this, &StatsRunner::cmdMakeStats_Click);
+    connect(controls.mnuFileGenerate, &QAction::triggered, this, &StatsRunner::mnuFileGenerate_Click);
     connect(m_viewOutput, &QAction::triggered, this, &StatsRunner::mnuViewEngineOutput_Click);
     // Nothing to show before the first run.
     m_viewOutput->setEnabled(false);
@@ -62,7 +69,7 @@ StatsRunner::~StatsRunner()
 
 QString StatsRunner::enginePath() const
 {
-    return QFileInfo(QDir(m_window->programDirectory()).filePath(programinfo::engineFileName())).absoluteFilePath();
+    return QFileInfo(QDir(m_store.programDirectory()).filePath(programinfo::engineFileName())).absoluteFilePath();
 }
 
 void StatsRunner::mnuFileGenerate_Click() { cmdMakeStats_Click(); }
@@ -71,16 +78,16 @@ void StatsRunner::cmdMakeStats_Click()
 {
     if (isBusy()) {
         // Refused before saving: the running engine may still be reading the file.
-        m_window->SetStatus(QStringLiteral("Statistics Are Already Being Generated."));
+        emit statusText(QStringLiteral("Statistics Are Already Being Generated."));
         return;
     }
     m_saving = true;
-    const bool saved = m_window->settingsIo()->cmdSave_Click();
+    const bool saved = m_save();
     m_saving = false;
     if (!saved)
         return;
     notePagePaths();
-    m_window->SetStatus(QStringLiteral("Generating Statistics..."));
+    emit statusText(QStringLiteral("Generating Statistics..."));
     RunStatsEngine();
 }
 
@@ -88,11 +95,11 @@ void StatsRunner::notePagePaths()
 {
     // One read of the file for the three keys; an unreadable file reads as empty.
     IniDocument document;
-    m_window->store().loadDocument(document);
+    m_store.loadDocument(document);
     const auto read = [&document](const char *section, const char *key) {
         return configtext::decode(document.value(section, key));
     };
-    m_outputFolder = programpaths::resolve(m_window->programDirectory(), read("Main", "dest_path"));
+    m_outputFolder = programpaths::resolve(m_store.programDirectory(), read("Main", "dest_path"));
     // The page is named after the template without its folder and extension.
     QString page = read("TEMPLATES", "main_template0");
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -110,7 +117,7 @@ void StatsRunner::RunStatsEngine()
     m_process->setProgram(enginePath());
     m_process->setStandardInputFile(QProcess::nullDevice());
     // Relative paths in the settings start at the program directory, for the engine too.
-    m_process->setWorkingDirectory(m_window->programDirectory());
+    m_process->setWorkingDirectory(m_store.programDirectory());
 #ifdef Q_OS_WIN
     // The engine's console is shown in a window of its own.
     m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
@@ -174,7 +181,7 @@ void StatsRunner::engineFinished(int exitCode, QProcess::ExitStatus status)
     // The exit code means nothing to the status bar: the engine's window and logs
     // tell the user what went wrong.
     releaseProcess();
-    m_window->SetStatus(QStringLiteral("Statistics Generated."));
+    emit statusText(QStringLiteral("Statistics Generated."));
     m_keepRunning.reset();
     emit runFinished(true);
 }
@@ -194,7 +201,7 @@ void StatsRunner::engineError(QProcess::ProcessError error)
     else if (!file.isExecutable())
         reason = QStringLiteral("The file is not marked as executable.");
     releaseProcess();
-    m_window->SetStatus(QStringLiteral("Statistics Not Generated."));
+    emit statusText(QStringLiteral("Statistics Not Generated."));
     platform::Platform::get().messageBox(m_window, programinfo::title(),
                                          QStringLiteral("The statistics engine could not be started:\n\n%1\n\n%2")
                                              .arg(QDir::toNativeSeparators(path), reason),

@@ -5,11 +5,14 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
-class frmMain;
+class ConfigStore;
 class EngineWindow;
 class QAction;
+class QWidget;
+struct MainControls;
 
 // Create Stats: save, run the engine, wait without blocking the window.
 class StatsRunner : public QObject {
@@ -18,7 +21,8 @@ public:
     // A stopped engine that has not ended after this long is killed.
     static constexpr int StopGraceMs = 5000;
 
-    explicit StatsRunner(frmMain *window);
+    // save writes the window's settings and tells whether it did; boxes open over window.
+    StatsRunner(QWidget *window, const MainControls &controls, const ConfigStore &store, std::function<bool()> save);
     ~StatsRunner() override;
 
     void cmdMakeStats_Click();
@@ -48,6 +52,7 @@ public:
 signals:
     // After the closing status text has been set; generated is false when the engine did not start.
     void runFinished(bool generated);
+    void statusText(const QString &text);
 
 private:
     void engineStarted();
@@ -58,7 +63,9 @@ private:
     // Where the engine was told to write its main page, from the file just saved.
     void notePagePaths();
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const ConfigStore &m_store;
+    std::function<bool()> m_save;
     QAction *m_viewOutput;
     // Set while a run waits for the engine.
     QProcess *m_process = nullptr;

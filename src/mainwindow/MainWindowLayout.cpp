@@ -1,7 +1,7 @@
 #include "mainwindow/MainWindowLayout.h"
 
-#include "mainwindow/ColorButton.h"
-#include "mainwindow/MainControls.h"
+#include "controls/ColorButton.h"
+#include "controls/MainControls.h"
 #include "mainwindow/ShortenedTextDelegate.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/SettingBindings.h"
 
-#include "mainwindow/MainControls.h"
+#include "controls/MainControls.h"
 
 #include <QListWidget>
 #include <QTreeWidget>

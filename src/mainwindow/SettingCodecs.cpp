@@ -3,9 +3,9 @@
 #include "config/ColorCodes.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
+#include "controls/SpaceTrim.h"
 #include "mainwindow/LongValueBox.h"
-#include "tools/SpaceTrim.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -4,14 +4,13 @@
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
+#include "controls/MainControls.h"
+#include "controls/SpaceTrim.h"
 #include "mainwindow/SettingBindings.h"
-#include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ReplacingCopy.h"
-#include "tools/OptionSwitches.h"
-#include "tools/SpaceTrim.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,15 +22,19 @@
 
 #include <new>
 
-SettingsIo::SettingsIo(frmMain *window)
-    : QObject(window), m_window(window), m_settings(settingbindings::bind(window->controls()))
+SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const ConfigStore &store)
+    : QObject(window),
+      m_window(window),
+      m_controls(controls),
+      m_store(store),
+      m_settings(settingbindings::bind(controls))
 {
     for (const schema::Key *key : schema::loadOrder())
         for (const std::unique_ptr<SettingCodec> &setting : m_settings)
             if (&setting->key() == key)
                 m_loadOrder.push_back(setting.get());
 
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     connect(c.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(c.mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
     connect(c.cmdDefaults, &QPushButton::clicked, this, [this] { cmdDefaults_Click(); });
@@ -53,7 +56,7 @@ bool SettingsIo::LoadConfig()
 
 SettingsIo::Reading SettingsIo::readDocument(IniDocument &document, QString *error) const
 {
-    const ConfigStore &store = m_window->store();
+    const ConfigStore &store = m_store;
     // Checked before reading: the read would hold the whole file in memory.
     if (QFileInfo(store.ConfigFilePath()).size() > LargestFile) {
         *error = QStringLiteral("The file is larger than %1 MB.").arg(LargestFile / (1024 * 1024));
@@ -72,7 +75,7 @@ void SettingsIo::showDocument(const IniDocument &document)
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
-    m_window->controls().lvwUserVars->clear();
+    m_controls.lvwUserVars->clear();
     addUserVarRows(document);
     m_knownBytes = document.toBytes();
 }
@@ -84,7 +87,7 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
     for (const QByteArray &name : document.keyNames(section))
         rows << new QTreeWidgetItem(
             QStringList{configtext::decode(name), configtext::decode(document.value(section, name))});
-    m_window->controls().lvwUserVars->addTopLevelItems(rows);
+    m_controls.lvwUserVars->addTopLevelItems(rows);
 }
 
 void SettingsIo::copyBackgroundImage()
@@ -92,16 +95,16 @@ void SettingsIo::copyBackgroundImage()
     // Every failure of this step passes silently; the save goes on.
     // Relative paths start at the program directory, where the engine starts too;
     // an empty output path is that folder itself.
-    const QString programDirectory = m_window->programDirectory();
+    const QString programDirectory = m_store.programDirectory();
     // A program directory that has vanished is not made again for the images: the
     // save would then write a new configuration file there and report success.
     if (!QFileInfo(programDirectory).isDir())
         return;
     const QString imagesDir =
-        QDir::toNativeSeparators(QDir(programpaths::resolve(programDirectory, m_window->controls().txtDestPath->text()))
+        QDir::toNativeSeparators(QDir(programpaths::resolve(programDirectory, m_controls.txtDestPath->text()))
                                      .filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
-    QLineEdit *imageBox = m_window->controls().txtBkgndImage;
+    QLineEdit *imageBox = m_controls.txtBkgndImage;
     const QString image = spacetrim::trimmed(imageBox->text());
     if (image != imageBox->text())
         imageBox->setText(image);
@@ -137,14 +140,14 @@ bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPl
     for (const std::unique_ptr<SettingCodec> &setting : m_settings)
         setting->save(file);
 
-    const QTreeWidget *vars = m_window->controls().lvwUserVars;
+    const QTreeWidget *vars = m_controls.lvwUserVars;
     QList<QPair<QString, QString>> variables;
     for (int i = 0; i < vars->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = vars->topLevelItem(i);
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
-    if (!m_window->store().saveDocument(document, error, inPlace))
+    if (!m_store.saveDocument(document, error, inPlace))
         return false;
     m_knownBytes = document.toBytes();
     return true;
@@ -157,7 +160,7 @@ SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
                                         "Reload loads the file into this window; the edits made in this window "
                                         "since then are dropped.\n"
                                         "Cancel writes nothing.")
-                             .arg(QDir::toNativeSeparators(m_window->store().ConfigFilePath()));
+                             .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()));
     const QStringList choices{QStringLiteral("Save Anyway"), QStringLiteral("Reload"), QStringLiteral("Cancel")};
     const int cancel = 2;
     switch (platform::Platform::get().choiceBox(m_window, programinfo::title(), text, platform::MsgIcon::Exclamation,
@@ -183,15 +186,15 @@ bool SettingsIo::cmdSave_Click()
         IniDocument document;
         saved = readDocument(document, &reason) == Reading::Read;
         // A file that is gone holds no edits of another program to lose.
-        const bool onDisk = QFileInfo::exists(m_window->store().ConfigFilePath());
+        const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
         if (saved && onDisk && document.toBytes() != m_knownBytes) {
             switch (askAboutChangedFile()) {
             case ChangedFile::SaveAnyway:
                 break;
             case ChangedFile::Reload:
                 showDocument(document);
-                m_window->optionSwitches()->UpdateCustomRankEnabled();
-                m_window->SetStatus(QStringLiteral("Configuration Reloaded."));
+                emit reloaded();
+                emit statusText(QStringLiteral("Configuration Reloaded."));
                 return false;
             case ChangedFile::Cancel:
                 return false;
@@ -200,16 +203,15 @@ bool SettingsIo::cmdSave_Click()
         saved = saved && writeSettings(document, &reason, &inPlace);
     }
     if (!saved) {
-        platform::Platform::get().messageBox(
-            m_window, programinfo::title(),
-            QStringLiteral("The settings could not be saved to %1:\n\n%2")
-                .arg(QDir::toNativeSeparators(m_window->store().ConfigFilePath()), reason),
-            platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+        platform::Platform::get().messageBox(m_window, programinfo::title(),
+                                             QStringLiteral("The settings could not be saved to %1:\n\n%2")
+                                                 .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()), reason),
+                                             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    m_window->SetStatus(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
-                                                 "a safe replace).")
-                                : QStringLiteral("Configuration Saved."));
+    emit statusText(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                             "a safe replace).")
+                            : QStringLiteral("Configuration Saved."));
     return true;
 }
 
@@ -222,7 +224,7 @@ void SettingsIo::cmdDefaults_Click()
     if (answer != platform::MsgAnswer::Yes)
         return;
     RestoreDefaults();
-    m_window->SetStatus(QStringLiteral("Defaults Restored."));
+    emit statusText(QStringLiteral("Defaults Restored."));
 }
 
 void SettingsIo::RestoreDefaults()

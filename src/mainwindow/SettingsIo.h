@@ -8,15 +8,18 @@
 #include <memory>
 #include <vector>
 
-class frmMain;
+class ConfigStore;
 class IniDocument;
+class QWidget;
+struct MainControls;
 
 // Loading, saving and restoring the settings of the main window: one walk over
 // the settings each. The load reads scorekeep.cfg once and the save replaces it once.
 class SettingsIo : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsIo(frmMain *window);
+    // Boxes open over window.
+    SettingsIo(QWidget *window, const MainControls &controls, const ConfigStore &store);
     ~SettingsIo() override;
 
     // The largest scorekeep.cfg the window reads, far beyond any real one.
@@ -39,6 +42,11 @@ public:
 
     bool isSaving() const { return m_saving; }
 
+signals:
+    void statusText(const QString &text);
+    // The controls show the file again, read afresh for a save the user turned into a reload.
+    void reloaded();
+
 private:
     enum class Reading { Read, Unreadable, TooLarge };
     // scorekeep.cfg as it is on disk now; the reason when it is not Read.
@@ -52,7 +60,9 @@ private:
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile() const;
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const MainControls &m_controls;
+    const ConfigStore &m_store;
     // Every setting with its control, in the save's order, and the same in the load's.
     std::vector<std::unique_ptr<SettingCodec>> m_settings;
     std::vector<const SettingCodec *> m_loadOrder;

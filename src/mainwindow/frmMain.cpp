@@ -1,8 +1,9 @@
 #include "mainwindow/frmMain.h"
 
-#include "engine/HelpMenu.h"
 #include "engine/MessageLogs.h"
+#include "engine/PrintCommand.h"
 #include "engine/StatsRunner.h"
+#include "help/HelpMenu.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SettingsIo.h"
 #include "platform/ProgramInfo.h"
@@ -43,16 +44,30 @@ frmMain::frmMain(const QString &programDirectory, QWidget *parent) : QMainWindow
 {
     setObjectName(QStringLiteral("frmMain"));
     buildLayout();
+    buildModules();
+}
+
+void frmMain::buildModules()
+{
     // Each module connects to the controls, so all of them come after the layout.
-    m_settingsIo = new SettingsIo(this);
-    m_optionSwitches = new OptionSwitches(this);
-    m_listEditors = new ListEditors(this);
-    m_fileChoosers = new FileChoosers(this);
-    m_colorPickers = new ColorPickers(this);
-    m_clipboardCommands = new ClipboardCommands(this);
-    m_statsRunner = new StatsRunner(this);
-    m_messageLogs = new MessageLogs(this);
-    m_helpMenu = new HelpMenu(this);
+    // The window owns them as their parent, and gives each only what it works with.
+    const MainControls &c = m_controls;
+    m_settingsIo = new SettingsIo(this, c, m_store);
+    m_optionSwitches = new OptionSwitches(c, this);
+    m_colorPickers = new ColorPickers(this, c);
+    m_listEditors = new ListEditors(this, c, m_colorPickers->CColorDialog());
+    m_fileChoosers = new FileChoosers(this, c, m_store);
+    m_clipboardCommands = new ClipboardCommands(this, c);
+    const auto save = [this] { return m_settingsIo->cmdSave_Click(); };
+    m_statsRunner = new StatsRunner(this, c, m_store, save);
+    m_messageLogs = new MessageLogs(this, c, m_store);
+    m_helpMenu = new HelpMenu(this, c, m_store);
+    m_printCommand = new PrintCommand(this, c, m_store, save);
+
+    connect(m_settingsIo, &SettingsIo::statusText, this, &frmMain::SetStatus);
+    connect(m_statsRunner, &StatsRunner::statusText, this, &frmMain::SetStatus);
+    connect(m_messageLogs, &MessageLogs::statusText, this, &frmMain::SetStatus);
+    connect(m_settingsIo, &SettingsIo::reloaded, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
 }
 
 frmMain::~frmMain() = default;

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 
 #include "config/ConfigStore.h"
-#include "mainwindow/MainControls.h"
+#include "controls/MainControls.h"
 
 class QAction;
 class SettingsIo;
@@ -15,6 +15,7 @@ class ClipboardCommands;
 class StatsRunner;
 class MessageLogs;
 class HelpMenu;
+class PrintCommand;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -70,6 +71,7 @@ public:
     StatsRunner *statsRunner() const { return m_statsRunner; }
     MessageLogs *messageLogs() const { return m_messageLogs; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
+    PrintCommand *printCommand() const { return m_printCommand; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -81,6 +83,7 @@ protected:
 private:
     void buildLayout();
     void connectWindowHandlers();
+    void buildModules();
     void showTab(int tab);
     // The client size that gives the fixed outer size (pixels).
     QSize fixedClientSize() const;
@@ -100,4 +103,5 @@ private:
     StatsRunner *m_statsRunner = nullptr;
     MessageLogs *m_messageLogs = nullptr;
     HelpMenu *m_helpMenu = nullptr;
+    PrintCommand *m_printCommand = nullptr;
 };

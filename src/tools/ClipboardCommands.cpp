@@ -1,6 +1,6 @@
 #include "tools/ClipboardCommands.h"
 
-#include "mainwindow/frmMain.h"
+#include "controls/MainControls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,15 +38,15 @@ void putOnClipboard(const QString &text)
 
 } // namespace
 
-ClipboardCommands::ClipboardCommands(frmMain *window)
+ClipboardCommands::ClipboardCommands(QWidget *window, const MainControls &controls)
     : QObject(window),
       m_window(window),
-      m_cut(window->controls().mnuEditCut),
-      m_copy(window->controls().mnuEditCopy),
-      m_paste(window->controls().mnuEditPaste),
-      m_selectAll(window->controls().mnuEditSelectAll)
+      m_cut(controls.mnuEditCut),
+      m_copy(controls.mnuEditCopy),
+      m_paste(controls.mnuEditPaste),
+      m_selectAll(controls.mnuEditSelectAll)
 {
-    connect(m_window->controls().mnuEdit, &QMenu::aboutToShow, this, &ClipboardCommands::mnuEdit_Click);
+    connect(controls.mnuEdit, &QMenu::aboutToShow, this, &ClipboardCommands::mnuEdit_Click);
     connect(m_cut, &QAction::triggered, this, &ClipboardCommands::mnuEditCut_Click);
     connect(m_copy, &QAction::triggered, this, &ClipboardCommands::mnuEditCopy_Click);
     connect(m_paste, &QAction::triggered, this, &ClipboardCommands::mnuEditPaste_Click);

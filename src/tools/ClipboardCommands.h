@@ -2,15 +2,17 @@
 
 #include <QObject>
 
-class frmMain;
 class QAction;
+class QWidget;
+struct MainControls;
 class QLineEdit;
 
 // The Edit menu: Cut, Copy, Paste and Select All on the focused text field.
 class ClipboardCommands : public QObject {
     Q_OBJECT
 public:
-    explicit ClipboardCommands(frmMain *window);
+    // Acts on the focused field among window's children.
+    ClipboardCommands(QWidget *window, const MainControls &controls);
 
     void mnuEdit_Click();
     void mnuEditCut_Click();
@@ -35,7 +37,7 @@ private:
     // A key of an entry: acts on the focused field when the entry's rule allows it now.
     void keyCommand(const QAction *entry);
 
-    frmMain *m_window;
+    QWidget *m_window;
     QAction *m_cut;
     QAction *m_copy;
     QAction *m_paste;

@@ -1,6 +1,6 @@
 #include "tools/ColorDialogControl.h"
 
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "platform/Platform.h"
 
 bool ColorDialogControl::show(QWidget *parent)

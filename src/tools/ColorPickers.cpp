@@ -1,7 +1,7 @@
 #include "tools/ColorPickers.h"
 
-#include "mainwindow/ColorButton.h"
-#include "mainwindow/frmMain.h"
+#include "controls/ColorButton.h"
+#include "controls/MainControls.h"
 #include "platform/Platform.h"
 #include "tools/frmColorPreview.h"
 
@@ -10,9 +10,10 @@
 
 #include <memory>
 
-ColorPickers::ColorPickers(frmMain *window) : QObject(window), m_window(window)
+ColorPickers::ColorPickers(QWidget *window, const MainControls &controls)
+    : QObject(window), m_window(window), m_controls(controls)
 {
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     const auto connectButton = [this](QPushButton *button, void (ColorPickers::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
@@ -36,20 +37,20 @@ void ColorPickers::PickColor(ColorButton *button)
         button->setColorNumber(m_colorDialog.color());
 }
 
-void ColorPickers::cmdTextColor_Click() { PickColor(m_window->controls().cmdTextColor); }
-void ColorPickers::cmdLinkColor_Click() { PickColor(m_window->controls().cmdLinkColor); }
-void ColorPickers::cmdVLinkColor_Click() { PickColor(m_window->controls().cmdVLinkColor); }
-void ColorPickers::cmdALinkColor_Click() { PickColor(m_window->controls().cmdALinkColor); }
-void ColorPickers::cmdBGColor_Click() { PickColor(m_window->controls().cmdBGColor); }
-void ColorPickers::cmdNameColor_Click(int index) { PickColor(m_window->controls().cmdNameColor.at(index)); }
-void ColorPickers::cmdColumnColor_Click(int index) { PickColor(m_window->controls().cmdColumnColor.at(index)); }
+void ColorPickers::cmdTextColor_Click() { PickColor(m_controls.cmdTextColor); }
+void ColorPickers::cmdLinkColor_Click() { PickColor(m_controls.cmdLinkColor); }
+void ColorPickers::cmdVLinkColor_Click() { PickColor(m_controls.cmdVLinkColor); }
+void ColorPickers::cmdALinkColor_Click() { PickColor(m_controls.cmdALinkColor); }
+void ColorPickers::cmdBGColor_Click() { PickColor(m_controls.cmdBGColor); }
+void ColorPickers::cmdNameColor_Click(int index) { PickColor(m_controls.cmdNameColor.at(index)); }
+void ColorPickers::cmdColumnColor_Click(int index) { PickColor(m_controls.cmdColumnColor.at(index)); }
 
 void ColorPickers::cmdColorPreview_Click() { showPreview(); }
 void ColorPickers::cmdKillPreview_Click() { showPreview(); }
 
 void ColorPickers::showPreview()
 {
-    const MainControls &c = m_window->controls();
+    const MainControls &c = m_controls;
     // A fresh window for every showing; closing it unloads it.
     auto preview = std::make_unique<frmColorPreview>(m_window);
     preview->setWindowTitle(QStringLiteral("Kill Tables"));

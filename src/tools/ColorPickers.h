@@ -5,13 +5,15 @@
 #include <QObject>
 
 class ColorButton;
-class frmMain;
+class QWidget;
+struct MainControls;
 
 // The colour buttons and the colour preview.
 class ColorPickers : public QObject {
     Q_OBJECT
 public:
-    explicit ColorPickers(frmMain *window);
+    // The dialog and the preview open over window.
+    ColorPickers(QWidget *window, const MainControls &controls);
 
     // The colour dialog shared by every colour button and the highlight levels.
     ColorDialogControl &CColorDialog() { return m_colorDialog; }
@@ -32,6 +34,7 @@ public:
 private:
     void showPreview();
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const MainControls &m_controls;
     ColorDialogControl m_colorDialog;
 };

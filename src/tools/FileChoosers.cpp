@@ -1,10 +1,11 @@
 #include "tools/FileChoosers.h"
 
-#include "mainwindow/frmMain.h"
+#include "config/ConfigStore.h"
+#include "controls/MainControls.h"
+#include "controls/SpaceTrim.h"
 #include "platform/Platform.h"
 #include "platform/ProgramPaths.h"
 #include "tools/DirectoryList.h"
-#include "tools/SpaceTrim.h"
 #include "tools/frmBrowseFolders.h"
 
 #include <QLineEdit>
@@ -12,17 +13,18 @@
 
 #include <memory>
 
-FileChoosers::FileChoosers(frmMain *window) : QObject(window), m_window(window)
+FileChoosers::FileChoosers(QWidget *window, const MainControls &controls, const ConfigStore &store)
+    : QObject(window), m_window(window), m_controls(controls), m_store(store)
 {
     // Relative paths in the settings start at the program directory; so do the dialogs.
-    m_dialog.startFolder = window->programDirectory();
-    m_logDialog.startFolder = window->programDirectory();
+    m_dialog.startFolder = store.programDirectory();
+    m_logDialog.startFolder = store.programDirectory();
     m_logDialog.title = QStringLiteral("Select Quake 3 Arena Log File");
     m_logDialog.filter = QStringLiteral("Log Files (*.log) |*.log|All Files (*.*)|*.*");
     // The further "*.log" of this dialog: the extension given to a typed name without one.
     m_logDialog.defaultSuffix = QStringLiteral("log");
 
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     const auto connectButton = [this](QPushButton *button, void (FileChoosers::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
@@ -65,7 +67,7 @@ QString FileChoosers::BrowseForFolder(const QString &currentValue)
     auto window = std::make_unique<frmBrowseFolders>(chosenFolder, m_window);
     // An empty or missing folder leaves the list at the program directory, where
     // relative paths start.
-    const QString programDirectory = m_window->programDirectory();
+    const QString programDirectory = m_store.programDirectory();
     window->Folders()->setPath(programDirectory);
     if (!currentValue.isEmpty())
         window->Folders()->setPath(programpaths::resolve(programDirectory, currentValue));
@@ -81,27 +83,27 @@ void FileChoosers::browseTemplateInto(QLineEdit *box)
 
 void FileChoosers::browseFolderInto(QLineEdit *box) { box->setText(BrowseForFolder(box->text())); }
 
-void FileChoosers::cmdBrowse2_Click() { browseFolderInto(m_window->controls().txtSrcPath); }
-void FileChoosers::cmdBrowse3_Click() { browseFolderInto(m_window->controls().txtDestPath); }
-void FileChoosers::cmdBrowse4_Click() { browseFolderInto(m_window->controls().txtDbPath); }
-void FileChoosers::cmdBrowse5_Click() { browseTemplateInto(m_window->controls().txtCustomRankTemplate); }
-void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto(m_window->controls().txtTemplate); }
-void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto(m_window->controls().txtMapTemplate); }
-void FileChoosers::cmdBrsGame_Click() { browseTemplateInto(m_window->controls().txtGameTemplate); }
-void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto(m_window->controls().txtGameListTemplate); }
-void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto(m_window->controls().txtGameListLoopTemplate); }
-void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto(m_window->controls().txtLastGameTemplate); }
-void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto(m_window->controls().txtPLayerTemplate); }
+void FileChoosers::cmdBrowse2_Click() { browseFolderInto(m_controls.txtSrcPath); }
+void FileChoosers::cmdBrowse3_Click() { browseFolderInto(m_controls.txtDestPath); }
+void FileChoosers::cmdBrowse4_Click() { browseFolderInto(m_controls.txtDbPath); }
+void FileChoosers::cmdBrowse5_Click() { browseTemplateInto(m_controls.txtCustomRankTemplate); }
+void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto(m_controls.txtTemplate); }
+void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto(m_controls.txtMapTemplate); }
+void FileChoosers::cmdBrsGame_Click() { browseTemplateInto(m_controls.txtGameTemplate); }
+void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto(m_controls.txtGameListTemplate); }
+void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto(m_controls.txtGameListLoopTemplate); }
+void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto(m_controls.txtLastGameTemplate); }
+void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto(m_controls.txtPLayerTemplate); }
 
 void FileChoosers::cmdLogFileBrowse_Click()
 {
     if (const std::optional<QString> chosen = m_logDialog.show(m_window))
-        m_window->controls().txtLogFilePath->setText(*chosen);
+        m_controls.txtLogFilePath->setText(*chosen);
 }
 
 void FileChoosers::cmdBkgndImageBrowse_Click()
 {
-    QLineEdit *box = m_window->controls().txtBkgndImage;
+    QLineEdit *box = m_controls.txtBkgndImage;
     box->setText(browseFile(QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"),
                             box->text()));
 }

@@ -5,14 +5,17 @@
 #include <QObject>
 #include <QString>
 
-class frmMain;
+class ConfigStore;
 class QLineEdit;
+class QWidget;
+struct MainControls;
 
 // The browse buttons and their dialogs.
 class FileChoosers : public QObject {
     Q_OBJECT
 public:
-    explicit FileChoosers(frmMain *window);
+    // The dialogs open over window, in the store's program directory.
+    FileChoosers(QWidget *window, const MainControls &controls, const ConfigStore &store);
 
     // The open dialog of the template and image choosers, and the one of the log chooser.
     OpenDialogControl &CDialog() { return m_dialog; }
@@ -43,7 +46,9 @@ private:
     void browseTemplateInto(QLineEdit *box);
     void browseFolderInto(QLineEdit *box);
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const MainControls &m_controls;
+    const ConfigStore &m_store;
     OpenDialogControl m_dialog;
     OpenDialogControl m_logDialog;
 };

@@ -1,19 +1,20 @@
 #include "tools/ListEditors.h"
 
 #include "config/ColorCodes.h"
-#include "mainwindow/frmMain.h"
+#include "controls/MainControls.h"
+#include "controls/SpaceTrim.h"
 #include "platform/Platform.h"
-#include "tools/ColorPickers.h"
-#include "tools/SpaceTrim.h"
+#include "tools/ColorDialogControl.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 
-ListEditors::ListEditors(frmMain *window) : QObject(window), m_window(window)
+ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDialogControl &colorDialog)
+    : QObject(window), m_window(window), m_controls(controls), m_colorDialog(colorDialog)
 {
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     const auto connectButton = [this](QPushButton *button, void (ListEditors::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
@@ -57,25 +58,13 @@ QString ListEditors::userVariableNameProblem(const QString &name)
     return {};
 }
 
-void ListEditors::cmdAddLog_Click()
-{
-    AddTextToList(m_window->controls().lstLogFiles, m_window->controls().txtLogFilePath);
-}
+void ListEditors::cmdAddLog_Click() { AddTextToList(m_controls.lstLogFiles, m_controls.txtLogFilePath); }
 
-void ListEditors::cmdAddMainTemplate_Click()
-{
-    AddTextToList(m_window->controls().lstTemplates, m_window->controls().txtTemplate);
-}
+void ListEditors::cmdAddMainTemplate_Click() { AddTextToList(m_controls.lstTemplates, m_controls.txtTemplate); }
 
-void ListEditors::cmdAddMapTemplate_Click()
-{
-    AddTextToList(m_window->controls().lstMapTemplates, m_window->controls().txtMapTemplate);
-}
+void ListEditors::cmdAddMapTemplate_Click() { AddTextToList(m_controls.lstMapTemplates, m_controls.txtMapTemplate); }
 
-void ListEditors::cmdAddGameTemplate_Click()
-{
-    AddTextToList(m_window->controls().lstGameTemplates, m_window->controls().txtGameTemplate);
-}
+void ListEditors::cmdAddGameTemplate_Click() { AddTextToList(m_controls.lstGameTemplates, m_controls.txtGameTemplate); }
 
 void ListEditors::removeSelectedEntry(QListWidget *list)
 {
@@ -87,10 +76,10 @@ void ListEditors::removeSelectedEntry(QListWidget *list)
     list->clearSelection();
 }
 
-void ListEditors::cmdRemovelog_Click() { removeSelectedEntry(m_window->controls().lstLogFiles); }
-void ListEditors::cmdRemoveMainTemplate_Click() { removeSelectedEntry(m_window->controls().lstTemplates); }
-void ListEditors::cmdRemoveMapTemplate_Click() { removeSelectedEntry(m_window->controls().lstMapTemplates); }
-void ListEditors::cmdRemoveGameTemplate_Click() { removeSelectedEntry(m_window->controls().lstGameTemplates); }
+void ListEditors::cmdRemovelog_Click() { removeSelectedEntry(m_controls.lstLogFiles); }
+void ListEditors::cmdRemoveMainTemplate_Click() { removeSelectedEntry(m_controls.lstTemplates); }
+void ListEditors::cmdRemoveMapTemplate_Click() { removeSelectedEntry(m_controls.lstMapTemplates); }
+void ListEditors::cmdRemoveGameTemplate_Click() { removeSelectedEntry(m_controls.lstGameTemplates); }
 
 void ListEditors::removeSelectedRow(QTreeWidget *view)
 {
@@ -102,19 +91,19 @@ void ListEditors::removeSelectedRow(QTreeWidget *view)
         delete view->takeTopLevelItem(row);
 }
 
-void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow(m_window->controls().lvwHiliteLevels); }
-void ListEditors::cmdRemoveUserVar_Click() { removeSelectedRow(m_window->controls().lvwUserVars); }
+void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow(m_controls.lvwHiliteLevels); }
+void ListEditors::cmdRemoveUserVar_Click() { removeSelectedRow(m_controls.lvwUserVars); }
 
 void ListEditors::Command4_Click()
 {
     // The dialog opens on whatever colour its last use left.
-    ColorDialogControl &dialog = m_window->colorPickers()->CColorDialog();
+    ColorDialogControl &dialog = m_colorDialog;
     if (!dialog.show(m_window))
         return;
-    QLineEdit *level = m_window->controls().txtMinHiliteLevel;
+    QLineEdit *level = m_controls.txtMinHiliteLevel;
     if (level->text().isEmpty())
         return;
-    QTreeWidget *view = m_window->controls().lvwHiliteLevels;
+    QTreeWidget *view = m_controls.lvwHiliteLevels;
     auto *row = new QTreeWidgetItem;
     row->setText(0, level->text());
     row->setText(1, colorcodes::ColorToHtml(QString::number(dialog.color())));
@@ -124,8 +113,8 @@ void ListEditors::Command4_Click()
 
 void ListEditors::cmdAddUserVar_Click()
 {
-    QLineEdit *variable = m_window->controls().txtVariable;
-    QLineEdit *value = m_window->controls().txtValue;
+    QLineEdit *variable = m_controls.txtVariable;
+    QLineEdit *value = m_controls.txtValue;
     if (value->text().isEmpty())
         return;
     const QString problem = userVariableNameProblem(variable->text());
@@ -134,7 +123,7 @@ void ListEditors::cmdAddUserVar_Click()
                                              platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         return;
     }
-    QTreeWidget *view = m_window->controls().lvwUserVars;
+    QTreeWidget *view = m_controls.lvwUserVars;
     auto *row = new QTreeWidgetItem;
     row->setText(0, variable->text());
     row->setText(1, value->text());

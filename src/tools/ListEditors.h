@@ -3,16 +3,19 @@
 #include <QObject>
 #include <QString>
 
-class frmMain;
+class ColorDialogControl;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
+class QWidget;
+struct MainControls;
 
 // The Add and Remove buttons of the six list editors.
 class ListEditors : public QObject {
     Q_OBJECT
 public:
-    explicit ListEditors(frmMain *window);
+    // Boxes open over window; the highlight levels take their colour from colorDialog.
+    ListEditors(QWidget *window, const MainControls &controls, ColorDialogControl &colorDialog);
 
     // Puts the box's text, trimmed, at the top of the list and empties the box;
     // text made only of spaces adds nothing.
@@ -40,5 +43,7 @@ private:
     static void removeSelectedEntry(QListWidget *list);
     static void removeSelectedRow(QTreeWidget *view);
 
-    frmMain *m_window;
+    QWidget *m_window;
+    const MainControls &m_controls;
+    ColorDialogControl &m_colorDialog;
 };

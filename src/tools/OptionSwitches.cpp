@@ -1,15 +1,15 @@
 #include "tools/OptionSwitches.h"
 
-#include "mainwindow/frmMain.h"
+#include "controls/MainControls.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-OptionSwitches::OptionSwitches(frmMain *window) : QObject(window), m_window(window)
+OptionSwitches::OptionSwitches(const MainControls &controls, QObject *parent) : QObject(parent), m_controls(controls)
 {
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     connect(c.cmdCheckAll, &QPushButton::clicked, this, [this] { cmdCheckAll_Click(); });
     connect(c.cmdClearAll, &QPushButton::clicked, this, [this] { cmdClearAll_Click(); });
     // A change made by code counts as a click, as the load and Restore Defaults rely on.
@@ -22,7 +22,7 @@ void OptionSwitches::cmdClearAll_Click() { setGrid(false); }
 
 void OptionSwitches::setGrid(bool checked)
 {
-    const MainControls &c = m_window->controls();
+    const MainControls &c = m_controls;
     // Row by row, as the grid shows them.
     for (QCheckBox *box :
          {c.ckMainFileNorm, c.ckMainScrnNorm, c.ckMainFileSevr, c.ckMainScrnSevr, c.ckLogFileNorm, c.ckLogScrNorm,
@@ -35,7 +35,7 @@ void OptionSwitches::ckUseCustomRank_Click() { UpdateCustomRankEnabled(); }
 
 void OptionSwitches::UpdateCustomRankEnabled()
 {
-    const MainControls &c = m_window->controls();
+    const MainControls &c = m_controls;
     const bool on = c.ckUseCustomRank->checkState() != Qt::Unchecked;
     for (QWidget *control : std::initializer_list<QWidget *>{c.lblCustRank1, c.lblCustRank2, c.txtCustomRankTemplate,
                                                              c.txtCustomRankStart, c.cmdBrowse5})

@@ -2,13 +2,13 @@
 
 #include <QObject>
 
-class frmMain;
+struct MainControls;
 
 // The message-log switch grid and the custom-ranking switch.
 class OptionSwitches : public QObject {
     Q_OBJECT
 public:
-    explicit OptionSwitches(frmMain *window);
+    OptionSwitches(const MainControls &controls, QObject *parent);
 
     void cmdCheckAll_Click();
     void cmdClearAll_Click();
@@ -19,5 +19,5 @@ public:
 private:
     void setGrid(bool checked);
 
-    frmMain *m_window;
+    const MainControls &m_controls;
 };

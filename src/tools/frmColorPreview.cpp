@@ -1,6 +1,6 @@
 #include "tools/frmColorPreview.h"
 
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 

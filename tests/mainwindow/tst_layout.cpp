@@ -2,7 +2,7 @@
 #include "NamedControls.h"
 #include "TestProgramDir.h"
 
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "Unprivileged.h"
 #include "WidgetTexts.h"
 
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 

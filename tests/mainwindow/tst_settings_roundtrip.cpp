@@ -3,7 +3,7 @@
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "mainwindow/LongValueBox.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"

@@ -3,9 +3,9 @@
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
 
-#include "engine/HelpMenu.h"
+#include "controls/ColorButton.h"
+#include "engine/PrintCommand.h"
 #include "engine/StatsRunner.h"
-#include "mainwindow/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 
@@ -389,7 +389,7 @@ private slots:
         dir.writeConfig("[Game]\r\nmin_kills=20\r\n");
         os.choiceAnswers << answer;
         if (command == "Print")
-            w->helpMenu()->mnuFilePrint_Click();
+            w->printCommand()->mnuFilePrint_Click();
         else
             w->statsRunner()->cmdMakeStats_Click();
 

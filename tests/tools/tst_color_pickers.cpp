@@ -1,7 +1,7 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "TestProgramDir.h"
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Twips.h"

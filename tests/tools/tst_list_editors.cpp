@@ -2,7 +2,7 @@
 #include "NamedControls.h"
 #include "TestProgramDir.h"
 #include "WidgetTexts.h"
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 

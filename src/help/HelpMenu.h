@@ -2,13 +2,16 @@
 
 #include <QObject>
 
-class frmMain;
+class ConfigStore;
+class QWidget;
+struct MainControls;
 
-// The Help menu, web links, printing and the About box.
+// The Help menu: the quick-start guide, the web links and the About box.
 class HelpMenu : public QObject {
     Q_OBJECT
 public:
-    explicit HelpMenu(frmMain *window);
+    // Boxes open over window; the guide is looked for in the store's program directory first.
+    HelpMenu(QWidget *window, const MainControls &controls, const ConfigStore &store);
 
     // Hands an address or document to the desktop's default handler; failures pass silently.
     static void OpenUrl(const QString &address);
@@ -20,10 +23,10 @@ public:
     void mnuHelpLudomark_Click();
     void mnuHelpScorekeepHome_Click();
     void mnuHelpAbout_Click();
-    void mnuFilePrint_Click();
 
     QString quickStartPath() const;
 
 private:
-    frmMain *m_window;
+    QWidget *m_window;
+    const ConfigStore &m_store;
 };

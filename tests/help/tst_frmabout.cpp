@@ -1,7 +1,7 @@
 #include "FakePlatform.h"
 #include "TestFiles.h"
 
-#include "engine/frmAbout.h"
+#include "help/frmAbout.h"
 #include "platform/Twips.h"
 
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 #include "NamedControls.h"
 #include "TestProgramDir.h"
 
-#include "engine/HelpMenu.h"
-#include "engine/WebLinks.h"
-#include "engine/frmAbout.h"
+#include "help/HelpMenu.h"
+#include "help/WebLinks.h"
+#include "help/frmAbout.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
@@ -109,47 +109,6 @@ private slots:
         window->helpMenu()->mnuHelpQuickStart_Click();
         QCOMPARE(fake.messageBoxes.size(), 1);
         QVERIFY(fake.messageBoxes.first().text.contains(dir.file(QStringLiteral("quickstart.txt"))));
-    }
-
-    void printSavesThenPrintsTheFile_data()
-    {
-        QTest::addColumn<bool>("printerWorks");
-        QTest::newRow("printed") << true;
-        QTest::newRow("printing fails, a box says so") << false;
-    }
-    void printSavesThenPrintsTheFile()
-    {
-        QFETCH(bool, printerWorks);
-        FakePlatform fake;
-        fake.printResult = printerWorks;
-        TestProgramDir dir;
-        dir.writeConfig(BaseConfig);
-        auto window = dir.openWindow();
-        named<QLineEdit>(window, QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("777"));
-
-        named<QAction>(window, QStringLiteral("mnuFilePrint"))->trigger();
-
-        QCOMPARE(fake.printedFiles, QStringList{dir.configPath()});
-        QVERIFY(dir.readConfig().contains("players_min_time=777"));
-        QCOMPARE(window->statusText(), QStringLiteral("Configuration Saved."));
-        QCOMPARE(fake.messageBoxes.size(), printerWorks ? 0 : 1);
-        if (!printerWorks)
-            QVERIFY(fake.messageBoxes.first().text.contains(dir.configPath()));
-    }
-
-    void printStopsWhenTheSaveFails()
-    {
-        FakePlatform fake;
-        TestProgramDir dir;
-        dir.writeConfig(BaseConfig);
-        auto window = dir.openWindow();
-        QVERIFY(QFile::remove(dir.configPath()));
-        QVERIFY(QDir().mkpath(dir.configPath()));
-
-        window->helpMenu()->mnuFilePrint_Click();
-
-        QCOMPARE(fake.messageBoxes.size(), 1); // the save's own report
-        QVERIFY(fake.printedFiles.isEmpty());
     }
 
     void aboutIsShownModallyAndFreshEachTime()

@@ -1,4 +1,4 @@
-#include "engine/frmAbout.h"
+#include "help/frmAbout.h"
 
 #include "platform/Fonts.h"
 #include "platform/Platform.h"

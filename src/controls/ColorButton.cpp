@@ -1,4 +1,4 @@
-#include "mainwindow/ColorButton.h"
+#include "controls/ColorButton.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>

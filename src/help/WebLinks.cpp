@@ -1,4 +1,4 @@
-#include "engine/WebLinks.h"
+#include "help/WebLinks.h"
 
 namespace weblinks {
 

@@ -1,9 +1,9 @@
-#include "engine/HelpMenu.h"
+#include "help/HelpMenu.h"
 
-#include "engine/WebLinks.h"
-#include "engine/frmAbout.h"
-#include "mainwindow/SettingsIo.h"
-#include "mainwindow/frmMain.h"
+#include "config/ConfigStore.h"
+#include "controls/MainControls.h"
+#include "help/WebLinks.h"
+#include "help/frmAbout.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 
@@ -12,9 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window)
+HelpMenu::HelpMenu(QWidget *window, const MainControls &controls, const ConfigStore &store)
+    : QObject(window), m_window(window), m_store(store)
 {
-    const MainControls &c = window->controls();
+    const MainControls &c = controls;
     const auto hook = [this](QAction *entry, void (HelpMenu::*handler)()) {
         connect(entry, &QAction::triggered, this, handler);
     };
@@ -25,7 +26,6 @@ HelpMenu::HelpMenu(frmMain *window) : QObject(window), m_window(window)
     hook(c.mnuHelpLudomark, &HelpMenu::mnuHelpLudomark_Click);
     hook(c.mnuHelpScorekeepHome, &HelpMenu::mnuHelpScorekeepHome_Click);
     hook(c.mnuHelpAbout, &HelpMenu::mnuHelpAbout_Click);
-    hook(c.mnuFilePrint, &HelpMenu::mnuFilePrint_Click);
 }
 
 void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openUrl(address); }
@@ -33,7 +33,7 @@ void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openU
 QString HelpMenu::quickStartPath() const
 {
     const QString name = QStringLiteral("quickstart.txt");
-    const QString inProgramDirectory = QDir(m_window->programDirectory()).filePath(name);
+    const QString inProgramDirectory = QDir(m_store.programDirectory()).filePath(name);
     // Started on an engine folder, the guide lies beside the executable, or in the
     // documentation folder of an installed program.
     const QDir executableFolder(QCoreApplication::applicationDirPath());
@@ -72,19 +72,4 @@ void HelpMenu::mnuHelpAbout_Click()
 {
     frmAbout about(m_window);
     platform::Platform::get().execDialog(&about);
-}
-
-void HelpMenu::mnuFilePrint_Click()
-{
-    if (!m_window->settingsIo()->cmdSave_Click())
-        return;
-    const QString path = m_window->store().ConfigFilePath();
-    if (platform::Platform::get().printFile(path))
-        return;
-    platform::Platform::get().messageBox(
-        m_window, programinfo::title(),
-        QStringLiteral("The configuration file could not be printed:\n\n%1\n\n"
-                       "Check that a printer is set up and that the lp command is installed.")
-            .arg(QDir::toNativeSeparators(path)),
-        platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }
