@@ -1,5 +1,7 @@
 #include "config/ConfigSchema.h"
 
+#include "config/ConfigText.h"
+
 #include <QDir>
 #include <QSet>
 
@@ -24,7 +26,7 @@ namespace {
 Key plain(Setting id, const char *section, const char *key, Form form, const QString &value,
           const char *readSection = nullptr)
 {
-    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false};
+    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false, {}};
     return k;
 }
 
@@ -53,6 +55,7 @@ void numbered(QList<Key> &k, Setting id, const char *section, const char *stem, 
         const QByteArray key = stem + QByteArray::number(i);
         Key row = plain(id, section, key.constData(), form, values[i]);
         row.element = i;
+        row.numberedStem = stem;
         k << row;
     }
 }
@@ -203,6 +206,42 @@ const QList<const Key *> &loadOrder()
         return list;
     }();
     return order;
+}
+
+namespace {
+
+bool allDigits(QByteArrayView text)
+{
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return !text.isEmpty();
+}
+
+bool numberedKey(QByteArrayView key, const QString &stem)
+{
+    const QByteArray folded = stem.toLatin1();
+    return key.size() > folded.size() && key.first(folded.size()).compare(folded, Qt::CaseInsensitive) == 0
+           && allDigits(key.sliced(folded.size()));
+}
+
+} // namespace
+
+bool writtenAgain(const QString &section, QByteArrayView key)
+{
+    key = configtext::trimmedBlanks(key);
+    for (const Key &row : keys()) {
+        if (row.section.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        if (row.form == Form::ListEntry) {
+            if (numberedKey(key, row.key) || (!row.pairedStem.isEmpty() && numberedKey(key, row.pairedStem)))
+                return true;
+        } else if (!row.numberedStem.isEmpty() ? numberedKey(key, row.numberedStem)
+                                               : key.compare(row.key.toLatin1(), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace schema

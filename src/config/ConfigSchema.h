@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,8 @@ struct Key {
     QString pairedStem;
     QStringList pairedDefaults;
     bool pairedConstant = false;
+    // Keys numbered from 0 that share one id (name0..name9): the text before the number.
+    QString numberedStem;
 };
 
 // The cleared names in the order the section clearing goes through them.
@@ -103,6 +106,13 @@ const QStringList &clearOrder();
 const QList<Key> &keys();
 // The same keys in the load's order.
 const QList<const Key *> &loadOrder();
+
+// Whether a save writes the key into the section again, so that the clearing
+// before it may drop the key's lines: the section's own keys and the numbered
+// keys of its lists for any number (logpath7 with two logs). Names match in any
+// case; blanks around the key do not count. Not for the user-variable section,
+// whose every key line is written again.
+bool writtenAgain(const QString &section, QByteArrayView key);
 
 inline const QString UserVarsSection = QStringLiteral("USER VARS");
 

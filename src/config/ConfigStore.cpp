@@ -31,12 +31,20 @@ bool ConfigStore::WriteIni(const QString &section, const QString &key, const QSt
     return saveDocument(document, error);
 }
 
+IniDocument::ClearedSection ConfigStore::sectionClearing(const QString &section)
+{
+    IniDocument::ClearedSection cleared{configtext::encode(section), {}};
+    if (section.compare(schema::UserVarsSection, Qt::CaseInsensitive) != 0)
+        cleared.writtenBack = [section](QByteArrayView key) { return schema::writtenAgain(section, key); };
+    return cleared;
+}
+
 bool ConfigStore::ClearSectionKeys(const QString &section, QString *error) const
 {
     IniDocument document;
     if (!loadDocument(document, error))
         return false;
-    document.clearSectionKeys(configtext::encode(section));
+    document.clearSectionKeys(QList<IniDocument::ClearedSection>{sectionClearing(section)});
     return saveDocument(document, error);
 }
 
@@ -58,13 +66,13 @@ bool ConfigStore::ClearConfigSections(QString *error, const std::function<void()
 
 void ConfigStore::ClearConfigSections(IniDocument &document, const std::function<void()> &processEvents)
 {
-    QList<QByteArray> names;
+    QList<IniDocument::ClearedSection> sections;
     for (const QString &section : schema::clearOrder())
-        names << configtext::encode(section);
-    document.clearSectionKeys(names);
+        sections << sectionClearing(section);
+    document.clearSectionKeys(sections);
     // The window stays responsive while it clears, once per section, as it does
     // clearing the file section by section.
-    for (qsizetype i = 0; processEvents && i < names.size(); ++i)
+    for (qsizetype i = 0; processEvents && i < sections.size(); ++i)
         processEvents();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "config/IniDocument.h"
+
 #include <QString>
 
 #include <functional>
-
-class IniDocument;
 
 // Access to scorekeep.cfg in the program directory. ReadIni and WriteIni go to the
 // file on every call; the whole load and save use IniDocument instead.
@@ -22,7 +22,8 @@ public:
     // or the section name cannot be written. A line break in any text is written as a space.
     bool WriteIni(const QString &section, const QString &key, const QString &value, QString *error = nullptr) const;
 
-    // Drops the key lines of one section (comments and headers stay) by replacing
+    // Drops the key lines of one section that a save writes again (every line
+    // but the comments of the user variables; headers stay) by replacing
     // the file in one step. False, with a reason, when the file could not be replaced.
     bool ClearSectionKeys(const QString &section, QString *error = nullptr) const;
     // The seven owned sections in turn; processEvents runs after each. Goes on
@@ -30,6 +31,11 @@ public:
     bool ClearConfigSections(QString *error = nullptr, const std::function<void()> &processEvents = {}) const;
     // The same clearing on a document in memory.
     static void ClearConfigSections(IniDocument &document, const std::function<void()> &processEvents = {});
+    // What the clearing drops of one section. The save writes every user variable
+    // again, so that section loses every line but its comments; any other
+    // section loses only the keys the save writes again, so that an option the
+    // window does not show stays.
+    static IniDocument::ClearedSection sectionClearing(const QString &section);
 
     // Loads the whole file once into a document.
     bool loadDocument(IniDocument &document, QString *error = nullptr) const;

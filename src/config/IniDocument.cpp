@@ -430,30 +430,45 @@ void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)
 
 void IniDocument::clearSectionKeys(QByteArrayView section)
 {
-    clearSectionKeys(QList<QByteArray>{section.toByteArray()});
+    clearSectionKeys(QList<ClearedSection>{{section.toByteArray(), {}}});
 }
 
 void IniDocument::clearSectionKeys(const QList<QByteArray> &sections)
+{
+    QList<ClearedSection> cleared;
+    for (const QByteArray &section : sections)
+        cleared.append({section, {}});
+    clearSectionKeys(cleared);
+}
+
+void IniDocument::clearSectionKeys(const QList<ClearedSection> &sections)
 {
     if (sections.isEmpty())
         return;
     // Headers are never dropped and every pass drops and re-adds the same empty
     // lines, so one pass over all names equals one pass per name.
     QList<QByteArray> patterns;
-    for (const QByteArray &section : sections)
-        patterns << '[' + section + ']';
+    for (const ClearedSection &section : sections)
+        patterns << '[' + section.name + ']';
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         Block &block = m_blocks[b];
-        bool cleared = false;
-        for (const QByteArray &pattern : patterns)
-            cleared = cleared || (block.isSection && sameName(trimmed(block.lines[0].text), pattern));
+        QList<const ClearedSection *> clearings;
+        for (qsizetype p = 0; p < patterns.size(); ++p)
+            if (block.isSection && sameName(trimmed(block.lines[0].text), patterns[p]))
+                clearings << &sections[p];
         std::vector<Line> kept;
         for (size_t i = 0; i < block.lines.size(); ++i) {
             const QByteArrayView t = trimmed(block.lines[i].text);
             if (t.isEmpty())
                 continue;
             const bool header = block.isSection && i == 0;
-            if (header || !cleared || isComment(t))
+            bool drop = false;
+            if (!header && !isComment(t)) {
+                QByteArrayView key;
+                for (const ClearedSection *clearing : clearings)
+                    drop = drop || !clearing->writtenBack || (keyName(t, &key) && clearing->writtenBack(key));
+            }
+            if (!drop)
                 kept.push_back(Line{block.lines[i].text, End::CrLf});
         }
         if (b + 1 < m_blocks.size()) {

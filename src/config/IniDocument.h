@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <vector>
 
 // scorekeep.cfg held in memory as its lines of 8-bit text, grouped by section.
@@ -44,8 +45,9 @@
 //    cleared from a line that reads "[" + its name + "]" (blanks around it and
 //    case aside) to the next section start.
 //  - Empty and blank-only lines go; two empty lines go before every section start.
-//  - In a cleared section only its header and comments ("//" or ";" after
-//    blanks) stay; elsewhere every other line stays.
+//  - In a cleared section its header and comments ("//" or ";" after blanks)
+//    stay. Of its other lines, either all go, or only the key lines whose key
+//    the save writes again (the caller tells which); elsewhere every line stays.
 //  - Each line kept keeps its bytes and ends with CR LF.
 //  - Clearing no section changes nothing.
 class IniDocument {
@@ -71,8 +73,17 @@ public:
     // setText() of every pair into one section, in order.
     bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr);
 
-    void clearSectionKeys(QByteArrayView section);
+    // A section to clear. With writtenBack, only the key lines whose key (without
+    // its blanks) it accepts go, and every other line stays; without it, every
+    // line but the header and the comments goes.
+    struct ClearedSection {
+        QByteArray name;
+        std::function<bool(QByteArrayView key)> writtenBack;
+    };
     // The result equals clearing the sections one after another.
+    void clearSectionKeys(const QList<ClearedSection> &sections);
+    // Every line but the header and the comments goes.
+    void clearSectionKeys(QByteArrayView section);
     void clearSectionKeys(const QList<QByteArray> &sections);
 
     // The names of the key lines under every header that is "[" + section + "]"

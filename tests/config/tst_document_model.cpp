@@ -118,7 +118,9 @@ public:
         lines.append(ModelLine{key + "=" + value, "\r\n"});
     }
 
-    void clear(const QByteArray &section)
+    // Without writtenBack every line but the comments goes; with it, only the
+    // key lines whose key it accepts.
+    void clear(const QByteArray &section, const std::function<bool(QByteArrayView)> &writtenBack = {})
     {
         const QByteArray header = '[' + section.toUpper() + ']';
         QList<ModelLine> out;
@@ -134,7 +136,8 @@ public:
                 out.append(ModelLine{{}, "\r\n"});
                 out.append(ModelLine{{}, "\r\n"});
             }
-            if (isHeader || !in || t.startsWith(';') || t.startsWith("//"))
+            const bool goes = writtenBack ? isKey(t) && writtenBack(keyOf(t)) : true;
+            if (isHeader || !in || t.startsWith(';') || t.startsWith("//") || !goes)
                 out.append(ModelLine{line.text, "\r\n"});
         }
         lines = out;
@@ -194,6 +197,12 @@ private:
 
 const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
 
+// What the save's clearing drops of an owned section.
+std::function<bool(QByteArrayView)> savedAgain(const QByteArray &section)
+{
+    return ConfigStore::sectionClearing(QString::fromLatin1(section)).writtenBack;
+}
+
 QByteArray pick(QRandomGenerator &generator, const QList<QByteArray> &from)
 {
     return from[generator.bounded(int(from.size()))];
@@ -201,11 +210,41 @@ QByteArray pick(QRandomGenerator &generator, const QList<QByteArray> &from)
 
 QByteArray generatedFile(QRandomGenerator &generator)
 {
-    static const QList<QByteArray> pieces = {
-        "[Main]",      "[MAIN] ",    "  [main]",      "[ Main ]",     "[Logs]",  "[Other]",  "[",       "[user vars]",
-        "[USER VARS]", "[Html]x",    "[Kill Tables]", "k=1",          " k = 2 ", "K=3",      "title=t", "a=[b]",
-        "x",           "; c",        "  // c",        "//c",          "/x=1",    ";k=4",     "",        "   ",
-        "\t",          "var1 = one", "VAR1=two",      "\tvar2=\"q\"", "=",       "\xE9=\xFF"};
+    static const QList<QByteArray> pieces = {"[Main]",
+                                             "[MAIN] ",
+                                             "  [main]",
+                                             "[ Main ]",
+                                             "[Logs]",
+                                             "[Other]",
+                                             "[",
+                                             "[user vars]",
+                                             "[USER VARS]",
+                                             "[Html]x",
+                                             "[Kill Tables]",
+                                             "k=1",
+                                             " k = 2 ",
+                                             "K=3",
+                                             "title=t",
+                                             "a=[b]",
+                                             "x",
+                                             "; c",
+                                             "  // c",
+                                             "//c",
+                                             "/x=1",
+                                             ";k=4",
+                                             "",
+                                             "   ",
+                                             "\t",
+                                             "var1 = one",
+                                             "VAR1=two",
+                                             "\tvar2=\"q\"",
+                                             "=",
+                                             "\xE9=\xFF",
+                                             "use_db=1",
+                                             " LOGPATH12 = x",
+                                             "name3=y",
+                                             "[Templates]",
+                                             "main_template7=t"};
     static const QList<QByteArray> ends = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
     QByteArray file = generator.bounded(8) ? QByteArray() : QByteArray("\xEF\xBB\xBF");
     const int lines = generator.bounded(40);
@@ -277,7 +316,7 @@ private slots:
             Model model(file);
             ConfigStore::ClearConfigSections(document);
             for (const QByteArray &section : owned)
-                model.clear(section);
+                model.clear(section, savedAgain(section));
             QCOMPARE(document.toBytes(), model.bytes());
             const int writes = generator.bounded(60);
             for (int i = 0; i < writes; ++i) {
@@ -312,7 +351,7 @@ private slots:
                 ConfigStore::ClearConfigSections(document);
                 ConfigStore::ClearConfigSections(oneByOne);
                 for (const QByteArray &section : owned)
-                    model.clear(section);
+                    model.clear(section, savedAgain(section));
             }
             for (int part = 0; part < 3; ++part) {
                 const QByteArray section = pick(generator, sections);
@@ -353,7 +392,7 @@ private slots:
                 // Cleared again after the bulk writes, as the next save does.
                 ConfigStore::ClearConfigSections(document);
                 for (const QByteArray &section : owned)
-                    model.clear(section);
+                    model.clear(section, savedAgain(section));
                 QCOMPARE(document.toBytes(), model.bytes());
             }
             // The document stays usable for reads and further writes.

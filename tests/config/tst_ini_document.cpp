@@ -371,7 +371,7 @@ private slots:
                     document.setValue(section, key, value);
                 } else {
                     QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
-                    document.clearSectionKeys(section);
+                    document.clearSectionKeys({ConfigStore::sectionClearing(QString::fromLatin1(section))});
                 }
                 QCOMPARE(readFileBytes(store.ConfigFilePath()), document.toBytes());
             }

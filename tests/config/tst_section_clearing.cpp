@@ -19,38 +19,39 @@ private slots:
         QTest::addColumn<QByteArray>("after");
 
         QTest::newRow("keys go, header and comment stay")
-            << QByteArray("[Main]\r\n// paths, relative to the program\r\na=1\r\nb=2\r\nc=3\r\n\r\n")
+            << QByteArray(
+                   "[Main]\r\n// paths, relative to the program\r\nsrc_path=1\r\nuse_db=2\r\ntime_format=3\r\n\r\n")
             << QByteArray("Main") << QByteArray("\r\n\r\n[Main]\r\n// paths, relative to the program\r\n");
         QTest::newRow("header case ignored") << QByteArray("[kill tables]\r\nhilite_levels=4\r\n")
                                              << QByteArray("Kill Tables") << QByteArray("\r\n\r\n[kill tables]\r\n");
         QTest::newRow("indented semicolon comment kept with its blanks")
-            << QByteArray("[Main]\r\n  ; note\r\nk=1\r\n") << QByteArray("Main")
+            << QByteArray("[Main]\r\n  ; note\r\nuse_db=1\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n  ; note\r\n");
         QTest::newRow("header with inner blanks is another section")
             << QByteArray("[ Main ]\r\nk=1\r\n") << QByteArray("Main") << QByteArray("\r\n\r\n[ Main ]\r\nk=1\r\n");
         QTest::newRow("indented header matches")
-            << QByteArray(" \t[MAIN] \r\nk=1\r\n") << QByteArray("Main") << QByteArray("\r\n\r\n \t[MAIN] \r\n");
+            << QByteArray(" \t[MAIN] \r\nuse_db=1\r\n") << QByteArray("Main") << QByteArray("\r\n\r\n \t[MAIN] \r\n");
         QTest::newRow("section absent: empty lines go, two before each header")
             << QByteArray("top=1\r\n\r\n[a]\r\nx=1\r\n  \r\n\t\r\n[b]\r\ny=2\r\n") << QByteArray("Main")
             << QByteArray("top=1\r\n\r\n\r\n[a]\r\nx=1\r\n\r\n\r\n[b]\r\ny=2\r\n");
         QTest::newRow("other sections keep commas and quotes")
-            << QByteArray("[Other]\r\nk=a, \"b\", 'c'\r\n[Main]\r\nz=1\r\n") << QByteArray("Main")
+            << QByteArray("[Other]\r\nk=a, \"b\", 'c'\r\n[Main]\r\ndb_path=1\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Other]\r\nk=a, \"b\", 'c'\r\n\r\n\r\n[Main]\r\n");
         QTest::newRow("section ends at the next header")
-            << QByteArray("[Main]\r\nk=1\r\n[Game]\r\nk=2\r\n") << QByteArray("Main")
+            << QByteArray("[Main]\r\nuse_db=1\r\n[Game]\r\nk=2\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Game]\r\nk=2\r\n");
         QTest::newRow("second header of the section starts it again")
-            << QByteArray("[Main]\r\nk=1\r\n[Game]\r\nk=2\r\n[main]\r\nk=3\r\n;c\r\n") << QByteArray("Main")
+            << QByteArray("[Main]\r\nuse_db=1\r\n[Game]\r\nk=2\r\n[main]\r\nuse_db=3\r\n;c\r\n") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Game]\r\nk=2\r\n\r\n\r\n[main]\r\n;c\r\n");
         QTest::newRow("lines before the first header are outside")
             << QByteArray("k=1\r\n[Main]\r\n") << QByteArray("Main") << QByteArray("k=1\r\n\r\n\r\n[Main]\r\n");
         QTest::newRow("kept lines end with CR LF, their text unchanged")
-            << QByteArray("[Other]\nk=1\n[Main]\rx=1\r;c\r\nlast") << QByteArray("Main")
+            << QByteArray("[Other]\nk=1\n[Main]\rsrc_path=1\r;c\r\nuse_db=0") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Other]\r\nk=1\r\n\r\n\r\n[Main]\r\n;c\r\n");
         QTest::newRow("kept last line without line end gets one")
-            << QByteArray("[Main]\r\nk=1\r\n[Other]\r\nz=2") << QByteArray("Main")
+            << QByteArray("[Main]\r\nuse_db=1\r\n[Other]\r\nz=2") << QByteArray("Main")
             << QByteArray("\r\n\r\n[Main]\r\n\r\n\r\n[Other]\r\nz=2\r\n");
-        QTest::newRow("bom kept in front") << QByteArray("\xEF\xBB\xBF[Main]\r\nk=1\r\n") << QByteArray("Main")
+        QTest::newRow("bom kept in front") << QByteArray("\xEF\xBB\xBF[Main]\r\nuse_db=1\r\n") << QByteArray("Main")
                                            << QByteArray("\xEF\xBB\xBF\r\n\r\n[Main]\r\n");
         QTest::newRow("8-bit bytes copied unchanged")
             << QByteArray("[Other]\r\np=\xE9\xFF\x80\r\n") << QByteArray("Main")
@@ -63,7 +64,7 @@ private slots:
         QFETCH(QByteArray, after);
 
         IniDocument document = IniDocument::fromBytes(before);
-        document.clearSectionKeys(section);
+        document.clearSectionKeys({ConfigStore::sectionClearing(QString::fromLatin1(section))});
         QCOMPARE(document.toBytes(), after);
 
         // ClearSectionKeys, one file round trip per section, rewrites the file the same way.
@@ -74,23 +75,72 @@ private slots:
         QCOMPARE(readFileBytes(store.ConfigFilePath()), after);
     }
 
+    // The save writes back only its own keys and the numbered keys of its lists:
+    // their lines go, whatever their number or spelling; any other line of an
+    // owned section stays where it stands.
+    void onlyKeysWrittenAgainGo_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("Main") << QByteArray(
+            "[Main]\r\nnew_engine_option=5\r\nUSE_DB=1\r\na note without a semicolon\r\n"
+            "src_path=a\r\n src_path = b\r\n// c\r\n")
+                              << QByteArray(
+                                     "\r\n\r\n[Main]\r\nnew_engine_option=5\r\na note without a semicolon\r\n// c\r\n");
+        QTest::newRow("Logs, two logs") << QByteArray("[Logs]\r\nnumber_of_logs=2\r\nlogpath0=a\r\nlogpath1=b\r\n"
+                                                      "logtype1=1000\r\nlogpath7=old.log\r\nLOGTYPE7 =1000\r\n"
+                                                      "log_rotation=daily\r\nlogpath=x\r\nlogpathA=y\r\n")
+                                        << QByteArray(
+                                               "\r\n\r\n[Logs]\r\nlog_rotation=daily\r\nlogpath=x\r\nlogpathA=y\r\n");
+        QTest::newRow("Game") << QByteArray("[game]\r\nmin_players=2\r\nMin_Players=3\r\nmin_players_bots=1\r\n")
+                              << QByteArray("\r\n\r\n[game]\r\nmin_players_bots=1\r\n");
+        QTest::newRow("Html") << QByteArray("[HTML]\r\nname12=#123456\r\nname3=red\r\nNAME0=blue\r\ntheme=dark\r\n"
+                                            "name_font=arial\r\nbg_image=x.png\r\n")
+                              << QByteArray("\r\n\r\n[HTML]\r\ntheme=dark\r\nname_font=arial\r\n");
+        QTest::newRow("Kill Tables") << QByteArray("[Kill Tables]\r\nhilite_level9=1\r\nhilite_color9=#fff\r\n"
+                                                   "column3=#000\r\nhilite_levels=2\r\nhilite_fade=1\r\n")
+                                     << QByteArray("\r\n\r\n[Kill Tables]\r\nhilite_fade=1\r\n");
+        QTest::newRow("Templates") << QByteArray("[TEMPLATES]\r\nmain_template20=x\r\nmap_template0=m\r\n"
+                                                 "game_template3=g\r\nplayer_template=p\r\nextra_template=e\r\n")
+                                   << QByteArray("\r\n\r\n[TEMPLATES]\r\nextra_template=e\r\n");
+        QTest::newRow("user variables: all but comments")
+            << QByteArray("[USER VARS]\r\ntitle=t\r\nnote without equals\r\n; c\r\n")
+            << QByteArray("\r\n\r\n[USER VARS]\r\n; c\r\n");
+        QTest::newRow("another section keeps the same keys")
+            << QByteArray("[Mine]\r\nsrc_path=1\r\nlogpath7=x\r\n")
+            << QByteArray("\r\n\r\n[Mine]\r\nsrc_path=1\r\nlogpath7=x\r\n");
+    }
+    void onlyKeysWrittenAgainGo()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        IniDocument document = IniDocument::fromBytes(before);
+        ConfigStore::ClearConfigSections(document);
+        QCOMPARE(document.toBytes(), after);
+
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
+        QVERIFY(store.ClearConfigSections());
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), after);
+    }
+
     // Keys written after the clearing land under their old headers.
     void writesAfterClearingLandUnderOldHeaders()
     {
-        IniDocument document = IniDocument::fromBytes("[Other]\r\nq=1\r\n[main]\r\n; c\r\nold=1\r\nk=0\r\n");
+        IniDocument document = IniDocument::fromBytes("[Other]\r\nq=1\r\n[main]\r\n; c\r\nuse_db=1\r\nsrc_path=0\r\n");
         ConfigStore::ClearConfigSections(document);
-        document.setValue("Main", "k", "1");
+        document.setValue("Main", "src_path", "1");
         document.setValue("Logs", "number_of_logs", "0");
-        QCOMPARE(
-            document.toBytes(),
-            QByteArray(
-                "\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; c\r\nk=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
+        QCOMPARE(document.toBytes(), QByteArray("\r\n\r\n[Other]\r\nq=1\r\n\r\n\r\n[main]\r\n; "
+                                                "c\r\nsrc_path=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
     }
 
     void allOwnedSections()
     {
-        const QByteArray before = "[MAIN]\r\na=1\r\n[Html]\r\nb=2\r\n[LOGS]\r\nc=3\r\n[game]\r\nd=4\r\n"
-                                  "[KILL TABLES]\r\ne=5\r\n[Templates]\r\nf=6\r\n[user vars]\r\ng=7\r\n"
+        const QByteArray before = "[MAIN]\r\nuse_db=1\r\n[Html]\r\nbg_color=2\r\n[LOGS]\r\nlogpath3=3\r\n"
+                                  "[game]\r\nmin_kills=4\r\n[KILL TABLES]\r\ncolumn9=5\r\n[Templates]\r\n"
+                                  "map_template2=6\r\n[user vars]\r\ng=7\r\n"
                                   "[Mine]\r\nh=8\r\n";
         const QByteArray after = "\r\n\r\n[MAIN]\r\n\r\n\r\n[Html]\r\n\r\n\r\n[LOGS]\r\n\r\n\r\n[game]\r\n"
                                  "\r\n\r\n[KILL TABLES]\r\n\r\n\r\n[Templates]\r\n\r\n\r\n[user vars]\r\n"
@@ -114,9 +164,10 @@ private slots:
     // another gives, whatever the file holds.
     void onePassEqualsOnePerSection()
     {
-        const QList<QByteArray> pieces = {"[Main]", "[MAIN] ", "  [main]", "[ Main ]", "[Logs]",      "[Other]",
-                                          "[",      "k=1",     " k = 2 ",  "; c",      "  // c",      "",
-                                          "   ",    "\t",      "x",        "[Html]x",  "[user vars]", "a=[b]"};
+        const QList<QByteArray> pieces = {"[Main]",   "[MAIN] ",      "  [main]", "[ Main ]", "[Logs]",      "[Other]",
+                                          "[",        "k=1",          " k = 2 ",  "; c",      "  // c",      "",
+                                          "   ",      "\t",           "x",        "[Html]x",  "[user vars]", "a=[b]",
+                                          "use_db=1", "LOGPATH7 = x", "name12=y"};
         const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
         const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
         QRandomGenerator generator(5);
@@ -136,6 +187,17 @@ private slots:
                 sequential = one.toBytes();
             }
             QCOMPARE(together.toBytes(), sequential);
+
+            // The same with the save's clearing, which keeps the keys it does not write.
+            IniDocument saved = IniDocument::fromBytes(file);
+            ConfigStore::ClearConfigSections(saved);
+            sequential = file;
+            for (const QByteArray &section : owned) {
+                IniDocument one = IniDocument::fromBytes(sequential);
+                one.clearSectionKeys({ConfigStore::sectionClearing(QString::fromLatin1(section))});
+                sequential = one.toBytes();
+            }
+            QCOMPARE(saved.toBytes(), sequential);
         }
     }
 
@@ -164,15 +226,15 @@ private slots:
     {
         QTemporaryDir program, elsewhere;
         const ConfigStore store(program.path());
-        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nk=1\r\n"));
-        QVERIFY(writeFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg"), "[Main]\r\nk=2\r\n"));
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), "[Main]\r\nuse_db=1\r\n"));
+        QVERIFY(writeFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg"), "[Main]\r\nuse_db=2\r\n"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(elsewhere.path());
         const bool ok = store.ClearSectionKeys("Main");
         QDir::setCurrent(previous);
         QVERIFY(ok);
         QCOMPARE(readFileBytes(store.ConfigFilePath()), QByteArray("\r\n\r\n[Main]\r\n"));
-        QCOMPARE(readFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg")), QByteArray("[Main]\r\nk=2\r\n"));
+        QCOMPARE(readFileBytes(QDir(elsewhere.path()).filePath("scorekeep.cfg")), QByteArray("[Main]\r\nuse_db=2\r\n"));
         QCOMPARE(QDir(program.path()).entryList(QDir::Files), QStringList{"scorekeep.cfg"});
     }
 };

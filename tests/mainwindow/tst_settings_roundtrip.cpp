@@ -21,7 +21,8 @@ namespace {
 
 // A file as an administrator keeps it: comments inside owned sections, a
 // section of their own with commas and quotes, headers in any case, blanks
-// before "=", "/" in the paths, bytes that are no valid UTF-8.
+// before "=", "/" in the paths, bytes that are no valid UTF-8, an engine option
+// the window does not show.
 const QByteArray Fixture = "; Scorekeep configuration, edited by hand\r\n"
                            "[main]\r\n"
                            "// paths, relative to the program\r\n"
@@ -41,7 +42,7 @@ const QByteArray Fixture = "; Scorekeep configuration, edited by hand\r\n"
                            "use_logparser_log=13\r\n"
                            "use_templateparser_log=13\r\n"
                            "use_customrank_log=5\r\n"
-                           "stale_key=gone\r\n"
+                           "new_engine_option=5\r\n"
                            "\r\n"
                            "[Servers]\r\n"
                            "list=alpha, \"beta\", 'gamma'\r\n"
@@ -100,6 +101,7 @@ const QByteArray Fixture = "; Scorekeep configuration, edited by hand\r\n"
 const QByteArray Expected = "; Scorekeep configuration, edited by hand\r\n"
                             "\r\n\r\n[main]\r\n"
                             "// paths, relative to the program\r\n"
+                            "new_engine_option=5\r\n"
                             "limit_overall_killtables=1\r\n"
                             "players_min_time=900\r\n"
                             "players_min_games=2\r\n"

@@ -154,6 +154,86 @@ private slots:
         QVERIFY(!saved.contains("old="));
     }
 
+    // Lines the window does not show outlive a save where they stand; the lines
+    // of the keys a save writes go, the stale numbered ones too, and are written
+    // once. The next save changes no byte.
+    void handWrittenLinesOutliveSaves_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QList<QByteArray>>("kept");
+        QTest::addColumn<QList<QByteArray>>("gone");
+        QTest::addColumn<QList<QByteArray>>("once");
+        using Lines = QList<QByteArray>;
+        QTest::newRow("Main") << QByteArray("[Main]")
+                              << QByteArray("new_engine_option=5\r\nsrc_path=first\r\na note without a semicolon\r\n"
+                                            "src_path=second\r\nUSE_DB=1\r\n")
+                              << Lines{"new_engine_option=5", "a note without a semicolon"}
+                              << Lines{"src_path=second", "USE_DB=1"} << Lines{"src_path=first", "use_db=1"};
+        QTest::newRow("Logs") << QByteArray("[Logs]")
+                              << QByteArray("number_of_logs=2\r\nlogpath0=a.log\r\nlogpath1=b.log\r\n"
+                                            "logpath7=old.log\r\nlogtype7=1000\r\nlog_rotation=daily\r\n")
+                              << Lines{"log_rotation=daily"} << Lines{"logpath7=old.log", "logtype7=1000"}
+                              << Lines{"logpath1=b.log", "logtype1=1000"};
+        QTest::newRow("Game") << QByteArray("[Game]") << QByteArray("MIN_KILLS=7\r\nbots_count=3\r\n")
+                              << Lines{"bots_count=3"} << Lines{"MIN_KILLS=7"} << Lines{"min_kills=7"};
+        QTest::newRow("HTML") << QByteArray("[HTML]")
+                              << QByteArray("name12=#123456\r\ntheme=dark\r\nName3=#00FF00\r\nname3=#FF0000\r\n")
+                              << Lines{"theme=dark"} << Lines{"name12=#123456", "Name3=#00FF00"}
+                              << Lines{"name3=#00FF00"};
+        QTest::newRow("KILL TABLES") << QByteArray("[KILL TABLES]")
+                                     << QByteArray("hilite_levels=1\r\nhilite_level0=90\r\nhilite_color0=#d0d000\r\n"
+                                                   "hilite_level5=10\r\nhilite_color5=#000000\r\ncolumn4=#111111\r\n"
+                                                   "hilite_fade=1\r\n")
+                                     << Lines{"hilite_fade=1"}
+                                     << Lines{"hilite_level5=10", "hilite_color5=#000000", "column4=#111111"}
+                                     << Lines{"hilite_level0=90"};
+        QTest::newRow("TEMPLATES") << QByteArray("[TEMPLATES]")
+                                   << QByteArray("map_templates_number=1\r\nmap_template0=map\r\nmap_template3=old\r\n"
+                                                 "extra_template=e\r\n")
+                                   << Lines{"extra_template=e"} << Lines{"map_template3=old"}
+                                   << Lines{"map_template0=map"};
+        QTest::newRow("USER VARS: every variable written again")
+            << QByteArray("[USER VARS]") << QByteArray("title=t\r\n; note\r\nno equals sign\r\nTITLE=u\r\n")
+            << Lines{"; note"} << Lines{"no equals sign", "TITLE=u"} << Lines{"title=t"};
+    }
+    void handWrittenLinesOutliveSaves()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, lines);
+        QFETCH(QList<QByteArray>, kept);
+        QFETCH(QList<QByteArray>, gone);
+        QFETCH(QList<QByteArray>, once);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Other]\r\nx=1\r\n" + section + "\r\n" + lines + "[Last]\r\ny=2\r\n");
+        auto w = dir.openWindow(false);
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        // The lines of the section, from its header to the next one.
+        const qsizetype start = saved.indexOf("\r\n" + section + "\r\n");
+        QVERIFY(start >= 0);
+        const qsizetype end = saved.indexOf("\r\n[", start + 2);
+        const QList<QByteArray> written = saved.mid(start, end < 0 ? -1 : end - start).split('\n');
+        const auto count = [&written](const QByteArray &line) { return written.count(line + '\r'); };
+        for (const QByteArray &line : kept)
+            QVERIFY2(count(line) == 1, line);
+        for (const QByteArray &line : gone)
+            QVERIFY2(!saved.contains("\n" + line + "\r"), line);
+        for (const QByteArray &line : once) {
+            QVERIFY2(count(line) == 1, line);
+            const QByteArray key = line.left(line.indexOf('=') + 1).toLower();
+            QCOMPARE(std::count_if(written.begin(), written.end(),
+                                   [&key](const QByteArray &l) { return l.toLower().startsWith(key); }),
+                     1);
+        }
+        // Kept lines keep their order.
+        if (kept.size() > 1)
+            QVERIFY(written.indexOf(kept[0] + '\r') < written.indexOf(kept[1] + '\r'));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QCOMPARE(dir.readConfig(), saved);
+    }
+
     void newSectionsInTheirOrder_data()
     {
         QTest::addColumn<bool>("withVariables");
