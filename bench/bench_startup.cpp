@@ -32,8 +32,8 @@ namespace {
 constexpr int Rounds = 21;
 // The program builds eight tabs of controls and reads its file; the minimal window
 // builds eight nearly empty tabs. On a busy machine the median ratio came out at
-// 1.44 to 1.55 from run to run, the rounds' quartiles within 1.3 and 1.75: the
-// target lies above that noise, and a start-up that grows by a third still fails.
+// 1.4 to 1.65 from run to run, the rounds' upper quartiles below 1.9: the target
+// lies above that noise, and a start-up that grows by a third still fails.
 constexpr double Target = 2.0;
 const char *const MinimalFlag = "--minimal-window";
 constexpr int ScreenWidth = 1024;
