@@ -1,0 +1,130 @@
+// The program as a native Wayland client of a headless compositor: the installed
+// executable comes up as a window the compositor lists, and the main window,
+// run in this process on the Wayland platform, saves its file.
+
+#include "FakePlatform.h"
+#include "HeadlessWeston.h"
+#include "NamedControls.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/Main.h"
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Caption = QStringLiteral("Ludomark's Rosterpilot v1.0");
+
+const QByteArray Config = "; kept by hand\r\n"
+                          "[Main]\r\ntime_format=%X\r\ndest_path=./output\r\n";
+
+// Clicks the middle of a widget through its window, as the compositor's pointer does.
+void clickThroughWindow(QWidget *target)
+{
+    QWidget *top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, target->rect().center()));
+}
+
+} // namespace
+
+class TestWayland : public QObject {
+    Q_OBJECT
+public:
+    explicit TestWayland(const HeadlessWeston &weston) : m_weston(weston) {}
+
+private:
+    const HeadlessWeston &m_weston;
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_weston.failure().isEmpty())
+            QSKIP(qPrintable(m_weston.failure()));
+        isolateUserSettings();
+        enterScratchFolder();
+    }
+
+    void theProgramComesUpAsAWaylandWindow()
+    {
+        TestProgramDir dir;
+        dir.writeConfig(Config);
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(RP_PROGRAM_EXE), {dir.path()});
+        QVERIFY(program.waitForStarted());
+
+        QTRY_VERIFY2_WITH_TIMEOUT(m_weston.showsWindow(Caption, program.processId()),
+                                  qPrintable(m_weston.sceneGraph() + program.readAll()), 60000);
+        QCOMPARE(program.state(), QProcess::Running);
+
+        // Kept beside the build for a person to look at.
+        const QString shot = QStringLiteral(RP_BUILD_DIR "/wayland-shot.png");
+        QVERIFY(m_weston.screenshot(shot));
+        QCOMPARE(QImage(shot).size(), QSize(1024, 768));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(dir.readConfig(), Config);
+    }
+
+    void saveWritesTheFile()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(Config);
+        std::unique_ptr<frmMain> w = Main(dir.path());
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get(), 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_weston.showsWindow(Caption, QCoreApplication::applicationPid()), 60000);
+        QCOMPARE(w->statusText(), QStringLiteral("Ready."));
+
+        auto *tabs = named<QTabWidget>(w.get(), QStringLiteral("SSTab1"));
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, bar->mapTo(w.get(), bar->tabRect(0).center()));
+        QTRY_COMPARE(tabs->currentIndex(), 0);
+        auto *timeFormat = named<QLineEdit>(w.get(), QStringLiteral("txtTimeFormat"));
+        QTRY_VERIFY(timeFormat->isVisible());
+        clickThroughWindow(timeFormat);
+        timeFormat->selectAll();
+        QTest::keyClicks(timeFormat, QStringLiteral("%H:%M"));
+        QCOMPARE(timeFormat->text(), QStringLiteral("%H:%M"));
+
+        clickThroughWindow(named<QPushButton>(w.get(), QStringLiteral("cmdSave")));
+        QTRY_COMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
+        const QByteArray saved = dir.readConfig();
+        QVERIFY2(saved.startsWith("; kept by hand\r\n"), saved.constData());
+        QVERIFY2(saved.contains("\r\ntime_format=%H:%M\r\n"), saved.constData());
+        QVERIFY(fake.messageBoxes.isEmpty());
+
+        w->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_weston.showsWindow(Caption, QCoreApplication::applicationPid()), 60000);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // The compositor comes first: the application connects to it when it is made.
+    HeadlessWeston weston;
+    if (weston.failure().isEmpty())
+        weston.becomeClient();
+    QApplication app(argc, argv);
+    TestWayland test(weston);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_wayland.moc"

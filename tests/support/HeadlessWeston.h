@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+// A headless Weston compositor of the calling test's own: its own runtime folder,
+// socket and a screen of 1024 x 768. Start it before the application object, so
+// that the test process itself can be one of its Wayland clients.
+class HeadlessWeston {
+public:
+    // Starts the compositor and waits until it takes clients.
+    HeadlessWeston();
+    // Ends the compositor (and with it every client still connected).
+    ~HeadlessWeston();
+    HeadlessWeston(const HeadlessWeston &) = delete;
+    HeadlessWeston &operator=(const HeadlessWeston &) = delete;
+
+    // Empty when the compositor runs; else why not, for a skip message.
+    QString failure() const { return m_failure; }
+
+    // Points this process's Wayland clients, and the programs it starts, at the compositor.
+    void becomeClient() const;
+
+    // The compositor's scene graph as its debug tool prints it: one view a window,
+    // with the window's title and the client's process id.
+    QString sceneGraph() const;
+    // Whether a top-level window with this title, of that process, is on the screen.
+    bool showsWindow(const QString &title, qint64 pid) const;
+    // Takes a screenshot of the whole screen, once it has settled, into pngPath;
+    // false when none was written.
+    bool screenshot(const QString &pngPath) const;
+
+private:
+    QTemporaryDir m_runtime;
+    QString m_socket = QStringLiteral("wayland-rptest");
+    pid_t m_pid = 0;
+    QString m_failure;
+};
