@@ -18,8 +18,6 @@ int selStart(const QLineEdit *field)
     return field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
 }
 
-int selLength(const QLineEdit *field) { return field->hasSelectedText() ? field->selectionLength() : 0; }
-
 // The Edit menu's rules, for the menu when it opens and for the keys when pressed.
 bool clipboardHasText()
 {
@@ -153,28 +151,24 @@ void ClipboardCommands::cut(QLineEdit *field)
         return;
     }
     putOnClipboard(field->selectedText());
-    const QString text = field->text();
-    const int start = selStart(field);
-    const int length = selLength(field);
-    field->setText(text.left(start) + text.mid(start + length));
-    field->setCursorPosition(start);
+    // Through the box's own editing, which keeps its undo history (setting the
+    // text as a whole would empty it); the caret stays where the selection was.
+    if (field->hasSelectedText())
+        field->del();
 }
 
 void ClipboardCommands::paste(QLineEdit *field)
 {
     if (field->isReadOnly())
         return;
-    const int start = selStart(field);
-    const int length = selLength(field);
-    int inserted = 0;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (data && data->hasText()) {
-        const QString clip = data->text();
-        inserted = int(clip.size());
-        const QString text = field->text();
-        field->setText(text.left(start) + clip + text.mid(start + length));
+        // The box's own paste replaces the selection with the clipboard text, leaves
+        // the caret after it and makes it one step for undo.
+        field->paste();
+    } else {
+        field->setCursorPosition(selStart(field));
     }
-    field->setCursorPosition(start + inserted);
 }
 
 void ClipboardCommands::selectAll(QLineEdit *field)

@@ -322,6 +322,58 @@ private slots:
         QCOMPARE(availabilityAfter, availability);
     }
 
+    // Typed text, then Cut or Paste from the menu or by its key: one Ctrl+Z gives
+    // back the text as typed, and redo the command's result.
+    void undoAfterCutAndPaste_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("textAfter");
+        for (const bool byKey : {false, true}) {
+            const char *way = byKey ? "key" : "menu";
+            QTest::addRow("%s: paste over everything", way) << byKey << "paste" << 0 << 3 << "XY";
+            QTest::addRow("%s: paste at the caret", way) << byKey << "paste" << 3 << 0 << "abcXY";
+            QTest::addRow("%s: paste over the middle", way) << byKey << "paste" << 1 << 1 << "aXYc";
+            QTest::addRow("%s: cut the middle", way) << byKey << "cut" << 1 << 1 << "ac";
+            QTest::addRow("%s: cut everything", way) << byKey << "cut" << 0 << 3 << "";
+        }
+    }
+    void undoAfterCutAndPaste()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, command);
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(QString, textAfter);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QLineEdit *field = focusField("txtTimeFormat", QString(), 0, 0);
+        QTest::keyClicks(field, QStringLiteral("abc"));
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        field->setSelection(start, length);
+        setClipboard(Clip::Text, QStringLiteral("XY"));
+
+        const bool paste = command == QLatin1String("paste");
+        if (byKey) {
+            QTest::keyClick(field, paste ? Qt::Key_V : Qt::Key_X, Qt::ControlModifier);
+        } else {
+            openEditMenu();
+            action(paste ? "mnuEditPaste" : "mnuEditCut")->trigger();
+        }
+        QCOMPARE(field->text(), textAfter);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 paste ? QStringLiteral("XY") : QStringLiteral("abc").mid(start, length));
+
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(field->text(), QStringLiteral("abc"));
+        QVERIFY(field->isRedoAvailable());
+        field->redo();
+        QCOMPARE(field->text(), textAfter);
+    }
+
     // The two sequences where keys used to act on what the menu had found.
     void keysAfterAStaleMenu_data()
     {
