@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -131,6 +132,8 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
 #endif
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.showHidden)
+        dialog.setFilter(dialog.filter() | QDir::Hidden);
     if (!request.initialFile.isEmpty()) {
         const QFileInfo info(request.initialFile);
         dialog.setDirectory(info.absolutePath());

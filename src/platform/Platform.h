@@ -21,7 +21,8 @@ struct OpenFileRequest {
     QString initialFile;   // where the dialog object left off last time
     QString initialFolder; // where to start when there is no initial file
     bool existingOnly = true;
-    QString defaultSuffix; // added to a typed name without one; empty: none
+    QString defaultSuffix;   // added to a typed name without one; empty: none
+    bool showHidden = false; // also lists files and folders whose names start with "."
 };
 
 // Registry roots, with the values Windows gives their handles.

@@ -13,6 +13,8 @@ std::optional<QString> OpenDialogControl::show(QWidget *parent)
     request.initialFile = m_fileName;
     request.initialFolder = startFolder;
     request.defaultSuffix = defaultSuffix;
+    // The game keeps its logs in a hidden folder of the home folder (~/.q3a).
+    request.showHidden = true;
     const std::optional<QString> chosen = platform::Platform::get().openFile(parent, request);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;

@@ -7,11 +7,16 @@
 #include "tools/OpenDialogControl.h"
 #include "tools/frmBrowseFolders.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestFileChoosers : public QObject {
@@ -308,6 +313,67 @@ private slots:
             QCOMPARE(call.request.initialFile, QString());
             QCOMPARE(call.request.initialFolder, m_dir.path());
         }
+    }
+
+    static void fileButtons()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *button : {"cmdLogFileBrowse", "cmdBrsTemplate", "cmdBkgndImageBrowse"})
+            QTest::newRow(button) << QString::fromLatin1(button);
+    }
+
+    void theDialogsAskForHiddenFolders_data() { fileButtons(); }
+    void theDialogsAskForHiddenFolders()
+    {
+        QFETCH(QString, button);
+        FakePlatform fake;
+        press(button);
+        press(button);
+        QCOMPARE(fake.openFiles.size(), 2);
+        for (const FakePlatform::OpenFileCall &call : std::as_const(fake.openFiles))
+            QVERIFY(call.request.showHidden);
+    }
+
+    // The desktop's own dialog, on a program directory holding a hidden ".q3a".
+    void theDialogsListHiddenFolders_data() { fileButtons(); }
+    void theDialogsListHiddenFolders()
+    {
+        QFETCH(QString, button);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral(".q3a/baseq3")));
+        m_dir.writeFile(QStringLiteral(".q3a/baseq3/games.log"), "0:00 InitGame:\n");
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("maps")));
+
+        QStringList listed;
+        bool sawDialog = false;
+        QElapsedTimer waited;
+        waited.start();
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (waited.elapsed() > 60000)
+                    look.stop();
+                return;
+            }
+            sawDialog = true;
+            if (const auto *model = dialog->findChild<QFileSystemModel *>()) {
+                const QModelIndex folder = model->index(dialog->directory().absolutePath());
+                listed.clear();
+                for (int row = 0; row < model->rowCount(folder); ++row)
+                    listed << model->index(row, 0, folder).data().toString();
+            }
+            // Folders come in as the model reads them; wait for the hidden one a while.
+            if (listed.contains(QStringLiteral(".q3a")) || waited.elapsed() > 60000) {
+                look.stop();
+                dialog->reject();
+            }
+        });
+        look.start();
+        press(button);
+        QVERIFY(sawDialog);
+        QVERIFY2(listed.contains(QStringLiteral("maps")), qPrintable(listed.join(QLatin1Char(','))));
+        QVERIFY2(listed.contains(QStringLiteral(".q3a")), qPrintable(listed.join(QLatin1Char(','))));
     }
 };
 
