@@ -118,6 +118,8 @@ public:
     }
     void save(SavedValues &file) const override { file.write(m_key.section, m_key.key, toFile(m_value->value())); }
     void restore() const override { m_box->setText(m_key.defaults.value(0)); }
+    QString text() const override { return m_value->value(); }
+    void setText(const QString &value) const override { m_value->setValue(value); }
 
 protected:
     virtual QString fromFile(const QString &text) const { return text; }

@@ -67,6 +67,13 @@ public:
     virtual void save(SavedValues &file) const = 0;
     virtual void restore() const = 0;
 
+    // A text setting's value whole, also where its box shows it shortened; empty
+    // for the other forms.
+    virtual QString text() const { return {}; }
+    // Puts a value into a text setting's control as the load would; the other
+    // forms ignore it.
+    virtual void setText(const QString &value) const { Q_UNUSED(value); }
+
 protected:
     const schema::Key &m_key;
 };

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -90,6 +89,14 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
     m_controls.lvwUserVars->addTopLevelItems(rows);
 }
 
+const SettingCodec &SettingsIo::setting(schema::Setting id) const
+{
+    for (const std::unique_ptr<SettingCodec> &setting : m_settings)
+        if (setting->key().id == id)
+            return *setting;
+    qFatal("a setting without its control");
+}
+
 void SettingsIo::copyBackgroundImage()
 {
     // Every failure of this step passes silently; the save goes on.
@@ -100,14 +107,16 @@ void SettingsIo::copyBackgroundImage()
     // save would then write a new configuration file there and report success.
     if (!QFileInfo(programDirectory).isDir())
         return;
-    const QString imagesDir =
-        QDir::toNativeSeparators(QDir(programpaths::resolve(programDirectory, m_controls.txtDestPath->text()))
-                                     .filePath(QStringLiteral("images")));
+    // Both values through their settings: a box may show a long value shortened.
+    const QString imagesDir = QDir::toNativeSeparators(
+        QDir(programpaths::resolve(programDirectory, setting(schema::Setting::DestPath).text()))
+            .filePath(QStringLiteral("images")));
     QDir().mkpath(imagesDir);
-    QLineEdit *imageBox = m_controls.txtBkgndImage;
-    const QString image = spacetrim::trimmed(imageBox->text());
-    if (image != imageBox->text())
-        imageBox->setText(image);
+    const SettingCodec &imageSetting = setting(schema::Setting::BgImage);
+    const QString held = imageSetting.text();
+    const QString image = spacetrim::trimmed(held);
+    if (image != held)
+        imageSetting.setText(image);
     const qsizetype cut = image.lastIndexOf(QDir::separator());
     if (cut < 0)
         return;

@@ -54,6 +54,8 @@ private:
     // Every setting control from the document, which becomes the file the window knows.
     void showDocument(const IniDocument &document);
     void addUserVarRows(const IniDocument &document);
+    // The bound setting of a single-key id.
+    const SettingCodec &setting(schema::Setting id) const;
     void copyBackgroundImage();
     // The save's work on the file as read, with m_saving set.
     bool writeSettings(IniDocument &document, QString *error, bool *inPlace);

@@ -318,6 +318,43 @@ private slots:
         QVERIFY(os.messageBoxes.isEmpty());
     }
 
+    // The save trims the background image's value and writes it back into its
+    // box; a quoted value with a leading blank comes back whole, trimmed, also
+    // when the box shows it shortened.
+    void imageWithLeadingBlankSavedWhole_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("over the limit") << 2 * LongValueBox::Limit + 1;
+        QTest::newRow("short") << 40;
+    }
+    void imageWithLeadingBlankSavedWhole()
+    {
+        QFETCH(int, length);
+        QByteArray value = " images/back";
+        while (value.size() < length)
+            value += "/" + QByteArray::number(value.size());
+        value.truncate(length - 4);
+        value += ".jpg";
+        const QByteArray trimmed = value.mid(1);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Html]\r\nbg_image=\"" + value + "\"\r\n");
+        auto w = dir.openWindow(false);
+        QLineEdit *field = named<QLineEdit>(w, "txtBkgndImage");
+        const bool shortened = length > LongValueBox::Limit;
+        QCOMPARE(field->isReadOnly(), shortened);
+
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains("\r\nbg_image=" + trimmed + "\r\n"));
+        QCOMPARE(field->isReadOnly(), shortened);
+        if (!shortened)
+            QCOMPARE(field->text(), QString::fromLatin1(trimmed));
+        // What the box holds now saves the same again.
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains("\r\nbg_image=" + trimmed + "\r\n"));
+        QVERIFY(os.messageBoxes.isEmpty());
+    }
+
     void foreignSeparatorsComeBackNative()
     {
         FakePlatform os;
