@@ -3,7 +3,6 @@
 #include "config/ConfigText.h"
 
 #include <QDir>
-#include <QSet>
 
 namespace schema {
 
@@ -26,11 +25,18 @@ namespace {
 Key plain(Setting id, const char *section, const char *key, Form form, const QString &value,
           const char *readSection = nullptr)
 {
-    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false, {}};
+    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false, {}, {}};
     return k;
 }
 
 Key mask(Setting id, const char *key, const char *value) { return plain(id, "Main", key, Form::LogMask, value); }
+
+// A row that the load reads just before the rows of another id.
+Key loadedBefore(Setting next, Key k)
+{
+    k.loadBefore = next;
+    return k;
+}
 
 Key count(Setting id, const char *section, const char *key, const char *entryStem, const QStringList &entries,
           const char *readSection = nullptr)
@@ -80,14 +86,16 @@ QList<Key> buildKeys()
       << plain(Setting::PlayersMinGames, "Main", "players_min_games", Form::Number, "2")
       << plain(Setting::PlayersMinKills, "Main", "players_min_kills", Form::Number, "2")
       << plain(Setting::TimeFormat, "Main", "time_format", Form::Text, "%X %x", "MAIN")
-      << plain(Setting::UseCustomRank, "Main", "use_cust_rank", Form::Switch, "0")
+      << loadedBefore(Setting::PlayersMinTime,
+                      plain(Setting::UseCustomRank, "Main", "use_cust_rank", Form::Switch, "0"))
       << plain(Setting::CustomRankStart, "Main", "cust_rank_start", Form::Number, "1000")
       << plain(Setting::CustomRankTemplate, "Main", "cust_rank_template", Form::Text, "custrank.htmlt")
       << plain(Setting::SrcPath, "Main", "src_path", Form::Path, nativePath(".\\templates"))
       << plain(Setting::DestPath, "Main", "dest_path", Form::Path, nativePath(".\\output"))
       << plain(Setting::DbPath, "Main", "db_path", Form::Path, nativePath(".\\database"))
-      << plain(Setting::UseDatabase, "Main", "use_db", Form::Switch, "0")
-      << mask(Setting::MainLog, "use_main_log", "15") << mask(Setting::LogParserLog, "use_logparser_log", "13")
+      << loadedBefore(Setting::PlayersMinTime, plain(Setting::UseDatabase, "Main", "use_db", Form::Switch, "0"))
+      << mask(Setting::MainLog, "use_main_log", "15")
+      << loadedBefore(Setting::MainLog, mask(Setting::LogParserLog, "use_logparser_log", "13"))
       << mask(Setting::TemplateParserLog, "use_templateparser_log", "13")
       << mask(Setting::CustomRankLog, "use_customrank_log", "5");
 
@@ -102,7 +110,7 @@ QList<Key> buildKeys()
       << plain(Setting::MinTime, "Game", "min_time", Form::Number, "21")
       << plain(Setting::MinKills, "Game", "min_kills", Form::Number, "10")
       << plain(Setting::GameComplete, "Game", "game_complete", Form::SwitchInverse, "0")
-      << plain(Setting::LastPlace, "Game", "game_last_placed", Form::Number, "3");
+      << loadedBefore(Setting::GameComplete, plain(Setting::LastPlace, "Game", "game_last_placed", Form::Number, "3"));
 
     k << plain(Setting::TextColor, "HTML", "text_color", Form::Color, "#C0C0C0")
       << plain(Setting::LinkColor, "HTML", "link_color", Form::Color, "#0000FF")
@@ -114,7 +122,8 @@ QList<Key> buildKeys()
     numbered(k, Setting::NameColor, "HTML", "name", Form::Color, nameColors);
 
     k << count(Setting::HiliteCount, "KILL TABLES", "hilite_levels", "hilite_level", levels)
-      << plain(Setting::MinHilite, "KILL TABLES", "hilite_minhilite", Form::Number, "4");
+      << loadedBefore(Setting::HiliteCount,
+                      plain(Setting::MinHilite, "KILL TABLES", "hilite_minhilite", Form::Number, "4"));
     Key hilites = entries(Setting::HiliteLevels, "KILL TABLES", "hilite_level", levels, "hilite_levels");
     hilites.pairedStem = "hilite_color";
     hilites.pairedDefaults = levelColors;
@@ -134,56 +143,6 @@ QList<Key> buildKeys()
     return k;
 }
 
-// The order in which the load reads the settings: the switches first, the
-// message-log masks after the paths, the minimum highlight value before the levels.
-const Setting LoadOrder[] = {
-    Setting::LimitKillTables,
-    Setting::UseCustomRank,
-    Setting::UseDatabase,
-    Setting::PlayersMinTime,
-    Setting::PlayersMinGames,
-    Setting::PlayersMinKills,
-    Setting::TimeFormat,
-    Setting::CustomRankStart,
-    Setting::CustomRankTemplate,
-    Setting::SrcPath,
-    Setting::DestPath,
-    Setting::DbPath,
-    Setting::LogParserLog,
-    Setting::MainLog,
-    Setting::TemplateParserLog,
-    Setting::CustomRankLog,
-    Setting::LogCount,
-    Setting::LogPaths,
-    Setting::MinPlayers,
-    Setting::MinTime,
-    Setting::MinKills,
-    Setting::LastPlace,
-    Setting::GameComplete,
-    Setting::TextColor,
-    Setting::LinkColor,
-    Setting::VLinkColor,
-    Setting::ALinkColor,
-    Setting::BgColor,
-    Setting::BgImage,
-    Setting::FileExtension,
-    Setting::NameColor,
-    Setting::MinHilite,
-    Setting::HiliteCount,
-    Setting::HiliteLevels,
-    Setting::ColumnColor,
-    Setting::MainTemplateCount,
-    Setting::MainTemplates,
-    Setting::MapTemplateCount,
-    Setting::MapTemplates,
-    Setting::GameTemplateCount,
-    Setting::GameTemplates,
-    Setting::GameListTemplate,
-    Setting::GameListLoopTemplate,
-    Setting::LastGameTemplate,
-    Setting::PlayerTemplate,
-};
-
 } // namespace
 
 const QList<Key> &keys()
@@ -196,13 +155,17 @@ const QList<const Key *> &loadOrder()
 {
     static const QList<const Key *> order = [] {
         QList<const Key *> list;
-        for (Setting id : LoadOrder)
-            for (const Key &key : keys())
-                if (key.id == id)
-                    list << &key;
-        const QSet<const Key *> distinct(list.begin(), list.end());
-        if (list.size() != keys().size() || distinct.size() != list.size())
-            qFatal("the load order does not name every setting exactly once");
+        for (qsizetype i = 0; i < keys().size(); ++i) {
+            const Key &key = keys()[i];
+            if (key.loadBefore)
+                continue;
+            // Rows that load early go in front of the first row of the id they name.
+            if (i == 0 || keys()[i - 1].id != key.id)
+                for (const Key &early : keys())
+                    if (early.loadBefore == key.id)
+                        list << &early;
+            list << &key;
+        }
         return list;
     }();
     return order;
@@ -242,6 +205,19 @@ bool writtenAgain(const QString &section, QByteArrayView key)
         }
     }
     return false;
+}
+
+const Key &row(Setting id)
+{
+    for (const Key &key : keys())
+        if (key.id == id)
+            return key;
+    qFatal("a setting without a row");
+}
+
+QString dottedExtension(const QString &text)
+{
+    return text.startsWith(QLatin1Char('.')) ? text : QLatin1Char('.') + text;
 }
 
 } // namespace schema

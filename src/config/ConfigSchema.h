@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The sections and keys of scorekeep.cfg, one table that the load, the save and
 // Restore Defaults all read.
 namespace schema {
@@ -98,6 +100,9 @@ struct Key {
     bool pairedConstant = false;
     // Keys numbered from 0 that share one id (name0..name9): the text before the number.
     QString numberedStem;
+    // The load reads the rows in the table's order, but a row that names another
+    // id here is read just before that id's first row.
+    std::optional<Setting> loadBefore;
 };
 
 // The cleared names in the order the section clearing goes through them.
@@ -106,6 +111,11 @@ const QStringList &clearOrder();
 const QList<Key> &keys();
 // The same keys in the load's order.
 const QList<const Key *> &loadOrder();
+// The row of a setting; the first of a row of numbered keys.
+const Key &row(Setting id);
+
+// The pages' extension as it is written: always with its leading ".".
+QString dottedExtension(const QString &text);
 
 // Whether a save writes the key into the section again, so that the clearing
 // before it may drop the key's lines: the section's own keys and the numbered
