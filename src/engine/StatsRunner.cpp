@@ -1,5 +1,6 @@
 #include "engine/StatsRunner.h"
 
+#include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
@@ -96,17 +97,20 @@ void StatsRunner::notePagePaths()
     // One read of the file for the three keys; an unreadable file reads as empty.
     IniDocument document;
     m_store.loadDocument(document);
-    const auto read = [&document](const char *section, const char *key) {
-        return configtext::decode(document.value(section, key));
+    const auto read = [&document](const schema::Key &row, const QString &key) {
+        return configtext::decode(document.value(row.readSection.toLatin1(), configtext::encode(key)));
     };
-    m_outputFolder = programpaths::resolve(m_store.programDirectory(), read("Main", "dest_path"));
-    // The page is named after the template without its folder and extension.
-    QString page = read("TEMPLATES", "main_template0");
+    const schema::Key &destPath = schema::row(schema::Setting::DestPath);
+    m_outputFolder = programpaths::resolve(m_store.programDirectory(), read(destPath, destPath.key));
+    // The page is named after the first main template without its folder and extension.
+    const schema::Key &templates = schema::row(schema::Setting::MainTemplates);
+    QString page = read(templates, templates.key + QLatin1Char('0'));
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
     page = QFileInfo(page).completeBaseName();
-    QString extension = read("HTML", "file_ext");
-    if (!extension.isEmpty() && !extension.startsWith(QLatin1Char('.')))
-        extension.prepend(QLatin1Char('.'));
+    const schema::Key &fileExtension = schema::row(schema::Setting::FileExtension);
+    QString extension = read(fileExtension, fileExtension.key);
+    if (!extension.isEmpty())
+        extension = schema::dottedExtension(extension);
     m_pagePath = page.isEmpty() ? QString() : QDir(m_outputFolder).filePath(page + extension);
 }
 

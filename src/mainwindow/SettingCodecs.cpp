@@ -154,10 +154,7 @@ public:
     using TextCodec::TextCodec;
 
 protected:
-    QString toFile(const QString &text) const override
-    {
-        return text.startsWith(QLatin1Char('.')) ? text : QLatin1Char('.') + text;
-    }
+    QString toFile(const QString &text) const override { return schema::dottedExtension(text); }
 };
 
 // "#RRGGBB" written; colour words or hexadecimal digits read.
