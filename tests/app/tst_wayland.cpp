@@ -9,6 +9,7 @@
 
 #include "mainwindow/Main.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,6 +24,7 @@
 namespace {
 
 const QString Caption = QStringLiteral("Ludomark's Rosterpilot v1.0");
+const QString AppId = programinfo::desktopEntryName();
 
 const QByteArray Config = "; kept by hand\r\n"
                           "[Main]\r\ntime_format=%X\r\ndest_path=./output\r\n";
@@ -67,8 +69,10 @@ private slots:
         program.start(QStringLiteral(RP_PROGRAM_EXE), {dir.path()});
         QVERIFY(program.waitForStarted());
 
-        QTRY_VERIFY2_WITH_TIMEOUT(m_weston.showsWindow(Caption, program.processId()),
+        QTRY_VERIFY2_WITH_TIMEOUT(!m_weston.windowTitle(program.processId(), AppId).isEmpty(),
                                   qPrintable(m_weston.sceneGraph() + program.readAll()), 60000);
+        // The application id ties the window to the menu entry and its icon.
+        QVERIFY2(m_weston.windowTitle(program.processId(), AppId).contains(Caption), qPrintable(m_weston.sceneGraph()));
         QCOMPARE(program.state(), QProcess::Running);
 
         // Kept beside the build for a person to look at.
@@ -90,7 +94,8 @@ private slots:
         std::unique_ptr<frmMain> w = Main(dir.path());
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get(), 60000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_weston.showsWindow(Caption, QCoreApplication::applicationPid()), 60000);
+        const qint64 pid = QCoreApplication::applicationPid();
+        QTRY_COMPARE_WITH_TIMEOUT(m_weston.windowTitle(pid), w->windowTitle(), 60000);
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
 
         auto *tabs = named<QTabWidget>(w.get(), QStringLiteral("SSTab1"));
@@ -112,7 +117,7 @@ private slots:
         QVERIFY(fake.messageBoxes.isEmpty());
 
         w->close();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_weston.showsWindow(Caption, QCoreApplication::applicationPid()), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_weston.windowTitle(pid).isEmpty(), 60000);
     }
 };
 

@@ -168,13 +168,14 @@ QString HeadlessWeston::sceneGraph() const
     return QString::fromUtf8(runTool(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}));
 }
 
-bool HeadlessWeston::showsWindow(const QString &title, qint64 pid) const
+QString HeadlessWeston::windowTitle(qint64 pid, const QString &appId) const
 {
-    // "View 0 (role xdg_toplevel, PID 123, surface ID 7, top-level window 'Title' of app.id, ...):"
-    const QRegularExpression view(QStringLiteral("role xdg_toplevel, PID %1, .*top-level window '%2'")
-                                      .arg(pid)
-                                      .arg(QRegularExpression::escape(title)));
-    return view.match(sceneGraph()).hasMatch();
+    // "View 0 (role xdg_toplevel, PID 123, surface ID 7, top-level window 'Title' of app.id, 0x...):"
+    const QRegularExpression view(
+        QStringLiteral("role xdg_toplevel, PID %1, [^\n]*top-level window '([^\n]*)' of %2, ")
+            .arg(pid)
+            .arg(appId.isEmpty() ? QStringLiteral("\\S+") : QRegularExpression::escape(appId)));
+    return view.match(sceneGraph()).captured(1);
 }
 
 bool HeadlessWeston::screenshot(const QString &pngPath) const

@@ -26,8 +26,9 @@ public:
     // The compositor's scene graph as its debug tool prints it: one view a window,
     // with the window's title and the client's process id.
     QString sceneGraph() const;
-    // Whether a top-level window with this title, of that process, is on the screen.
-    bool showsWindow(const QString &title, qint64 pid) const;
+    // The title of the process's top-level window on the screen, of that application
+    // id where one is given; empty while there is none.
+    QString windowTitle(qint64 pid, const QString &appId = {}) const;
     // Takes a screenshot of the whole screen, once it has settled, into pngPath;
     // false when none was written.
     bool screenshot(const QString &pngPath) const;
