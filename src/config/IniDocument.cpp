@@ -347,6 +347,12 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
                 QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
         return false;
     }
+    const QString keyRefused = keyProblem(key);
+    if (!keyRefused.isEmpty()) {
+        if (error)
+            *error = keyRefused;
+        return false;
+    }
     QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
     char *end = std::copy(key.begin(), key.end(), line.data());
     *end++ = '=';
@@ -378,10 +384,34 @@ bool IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
 
 bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)
 {
+    bool ok = true;
+    QString reason;
     for (const QPair<QString, QString> &pair : pairs)
-        if (!setText(section, pair.first, pair.second, error))
-            return false;
-    return true;
+        if (!setText(section, pair.first, pair.second, ok ? &reason : nullptr))
+            ok = false;
+    if (!ok && error)
+        *error = reason;
+    return ok;
+}
+
+QString IniDocument::keyProblem(QByteArrayView key)
+{
+    // The reader's own rules: a key line splits at its first "=", and a line
+    // that begins with "[" or a comment sign is no key line at all.
+    const QByteArray spaced = withoutLineBreaks(key);
+    const QByteArrayView t = trimmed(spaced);
+    QByteArrayView header;
+    if (t.isEmpty())
+        return QStringLiteral("A name cannot be empty: the file would hold a value without a name.");
+    if (t.contains('='))
+        return QStringLiteral("A name cannot hold \"=\": the file would read it back as a different name and "
+                              "value.");
+    if (headerName(t, &header))
+        return QStringLiteral("A name cannot begin with \"[\": the file would read it back as a section header.");
+    if (isComment(t))
+        return QStringLiteral("A name cannot begin with \";\" or \"//\": the file would read it back as a "
+                              "comment.");
+    return {};
 }
 
 void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
@@ -394,14 +424,6 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
     if (block.lines[at - 1].end == End::None)
         block.lines[at - 1].end = End::CrLf;
     block.lines.insert(block.lines.begin() + at, Line{text, End::CrLf});
-    if (text.startsWith('[')) {
-        // A key starting with "[" reads back as a header, as WriteIni finds it
-        // on its next call: the lines are read afresh.
-        *this = fromBytes(toBytes());
-        return;
-    }
-    // The line's key may be a name already there (a key holding "="), which
-    // stays with its first line.
     QByteArrayView name;
     if (block.indexed && indexName(text, &name) && !block.keys.contains(name))
         block.keys.insert(name, at);
@@ -416,7 +438,6 @@ void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)
     // puts them: saving twice gives the same file.
     last.push_back(Line{});
     last.push_back(Line{});
-    const bool readsAsHeader = keyLine.startsWith('[');
     Block block;
     block.isSection = true;
     block.foldedName = fold(section);
@@ -424,8 +445,6 @@ void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)
     block.lines.push_back(Line{keyLine, End::CrLf});
     m_sections.insert(block.foldedName, qsizetype(m_blocks.size()));
     m_blocks.push_back(std::move(block));
-    if (readsAsHeader)
-        *this = fromBytes(toBytes());
 }
 
 void IniDocument::clearSectionKeys(QByteArrayView section)

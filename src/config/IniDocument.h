@@ -32,7 +32,8 @@
 // Writing one key:
 //  - Line breaks in the section, key or value are written as spaces; blanks
 //    around the section and key are dropped, the value's are kept.
-//  - A section name holding "]" would never read back: the write is refused.
+//  - A section name holding "]" would never read back, nor would a key that
+//    keyProblem() names a problem of: the write is refused.
 //  - An existing key is replaced in place, spelled as the file spells it.
 //  - A new key goes after the last non-empty line of its section, so the empty
 //    lines before the next header stay there.
@@ -66,11 +67,16 @@ public:
     bool save(const QString &path, QString *error = nullptr, bool *inPlace = nullptr) const;
 
     QByteArray value(QByteArrayView section, QByteArrayView key, bool *found = nullptr) const;
-    // False, with a reason, when the section name cannot be written.
+    // Why a key would not read back as that key (empty or blanks only, holds
+    // "=", begins with "[", ";" or "//" after blanks); empty when it would. The
+    // variable editor refuses such names by the same rules.
+    static QString keyProblem(QByteArrayView key);
+    // False, with a reason, when the section name or the key cannot be written.
     bool setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error = nullptr);
     // setValue() of texts, encoded as configtext::encode() does.
     bool setText(QByteArrayView section, QStringView key, QStringView value, QString *error = nullptr);
-    // setText() of every pair into one section, in order.
+    // setText() of every pair into one section, in order; a pair that cannot be
+    // written is passed over, and the first reason given.
     bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr);
 
     // A section to clear. With writtenBack, only the key lines whose key (without

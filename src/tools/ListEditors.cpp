@@ -1,6 +1,7 @@
 #include "tools/ListEditors.h"
 
 #include "config/ColorCodes.h"
+#include "config/IniDocument.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
 #include "platform/Platform.h"
@@ -39,23 +40,6 @@ void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)
         return;
     list->insertItem(0, text);
     input->clear();
-}
-
-QString ListEditors::userVariableNameProblem(const QString &name)
-{
-    // The file keeps no quoting: a key line is read back by its first "=", and a
-    // line that begins with "[", ";" or "//" is a section header or a comment.
-    if (name.contains(QLatin1Char('=')))
-        return QStringLiteral("A variable name cannot hold \"=\": the file would read it back "
-                              "as a different name and value.");
-    const QString trimmed = name.trimmed();
-    if (trimmed.startsWith(QLatin1Char('[')))
-        return QStringLiteral("A variable name cannot begin with \"[\": the file would read it "
-                              "back as a section header.");
-    if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1String("//")))
-        return QStringLiteral("A variable name cannot begin with \";\" or \"//\": the file would "
-                              "read it back as a comment.");
-    return {};
 }
 
 void ListEditors::cmdAddLog_Click() { AddTextToList(m_controls.lstLogFiles, m_controls.txtLogFilePath); }
@@ -117,7 +101,8 @@ void ListEditors::cmdAddUserVar_Click()
     QLineEdit *value = m_controls.txtValue;
     if (value->text().isEmpty())
         return;
-    const QString problem = userVariableNameProblem(variable->text());
+    // A name the file cannot hold as a key would come back as another line.
+    const QString problem = IniDocument::keyProblem(variable->text().toUtf8());
     if (!problem.isEmpty()) {
         platform::Platform::get().messageBox(m_window, QStringLiteral("User Variables"), problem,
                                              platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);

@@ -21,10 +21,6 @@ public:
     // text made only of spaces adds nothing.
     static void AddTextToList(QListWidget *list, QLineEdit *input);
 
-    // Why a user-variable name would not come back from the file as that key;
-    // empty when it would.
-    static QString userVariableNameProblem(const QString &name);
-
     void cmdAddLog_Click();
     void cmdAddMainTemplate_Click();
     void cmdAddMapTemplate_Click();

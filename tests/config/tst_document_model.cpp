@@ -95,6 +95,8 @@ public:
         const QByteArray section = trimmedBlanks(spaced(rawSection));
         const QByteArray key = trimmedBlanks(spaced(rawKey));
         const QByteArray value = spaced(rawValue);
+        if (section.contains(']') || !IniDocument::keyProblem(key).isEmpty())
+            return; // refused
         const qsizetype header = findHeader(section);
         if (header >= 0) {
             const qsizetype at = findKey(header, key);

@@ -286,12 +286,14 @@ private slots:
             IniDocument nulls = IniDocument::fromBytes(start);
             IniDocument empties = IniDocument::fromBytes(start);
             QCOMPARE(nulls.value(s, k), empties.value(es, ek));
-            QVERIFY(nulls.setValue(s, k, v));
-            QVERIFY(empties.setValue(es, ek, ev));
+            // An empty key is refused, a null one the same way.
+            QCOMPARE(nulls.setValue(s, k, v), !nullKey);
+            QCOMPARE(empties.setValue(es, ek, ev), !nullKey);
             QCOMPARE(nulls.toBytes(), empties.toBytes());
-            QCOMPARE(nulls.value(s, k), ev.toByteArray());
-            QVERIFY(nulls.setText(s, nullKey ? QStringView() : u"k2", nullValue ? QStringView() : u"w"));
-            QVERIFY(empties.setText(es, nullKey ? u"" : u"k2", nullValue ? u"" : u"w"));
+            if (!nullKey)
+                QCOMPARE(nulls.value(s, k), ev.toByteArray());
+            QCOMPARE(nulls.setText(s, nullKey ? QStringView() : u"k2", nullValue ? QStringView() : u"w"), !nullKey);
+            QCOMPARE(empties.setText(es, nullKey ? u"" : u"k2", nullValue ? u"" : u"w"), !nullKey);
             QCOMPARE(nulls.toBytes(), empties.toBytes());
             nulls.clearSectionKeys(s);
             empties.clearSectionKeys(es);
@@ -333,6 +335,52 @@ private slots:
         QVERIFY(!store.WriteIni(configtext::decode(section), "k", "v", &storeError));
         QCOMPARE(storeError, documentError);
         QCOMPARE(readFileBytes(store.ConfigFilePath()), before);
+    }
+
+    // A key that would read back as something else (a header, a comment, another
+    // key and value, no key) is refused by the document and by WriteIni, and
+    // nothing is written; any other key reads back as written.
+    void keysThatWouldNotReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("header") << QByteArray("[Main]") << true;
+        QTest::newRow("header after blanks") << QByteArray(" \t[x") << true;
+        QTest::newRow("semicolon") << QByteArray(";x") << true;
+        QTest::newRow("slashes after a blank") << QByteArray(" //x") << true;
+        QTest::newRow("equals sign") << QByteArray("a=b") << true;
+        QTest::newRow("equals sign alone") << QByteArray("=") << true;
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("blanks only") << QByteArray(" \t ") << true;
+        QTest::newRow("line breaks only") << QByteArray("\r\n") << true;
+        QTest::newRow("bracket, semicolon, slashes inside") << QByteArray("a[b;c//d]") << false;
+        QTest::newRow("one slash") << QByteArray("/x") << false;
+        QTest::newRow("8-bit") << QByteArray("M\xC3\xBCller") << false;
+    }
+    void keysThatWouldNotReadBack()
+    {
+        QFETCH(QByteArray, key);
+        QFETCH(bool, refused);
+        const QByteArray before = "[USER VARS]\r\nold=1\r\n";
+        IniDocument document = IniDocument::fromBytes(before);
+        QString reason;
+        QCOMPARE(document.setValue("USER VARS", key, "v", &reason), !refused);
+        QCOMPARE(reason.isEmpty(), !refused);
+        QCOMPARE(IniDocument::keyProblem(key), reason);
+
+        QTemporaryDir dir;
+        const ConfigStore store(dir.path());
+        QVERIFY(writeFileBytes(store.ConfigFilePath(), before));
+        QString storeReason;
+        QCOMPARE(store.WriteIni("USER VARS", QString::fromUtf8(key), "v", &storeReason), !refused);
+        QCOMPARE(storeReason, reason);
+        QCOMPARE(readFileBytes(store.ConfigFilePath()), document.toBytes());
+        if (refused) {
+            QCOMPARE(document.toBytes(), before);
+        } else {
+            QCOMPARE(document.keyNames("USER VARS"), QList<QByteArray>({"old", key}));
+            QCOMPARE(document.value("USER VARS", key), QByteArray("v"));
+        }
     }
 
     // ReadIni and WriteIni (one file round trip per call) and the

@@ -234,7 +234,9 @@ private slots:
         QTest::newRow("as typed") << " a "
                                   << " b, c " << QStringList({"first|1", " a | b, c "}) << false;
         QTest::newRow("empty name") << ""
-                                    << "x" << QStringList({"first|1", "|x"}) << false;
+                                    << "x" << old << true;
+        QTest::newRow("blanks only") << " \t "
+                                     << "x" << old << true;
         QTest::newRow("duplicate name") << "first"
                                         << "2" << QStringList({"first|1", "first|2"}) << false;
         QTest::newRow("bracket inside") << "a[b;c//"
@@ -272,6 +274,26 @@ private slots:
             QCOMPARE(fake.messageBoxes[0].buttons, platform::MsgButtons::Ok);
             QVERIFY(!fake.messageBoxes[0].text.isEmpty());
         }
+    }
+
+    // A name the editor takes comes back from the file as that name.
+    void acceptedNamesRoundTrip()
+    {
+        FakePlatform fake;
+        ctl<QTreeWidget>(QStringLiteral("lvwUserVars"))->clear();
+        const QStringList names{"title", "a[b;c//d]", "/x", "x y", QStringLiteral("M\u00FCller"), "a;b"};
+        for (const QString &name : names) {
+            ctl<QLineEdit>(QStringLiteral("txtVariable"))->setText(name);
+            ctl<QLineEdit>(QStringLiteral("txtValue"))->setText(QStringLiteral("v ") + name);
+            press(QStringLiteral("cmdAddUserVar"));
+        }
+        QVERIFY(fake.messageBoxes.isEmpty());
+        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+        m_window = m_dir.openWindow(false);
+        QStringList expected;
+        for (const QString &name : names)
+            expected << name + QStringLiteral("|v ") + name;
+        QCOMPARE(rows(QStringLiteral("lvwUserVars")), expected);
     }
 
     // What the editors leave is what the next save writes, and a refused name never reaches the file.
