@@ -11,8 +11,8 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QStatusBar;
-class QTabWidget;
 class QTreeWidget;
+class TabControl;
 
 // The main window's controls that the program works with, filled by the layout
 // builder. Each member carries the control's object name, which tests and
@@ -25,7 +25,7 @@ struct MainControls {
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdClose = nullptr;
 
-    QTabWidget *SSTab1 = nullptr;
+    TabControl *SSTab1 = nullptr;
 
     // Main tab.
     QLineEdit *txtTimeFormat = nullptr;

@@ -307,14 +307,14 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
     c.cmdBGColor = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", 1800);
 
     auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
-    const int firstRow[5] = {0, 1, 2, 3, 4};
-    const int secondRow[5] = {6, 5, 7, 8, 9};
-    for (int i = 0; i < 5; ++i) {
-        const int left = 240 + 600 * i;
-        c.cmdNameColor[firstRow[i]] =
-            b.colorButton(fun, arr("cmdNameColor", firstRow[i]), left, 360, QStringLiteral("^%1").arg(firstRow[i]));
-        c.cmdNameColor[secondRow[i]] =
-            b.colorButton(fun, arr("cmdNameColor", secondRow[i]), left, 840, QStringLiteral("^%1").arg(secondRow[i]));
+    // Built row by row, as Tab moves through them; element 6 stands left of element 5.
+    const int rows[2][5] = {{0, 1, 2, 3, 4}, {6, 5, 7, 8, 9}};
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 5; ++i) {
+            const int element = rows[row][i];
+            c.cmdNameColor[element] = b.colorButton(fun, arr("cmdNameColor", element), 240 + 600 * i, 360 + 480 * row,
+                                                    QStringLiteral("^%1").arg(element));
+        }
     }
 
     b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
@@ -577,7 +577,7 @@ void build(QMainWindow *window, MainControls &c)
 
     buildLeftPanel(c, b, central);
     auto *right = b.place(new QFrame(central), n("Picture2"), 1680, 0, 7125, 5455);
-    QTabWidget *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
+    TabControl *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
     c.SSTab1 = tabs;
     tabs->tabBar()->setFont(baseFont());
 

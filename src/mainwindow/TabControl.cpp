@@ -1,5 +1,6 @@
 #include "mainwindow/TabControl.h"
 
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QTabBar>
@@ -24,7 +25,7 @@ public:
 
 class OneRowTabBar : public QTabBar {
 public:
-    explicit OneRowTabBar(QWidget *parent) : QTabBar(parent)
+    explicit OneRowTabBar(TabControl *control) : QTabBar(control), m_control(control)
     {
         auto *narrow = new NarrowTabStyle;
         narrow->setParent(this);
@@ -36,6 +37,24 @@ public:
     }
 
 protected:
+    // The admin chose a page to work on: the focus goes to it.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTabBar::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) == currentIndex()
+            && currentIndex() >= 0)
+            m_control->focusCurrentPage();
+    }
+
+    bool event(QEvent *event) override
+    {
+        // A tab's mnemonic reaches the bar as a shortcut event, handled when it names a tab.
+        const bool handled = QTabBar::event(event);
+        if (event->type() == QEvent::Shortcut && handled)
+            m_control->focusCurrentPage();
+        return handled;
+    }
+
     QSize tabSizeHint(int index) const override
     {
         QSize hint = QTabBar::tabSizeHint(index);
@@ -62,6 +81,7 @@ protected:
     }
 
 private:
+    TabControl *m_control;
     mutable QStringList m_captions;
     mutable QFont m_font;
     mutable std::vector<int> m_needed;
@@ -102,3 +122,21 @@ private:
 } // namespace
 
 TabControl::TabControl(QWidget *parent) : QTabWidget(parent) { setTabBar(new OneRowTabBar(this)); }
+
+void TabControl::focusCurrentPage()
+{
+    QWidget *page = currentWidget();
+    if (!page)
+        return;
+    // The page's first control in the window's focus chain that Tab would stop at.
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page) && !w->focusProxy()) {
+            // Not a tab-key reason: a text box would select its text, and the next key would replace it.
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    tabBar()->setFocus(Qt::OtherFocusReason);
+}

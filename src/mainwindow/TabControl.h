@@ -8,4 +8,9 @@ class TabControl : public QTabWidget {
     Q_OBJECT
 public:
     explicit TabControl(QWidget *parent = nullptr);
+
+    // Puts the focus on the current page's first control in tab order, or on the
+    // tab bar when the page has none. A click on a tab and a tab's mnemonic do
+    // this themselves; the arrow keys and Ctrl+Tab leave the focus where it is.
+    void focusCurrentPage();
 };

@@ -6,6 +6,7 @@
 #include "help/HelpMenu.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SettingsIo.h"
+#include "mainwindow/TabControl.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Twips.h"
 #include "tools/ClipboardCommands.h"
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
 
@@ -75,6 +77,9 @@ frmMain::~frmMain() = default;
 void frmMain::buildLayout()
 {
     mainwindowlayout::build(this, m_controls);
+    // The admin starts on the tab bar, on the About tab: with a button focused, a
+    // stray Space or Return would save and run the engine.
+    m_controls.SSTab1->tabBar()->setFocus(Qt::OtherFocusReason);
     connectWindowHandlers();
     Form_Resize();
 }
@@ -277,6 +282,7 @@ void frmMain::CheckTabMenuEntry(QAction *entry)
 void frmMain::showTab(int tab)
 {
     m_controls.SSTab1->setCurrentIndex(tab);
+    m_controls.SSTab1->focusCurrentPage();
     CheckTabMenuEntry(m_controls.tabMenuEntries[tab]);
 }
 
