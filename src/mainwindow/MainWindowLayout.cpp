@@ -49,6 +49,16 @@ QFont gridFont() { return fonts::named(fonts::SansSerif, 8.25); }
 
 QString str(const char *text) { return QString::fromUtf8(text); }
 
+// A caption as a screen reader should speak it: without the colon and blanks
+// some labels end in.
+QString spoken(const QString &caption)
+{
+    QString text = caption.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
 // Small builders: every control gets its name, font and twip geometry in one place.
 struct Builder {
     template <class W> W *place(W *w, const QString &name, int l, int t, int wd, int h)
@@ -70,10 +80,14 @@ struct Builder {
         return lbl;
     }
 
-    QLineEdit *text(QWidget *parent, const QString &name, int l, int t, int w, int h, const QString &toolTip = {},
-                    const QFont &font = baseFont())
+    // A text box stands beside its label: the label leads to it (its mnemonic, when it
+    // has one) and gives it the name a screen reader speaks.
+    QLineEdit *text(QWidget *parent, const QString &name, QLabel *label, int l, int t, int w, int h,
+                    const QString &toolTip = {}, const QFont &font = baseFont())
     {
         auto *edit = place(new QLineEdit(parent), name, l, t, w, h);
+        label->setBuddy(edit);
+        edit->setAccessibleName(spoken(label->text()));
         // The toolkit's default limit (32767 characters) would cut a longer value
         // the file holds, and the next save would write it cut.
         edit->setMaxLength(std::numeric_limits<int>::max());
@@ -92,9 +106,12 @@ struct Builder {
         return btn;
     }
 
-    ColorButton *colorButton(QWidget *parent, const QString &name, int l, int t, const QString &caption = {})
+    // Named by what it colours: its face shows a colour, not a caption.
+    ColorButton *colorButton(QWidget *parent, const QString &name, const QString &spokenName, int l, int t,
+                             const QString &caption = {})
     {
         auto *btn = place(new ColorButton(parent), name, l, t, 500, 350);
+        btn->setAccessibleName(spokenName);
         btn->setText(caption);
         btn->setFont(buttonFont());
         btn->setAutoDefault(false);
@@ -110,6 +127,15 @@ struct Builder {
         return box;
     }
 
+    // A "..." button, named after the box it fills.
+    QPushButton *browse(QWidget *parent, const QString &name, const QLineEdit *box, int l, int t,
+                        const QString &toolTip = {})
+    {
+        QPushButton *btn = button(parent, name, str("..."), l, t, 345, 300, toolTip);
+        btn->setAccessibleName(QStringLiteral("Browse for ") + box->accessibleName());
+        return btn;
+    }
+
     QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, int l, int t, int w, int h)
     {
         auto *box = place(new QGroupBox(caption, parent), name, l, t, w, h);
@@ -117,18 +143,21 @@ struct Builder {
         return box;
     }
 
-    QListWidget *list(QWidget *parent, const QString &name, int l, int t, int w, int h, const QFont &font = baseFont())
+    QListWidget *list(QWidget *parent, const QString &name, const QString &spokenName, int l, int t, int w, int h,
+                      const QFont &font = baseFont())
     {
         auto *lst = place(new QListWidget(parent), name, l, t, w, h);
+        lst->setAccessibleName(spokenName);
         lst->setFont(font);
         lst->setItemDelegate(new ShortenedTextDelegate(lst));
         return lst;
     }
 
-    QTreeWidget *listView(QWidget *parent, const QString &name, const QString &first, const QString &second, int l,
-                          int t, int w, int h)
+    QTreeWidget *listView(QWidget *parent, const QString &name, const QString &spokenName, const QString &first,
+                          const QString &second, int l, int t, int w, int h)
     {
         auto *lvw = place(new QTreeWidget(parent), name, l, t, w, h);
+        lvw->setAccessibleName(spokenName);
         lvw->setFont(baseFont());
         lvw->setItemDelegate(new ShortenedTextDelegate(lvw));
         lvw->setColumnCount(2);
@@ -185,36 +214,37 @@ void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
 
 void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
 {
-    b.label(p, arr("Label13", 5), str("Time Format"), 120, 240, 1215, 255);
-    c.txtTimeFormat = b.text(p, n("txtTimeFormat"), 1560, 225, 855, 285, str("Format of the time display"));
-    b.label(p, arr("Label13", 0), str("Template Path"), 120, 623, 1455, 255);
-    c.txtSrcPath = b.text(p, n("txtSrcPath"), 1560, 608, 2055, 285, str("Template directory"));
-    c.cmdBrowse2 = b.button(p, n("cmdBrowse2"), str("..."), 3600, 600, 345, 300, str("Browse for template directory"));
-    b.label(p, arr("Label13", 7), str("Output Path"), 120, 983, 1215, 255);
-    c.txtDestPath = b.text(p, n("txtDestPath"), 1560, 968, 2055, 285, str("Output directory"));
-    c.cmdBrowse3 = b.button(p, n("cmdBrowse3"), str("..."), 3600, 960, 345, 300, str("Browse for output directory"));
-    b.label(p, arr("Label13", 6), str("Database Path"), 120, 1335, 1455, 255);
-    c.txtDbPath = b.text(p, n("txtDbPath"), 1560, 1320, 2055, 285, str("database directory"));
-    c.cmdBrowse4 = b.button(p, n("cmdBrowse4"), str("..."), 3600, 1312, 345, 300, str("browse for database directory"));
+    QLabel *label = b.label(p, arr("Label13", 5), str("Time Format"), 120, 240, 1215, 255);
+    c.txtTimeFormat = b.text(p, n("txtTimeFormat"), label, 1560, 225, 855, 285, str("Format of the time display"));
+    label = b.label(p, arr("Label13", 0), str("Template Path"), 120, 623, 1455, 255);
+    c.txtSrcPath = b.text(p, n("txtSrcPath"), label, 1560, 608, 2055, 285, str("Template directory"));
+    c.cmdBrowse2 = b.browse(p, n("cmdBrowse2"), c.txtSrcPath, 3600, 600, str("Browse for template directory"));
+    label = b.label(p, arr("Label13", 7), str("Output Path"), 120, 983, 1215, 255);
+    c.txtDestPath = b.text(p, n("txtDestPath"), label, 1560, 968, 2055, 285, str("Output directory"));
+    c.cmdBrowse3 = b.browse(p, n("cmdBrowse3"), c.txtDestPath, 3600, 960, str("Browse for output directory"));
+    label = b.label(p, arr("Label13", 6), str("Database Path"), 120, 1335, 1455, 255);
+    c.txtDbPath = b.text(p, n("txtDbPath"), label, 1560, 1320, 2055, 285, str("database directory"));
+    c.cmdBrowse4 = b.browse(p, n("cmdBrowse4"), c.txtDbPath, 3600, 1312, str("browse for database directory"));
     c.ckLimitKillTables = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
                                   str("Apply limits to the overall kill tables"));
-    b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
-    c.txtPlayersMinTime = b.text(p, n("txtPlayersMinTime"), 5880, 600, 735, 285, str("minimum time played (minutes)"));
-    b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
-    c.txtPlayersMinGames = b.text(p, n("txtPlayersMinGames"), 5880, 960, 735, 285, str("minimum games played"));
-    b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
-    c.txtPlayersMinKills = b.text(p, n("txtPlayersMinKills"), 5880, 1320, 735, 285, str("Minimum kills"));
+    label = b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
+    c.txtPlayersMinTime =
+        b.text(p, n("txtPlayersMinTime"), label, 5880, 600, 735, 285, str("minimum time played (minutes)"));
+    label = b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
+    c.txtPlayersMinGames = b.text(p, n("txtPlayersMinGames"), label, 5880, 960, 735, 285, str("minimum games played"));
+    label = b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
+    c.txtPlayersMinKills = b.text(p, n("txtPlayersMinKills"), label, 5880, 1320, 735, 285, str("Minimum kills"));
     c.ckUseCustomRank = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
                                 str("use a custom ranking template"));
     c.ckUseDatabase = b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
                               str("store parsed log data in the database"));
     c.lblCustRank1 = b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
-    c.txtCustomRankStart = b.text(p, n("txtCustomRankStart"), 480, 2400, 1335, 285);
+    c.txtCustomRankStart = b.text(p, n("txtCustomRankStart"), c.lblCustRank1, 480, 2400, 1335, 285);
     c.lblCustRank2 = b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
-    c.txtCustomRankTemplate =
-        b.text(p, n("txtCustomRankTemplate"), 2040, 2400, 3135, 285, str("Template used for custom ranking"));
+    c.txtCustomRankTemplate = b.text(p, n("txtCustomRankTemplate"), c.lblCustRank2, 2040, 2400, 3135, 285,
+                                     str("Template used for custom ranking"));
     c.cmdBrowse5 =
-        b.button(p, n("cmdBrowse5"), str("..."), 5160, 2385, 345, 300, str("Browse for custom ranking template"));
+        b.browse(p, n("cmdBrowse5"), c.txtCustomRankTemplate, 5160, 2385, str("Browse for custom ranking template"));
 
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
     const QFont semibold = frameFont();
@@ -227,28 +257,31 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
     b.label(grid, n("Label9"), str("Severe"), 4320, 480, 735, 255, Qt::AlignHCenter);
 
     // One row per log: its label, then the boxes under File Normal, File Severe,
-    // Screen Normal and Screen Severe.
-    const auto row = [&](const char *label, const char *caption, int width, int top, QCheckBox *&fileNormal,
-                         const char *fileNormalName, QCheckBox *&fileSevere, const char *fileSevereName,
-                         QCheckBox *&screenNormal, const char *screenNormalName, QCheckBox *&screenSevere,
-                         const char *screenSevereName) {
+    // Screen Normal and Screen Severe, each named by its row and column.
+    const auto row = [&](const char *label, const char *caption, const char *log, int width, int top,
+                         QCheckBox *&fileNormal, const char *fileNormalName, QCheckBox *&fileSevere,
+                         const char *fileSevereName, QCheckBox *&screenNormal, const char *screenNormalName,
+                         QCheckBox *&screenSevere, const char *screenSevereName) {
         b.label(grid, n(label), str(caption), 240, top, width, 255);
-        const auto box = [&](const char *name, int left) {
-            return b.check(grid, n(name), QString(), left, top, 255, 255, QString(), gridFont());
+        const auto box = [&](const char *name, int left, const char *column) {
+            QCheckBox *check = b.check(grid, n(name), QString(), left, top, 255, 255, QString(), gridFont());
+            check->setAccessibleName(str(log) + QStringLiteral(": ") + str(column));
+            return check;
         };
-        fileNormal = box(fileNormalName, 2040);
-        fileSevere = box(fileSevereName, 2880);
-        screenNormal = box(screenNormalName, 3720);
-        screenSevere = box(screenSevereName, 4560);
+        fileNormal = box(fileNormalName, 2040, "normal messages to file");
+        fileSevere = box(fileSevereName, 2880, "severe messages to file");
+        screenNormal = box(screenNormalName, 3720, "normal messages to screen");
+        screenSevere = box(screenSevereName, 4560, "severe messages to screen");
     };
-    row("Label2", "Main", 855, 840, c.ckMainFileNorm, "ckMainFileNorm", c.ckMainFileSevr, "ckMainFileSevr",
+    row("Label2", "Main", "Main log", 855, 840, c.ckMainFileNorm, "ckMainFileNorm", c.ckMainFileSevr, "ckMainFileSevr",
         c.ckMainScrnNorm, "ckMainScrnNorm", c.ckMainScrnSevr, "ckMainScrnSevr");
-    row("Label3", "Log Parser", 1695, 1080, c.ckLogFileNorm, "ckLogFileNorm", c.ckLogFileSevere, "ckLogFileSevere",
-        c.ckLogScrNorm, "ckLogScrNorm", c.ckLogScrSevere, "ckLogScrSevere");
-    row("Label4", "Template Parser", 1695, 1320, c.ckTemplateFileNorm, "ckTemplateFileNorm", c.ckTemplateFileSevere,
-        "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere, "ckTemplateScrSevere");
-    row("Label5", "Custom Rank Log", 1695, 1560, c.ckRankFileNorm, "ckRankFileNorm", c.ckRankFileSevere,
-        "ckRankFileSevere", c.ckRankScrNorm, "ckRankScrNorm", c.ckRankScrSevere, "ckRankScrSevere");
+    row("Label3", "Log Parser", "Log parser log", 1695, 1080, c.ckLogFileNorm, "ckLogFileNorm", c.ckLogFileSevere,
+        "ckLogFileSevere", c.ckLogScrNorm, "ckLogScrNorm", c.ckLogScrSevere, "ckLogScrSevere");
+    row("Label4", "Template Parser", "Template parser log", 1695, 1320, c.ckTemplateFileNorm, "ckTemplateFileNorm",
+        c.ckTemplateFileSevere, "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere,
+        "ckTemplateScrSevere");
+    row("Label5", "Custom Rank Log", "Custom rank log", 1695, 1560, c.ckRankFileNorm, "ckRankFileNorm",
+        c.ckRankFileSevere, "ckRankFileSevere", c.ckRankScrNorm, "ckRankScrNorm", c.ckRankScrSevere, "ckRankScrSevere");
     c.cmdClearAll = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
     c.cmdCheckAll = b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
 }
@@ -259,12 +292,13 @@ void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
             str("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
                 "To remove logs, select a log in the Logs selection box and press REMOVE."),
             240, 240, 6495, 615);
-    b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
-    c.txtLogFilePath = b.text(p, n("txtLogFilePath"), 480, 1200, 4455, 285, QString(), gridFont());
-    c.cmdLogFileBrowse = b.button(p, n("cmdLogFileBrowse"), str("..."), 4920, 1185, 345, 300, str("Browse for logs"));
+    QLabel *label = b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
+    c.txtLogFilePath = b.text(p, n("txtLogFilePath"), label, 480, 1200, 4455, 285, QString(), gridFont());
+    c.cmdLogFileBrowse = b.browse(p, n("cmdLogFileBrowse"), c.txtLogFilePath, 4920, 1185, str("Browse for logs"));
     c.cmdAddLog = b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
-    b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
-    c.lstLogFiles = b.list(p, n("lstLogFiles"), 480, 1800, 4815, 2595, gridFont());
+    label = b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
+    c.lstLogFiles = b.list(p, n("lstLogFiles"), spoken(label->text()), 480, 1800, 4815, 2595, gridFont());
+    label->setBuddy(c.lstLogFiles);
     c.cmdRemovelog =
         b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
 }
@@ -275,15 +309,17 @@ void buildGameTab(MainControls &c, Builder &b, QGroupBox *page)
     b.label(p, n("Label16"), str("In order to be counted in the game statistics, the following criteria must be met:"),
             960, 240, 4695, 495);
     c.ckGameCompleted = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
-    b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
-    c.txtLastPlace = b.text(p, n("txtLastPlace"), 3120, 1320, 615, 285);
-    b.label(p, n("Label18"), str("Minimum Players: "), 1440, 1815, 1575, 255);
-    c.txtMinPlayers = b.text(p, n("txtMinPlayers"), 3120, 1800, 615, 285);
-    b.label(p, n("Label20"), str("Minimum Time: "), 1440, 2280, 1335, 255);
-    c.txtMinTime = b.text(p, n("txtMinTime"), 3120, 2265, 615, 285);
+    QLabel *label = b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
+    c.txtLastPlace = b.text(p, n("txtLastPlace"), label, 3120, 1320, 615, 285);
+    label = b.label(p, n("Label18"), str("Minimum Players: "), 1440, 1815, 1575, 255);
+    c.txtMinPlayers = b.text(p, n("txtMinPlayers"), label, 3120, 1800, 615, 285);
+    label = b.label(p, n("Label20"), str("Minimum Time: "), 1440, 2280, 1335, 255);
+    c.txtMinTime = b.text(p, n("txtMinTime"), label, 3120, 2265, 615, 285);
+    // The unit stands after the box.
+    c.txtMinTime->setAccessibleName(c.txtMinTime->accessibleName() + QStringLiteral(" (seconds)"));
     b.label(p, n("Label21"), str("seconds"), 3840, 2280, 855, 255);
-    b.label(p, n("Label19"), str("Minimum Kills: "), 1440, 2775, 1335, 255);
-    c.txtMinKills = b.text(p, n("txtMinKills"), 3120, 2760, 615, 285);
+    label = b.label(p, n("Label19"), str("Minimum Kills: "), 1440, 2775, 1335, 255);
+    c.txtMinKills = b.text(p, n("txtMinKills"), label, 3120, 2760, 615, 285);
 }
 
 const char *colorHint()
@@ -296,15 +332,15 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     auto *doc = b.frame(p, n("Frame3"), str("Document Colors"), 240, 360, 3015, 2415);
     const auto row = [&](const char *label, const char *caption, int width, int labelTop, const char *button,
-                         int buttonTop) {
+                         const char *colours, int buttonTop) {
         b.label(doc, n(label), str(caption), 240, labelTop, width, 255);
-        return b.colorButton(doc, n(button), 2160, buttonTop);
+        return b.colorButton(doc, n(button), str(colours), 2160, buttonTop);
     };
-    c.cmdTextColor = row("Label23", "Text Color: ", 1455, 408, "cmdTextColor", 360);
-    c.cmdLinkColor = row("Label24", "Link Color: ", 1455, 768, "cmdLinkColor", 720);
-    c.cmdVLinkColor = row("Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", 1080);
-    c.cmdALinkColor = row("Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", 1440);
-    c.cmdBGColor = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", 1800);
+    c.cmdTextColor = row("Label23", "Text Color: ", 1455, 408, "cmdTextColor", "Text colour", 360);
+    c.cmdLinkColor = row("Label24", "Link Color: ", 1455, 768, "cmdLinkColor", "Link colour", 720);
+    c.cmdVLinkColor = row("Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", "Visited link colour", 1080);
+    c.cmdALinkColor = row("Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", "Active link colour", 1440);
+    c.cmdBGColor = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", "Background colour", 1800);
 
     auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
     // Built row by row, as Tab moves through them; element 6 stands left of element 5.
@@ -312,17 +348,19 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 5; ++i) {
             const int element = rows[row][i];
-            c.cmdNameColor[element] = b.colorButton(fun, arr("cmdNameColor", element), 240 + 600 * i, 360 + 480 * row,
-                                                    QStringLiteral("^%1").arg(element));
+            const QString caption = QStringLiteral("^%1").arg(element);
+            c.cmdNameColor[element] =
+                b.colorButton(fun, arr("cmdNameColor", element), QStringLiteral("Fun name colour ") + caption,
+                              240 + 600 * i, 360 + 480 * row, caption);
         }
     }
 
-    b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
-    c.txtFileExtension = b.text(p, n("txtFileExtension"), 5520, 2280, 735, 285);
+    QLabel *label = b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
+    c.txtFileExtension = b.text(p, n("txtFileExtension"), label, 5520, 2280, 735, 285);
     auto *image = b.frame(p, n("Frame9"), QString(), 240, 2880, 6495, 1095);
-    b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
-    c.txtBkgndImage = b.text(image, n("txtBkgndImage"), 240, 480, 5655, 315);
-    c.cmdBkgndImageBrowse = b.button(image, n("cmdBkgndImageBrowse"), str("..."), 5880, 480, 345, 300);
+    label = b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
+    c.txtBkgndImage = b.text(image, n("txtBkgndImage"), label, 240, 480, 5655, 315);
+    c.cmdBkgndImageBrowse = b.browse(image, n("cmdBkgndImageBrowse"), c.txtBkgndImage, 5880, 480);
     b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735);
     c.cmdColorPreview = b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
@@ -330,11 +368,11 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
 void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     auto *levels = b.frame(p, n("Frame11"), str("Customize Highlight Levels"), 240, 240, 4335, 2295);
-    b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
-    c.txtMinHiliteLevel = b.text(levels, n("txtMinHiliteLevel"), 2640, 405, 615, 285);
+    QLabel *label = b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
+    c.txtMinHiliteLevel = b.text(levels, n("txtMinHiliteLevel"), label, 2640, 405, 615, 285);
     c.Command4 = b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
-    c.lvwHiliteLevels =
-        b.listView(levels, n("lvwHiliteLevels"), str("Minimum Level"), str("Color Code"), 120, 840, 3135, 1215);
+    c.lvwHiliteLevels = b.listView(levels, n("lvwHiliteLevels"), str("Highlight levels"), str("Minimum Level"),
+                                   str("Color Code"), 120, 840, 3135, 1215);
     c.cmdRemoveHiLiteLevel = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
 
     auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
@@ -342,11 +380,13 @@ void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
     for (int i = 0; i < 3; ++i) {
         b.label(columns, n(labels[i]), QStringLiteral("Column %1").arg(i + 1), 240, 360 + 600 * i, 1455, 255,
                 Qt::AlignHCenter);
-        c.cmdColumnColor[i] = b.colorButton(columns, arr("cmdColumnColor", i), 720, 600 + 600 * i);
+        c.cmdColumnColor[i] =
+            b.colorButton(columns, arr("cmdColumnColor", i), QStringLiteral("Kill table column %1 colour").arg(i + 1),
+                          720, 600 + 600 * i);
     }
 
-    b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
-    c.txtMinHiLiteValue = b.text(p, n("txtMinHiLiteValue"), 2520, 2760, 615, 285);
+    label = b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
+    c.txtMinHiLiteValue = b.text(p, n("txtMinHiLiteValue"), label, 2520, 2760, 615, 285);
     b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735);
     c.cmdKillPreview = b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
@@ -357,6 +397,7 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
     struct Editor {
         const char *frame;
         const char *caption;
+        const char *kind;
         int left, top;
         const char *label;
         int labelWidth;
@@ -365,28 +406,33 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
     const auto editor = [&](const Editor &e, QLineEdit *&text, QPushButton *&browse, QPushButton *&add,
                             QListWidget *&list, QPushButton *&remove) {
         auto *f = b.frame(p, n(e.frame), str(e.caption), e.left, e.top, 3255, 2175);
-        b.label(f, n(e.label), str("Template"), 120, 360, e.labelWidth, 255);
-        text = b.text(f, n(e.text), 120, 600, 1695, 285);
-        browse = b.button(f, n(e.browse), str("..."), 1800, 600, 345, 300, browseTip);
+        QLabel *label = b.label(f, n(e.label), str("Template"), 120, 360, e.labelWidth, 255);
+        text = b.text(f, n(e.text), label, 120, 600, 1695, 285);
+        // Three editors alike on one tab: each control says which list it is for.
+        const QString kind = str(e.kind);
+        text->setAccessibleName(kind + QStringLiteral(" template"));
+        browse = b.browse(f, n(e.browse), text, 1800, 600, browseTip);
         add = b.button(f, n(e.add), str("Add"), 2280, 600, 855, 375);
-        list = b.list(f, n(e.list), 120, 960, 2055, 1035);
+        add->setAccessibleName(QStringLiteral("Add ") + kind.toLower() + QStringLiteral(" template"));
+        list = b.list(f, n(e.list), str(e.caption), 120, 960, 2055, 1035);
         remove = b.button(f, n(e.remove), str("Remove"), 2280, 1080, 855, 375);
+        remove->setAccessibleName(QStringLiteral("Remove ") + kind.toLower() + QStringLiteral(" template"));
     };
-    editor({"Frame5", "Main Templates", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
+    editor({"Frame5", "Main Templates", "Main", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
             "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate"},
            c.txtTemplate, c.cmdBrsTemplate, c.cmdAddMainTemplate, c.lstTemplates, c.cmdRemoveMainTemplate);
-    editor({"Frame6", "Map Templates", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
+    editor({"Frame6", "Map Templates", "Map", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
             "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate"},
            c.txtMapTemplate, c.cmdBrowseMaps, c.cmdAddMapTemplate, c.lstMapTemplates, c.cmdRemoveMapTemplate);
-    editor({"Frame7", "Game Templates", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
+    editor({"Frame7", "Game Templates", "Game", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
             "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
            c.txtGameTemplate, c.cmdBrsGame, c.cmdAddGameTemplate, c.lstGameTemplates, c.cmdRemoveGameTemplate);
 
     const auto single = [&](const char *label, const char *caption, int labelTop, int labelWidth, const char *textName,
                             QLineEdit *&text, const char *browseName, QPushButton *&browse, int top) {
-        b.label(p, n(label), str(caption), 3840, labelTop, labelWidth, 255);
-        text = b.text(p, n(textName), 3840, top, 2655, 285);
-        browse = b.button(p, n(browseName), str("..."), 6480, top, 345, 300, browseTip);
+        QLabel *labelled = b.label(p, n(label), str(caption), 3840, labelTop, labelWidth, 255);
+        text = b.text(p, n(textName), labelled, 3840, top, 2655, 285);
+        browse = b.browse(p, n(browseName), text, 6480, top, browseTip);
     };
     single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.txtGameListTemplate, "cmdBrsGameList",
            c.cmdBrsGameList, 2760);
@@ -400,13 +446,14 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
 
 void buildUserVarsTab(MainControls &c, Builder &b, QGroupBox *p)
 {
-    b.label(p, n("Label40"), str("Variable"), 480, 240, 1455, 255);
-    c.txtVariable = b.text(p, n("txtVariable"), 480, 480, 1815, 285);
-    b.label(p, n("Label41"), str("Value"), 2400, 240, 1455, 255);
-    c.txtValue = b.text(p, n("txtValue"), 2400, 480, 1815, 285);
+    QLabel *label = b.label(p, n("Label40"), str("Variable"), 480, 240, 1455, 255);
+    c.txtVariable = b.text(p, n("txtVariable"), label, 480, 480, 1815, 285);
+    label = b.label(p, n("Label41"), str("Value"), 2400, 240, 1455, 255);
+    c.txtValue = b.text(p, n("txtValue"), label, 2400, 480, 1815, 285);
     c.cmdAddUserVar = b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
     c.cmdRemoveUserVar = b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
-    c.lvwUserVars = b.listView(p, n("lvwUserVars"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
+    c.lvwUserVars =
+        b.listView(p, n("lvwUserVars"), str("User variables"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
 }
 
 void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)

@@ -1,0 +1,170 @@
+// What a screen reader finds in the main window: the accessibility tree of the
+// real window, tab by tab.
+
+#include "FakePlatform.h"
+#include "NamedControls.h"
+#include "TestProgramDir.h"
+
+#include "mainwindow/frmMain.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Found {
+    QWidget *widget;
+    QString name;
+    QString description;
+};
+
+// Every control below root that is shown and can take the focus, whose widget
+// lies within the area.
+QList<Found> focusableIn(QAccessibleInterface *root, const std::function<bool(QWidget *)> &within)
+{
+    QList<Found> found;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        // Items of lists and tables stand for their view; only a control's own entry counts.
+        const QAccessible::State state = child->state();
+        if (widget && QAccessible::queryAccessibleInterface(widget) == child && state.focusable && !state.invisible
+            && !widget->focusProxy() && within(widget))
+            found << Found{widget, child->text(QAccessible::Name), child->text(QAccessible::Description)};
+        found << focusableIn(child, within);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+private:
+    FakePlatform fake;
+    TestProgramDir dir;
+    std::unique_ptr<frmMain> window;
+
+    QTabWidget *tabs() const { return named<QTabWidget>(window, QStringLiteral("SSTab1")); }
+    QString nameOf(const QString &control) const
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(named<QWidget>(window, control));
+        return iface ? iface->text(QAccessible::Name) : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        isolateUserSettings();
+        dir.writeConfig("[Main]\r\nuse_cust_rank=1\r\n");
+        window = dir.openWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    // On each page, and among the controls beside the pages (tab = -1): every
+    // focusable control is named, no two alike, and its description is its tool tip.
+    void everyControlHasItsOwnName_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("beside the tabs") << -1;
+        const char *captions[8] = {"Main",        "Q3A Logs",  "Game",      "HTML",
+                                   "Kill Tables", "Templates", "User Vars", "About"};
+        for (int tab = 0; tab < 8; ++tab)
+            QTest::newRow(captions[tab]) << tab;
+    }
+    void everyControlHasItsOwnName()
+    {
+        QFETCH(int, tab);
+        tabs()->setCurrentIndex(tab < 0 ? 0 : tab);
+        QWidget *stack = tabs()->currentWidget()->parentWidget();
+        QWidget *page = tab < 0 ? nullptr : tabs()->widget(tab);
+        const auto within = [&](QWidget *w) { return page ? page->isAncestorOf(w) : !stack->isAncestorOf(w); };
+
+        QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window.get());
+        QVERIFY(root);
+        const QList<Found> found = focusableIn(root, within);
+
+        // The tree holds every control that can take the focus.
+        QSet<QWidget *> inTree;
+        for (const Found &f : found)
+            inTree << f.widget;
+        QSet<QWidget *> focusable;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(window.get()) && !w->focusProxy() && within(w))
+                focusable << w;
+        QCOMPARE(inTree, focusable);
+        if (tab != 7)
+            QVERIFY(!found.isEmpty());
+
+        QHash<QString, QString> owner; // name -> object name
+        const QList<QLabel *> labels = window->findChildren<QLabel *>();
+        for (const Found &f : found) {
+            const QString control = f.widget->objectName();
+            QVERIFY2(!f.name.trimmed().isEmpty(), qPrintable(control));
+            QVERIFY2(!owner.contains(f.name),
+                     qPrintable(QStringLiteral("%1 and %2 are both \"%3\"").arg(owner.value(f.name), control, f.name)));
+            owner.insert(f.name, control);
+            QCOMPARE(f.description, f.widget->toolTip());
+            // A text box is named by the label it stands beside, which also leads to it.
+            if (qobject_cast<QLineEdit *>(f.widget)) {
+                const bool labelled = std::any_of(labels.begin(), labels.end(),
+                                                  [&](const QLabel *label) { return label->buddy() == f.widget; });
+                QVERIFY2(labelled, qPrintable(control));
+            }
+        }
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        struct Row {
+            const char *log, *fileNormal, *fileSevere, *screenNormal, *screenSevere;
+        };
+        const Row rows[4] = {
+            {"Main log", "ckMainFileNorm", "ckMainFileSevr", "ckMainScrnNorm", "ckMainScrnSevr"},
+            {"Log parser log", "ckLogFileNorm", "ckLogFileSevere", "ckLogScrNorm", "ckLogScrSevere"},
+            {"Template parser log", "ckTemplateFileNorm", "ckTemplateFileSevere", "ckTemplateScrNorm",
+             "ckTemplateScrSevere"},
+            {"Custom rank log", "ckRankFileNorm", "ckRankFileSevere", "ckRankScrNorm", "ckRankScrSevere"},
+        };
+        for (const Row &row : rows) {
+            const QString log = QString::fromLatin1(row.log);
+            QTest::newRow(row.fileNormal) << row.fileNormal << log + ": normal messages to file";
+            QTest::newRow(row.fileSevere) << row.fileSevere << log + ": severe messages to file";
+            QTest::newRow(row.screenNormal) << row.screenNormal << log + ": normal messages to screen";
+            QTest::newRow(row.screenSevere) << row.screenSevere << log + ": severe messages to screen";
+        }
+        const char *documentColours[5][2] = {{"cmdTextColor", "Text colour"},
+                                             {"cmdLinkColor", "Link colour"},
+                                             {"cmdVLinkColor", "Visited link colour"},
+                                             {"cmdALinkColor", "Active link colour"},
+                                             {"cmdBGColor", "Background colour"}};
+        for (const auto &colour : documentColours)
+            QTest::newRow(colour[0]) << colour[0] << colour[1];
+        for (int i = 0; i < 10; ++i)
+            QTest::addRow("cmdNameColor_%d", i)
+                << QStringLiteral("cmdNameColor_%1").arg(i) << QStringLiteral("Fun name colour ^%1").arg(i);
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("cmdColumnColor_%d", i) << QStringLiteral("cmdColumnColor_%1").arg(i)
+                                                  << QStringLiteral("Kill table column %1 colour").arg(i + 1);
+    }
+    void names()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QCOMPARE(nameOf(control), name);
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
