@@ -4,12 +4,15 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "TestProgramDir.h"
+#include "XvfbRun.h"
 
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -272,6 +275,36 @@ private slots:
         std::reverse(expected.begin(), expected.end());
         QCOMPARE(backward, expected);
         QCOMPARE(tabs()->currentIndex(), tab);
+    }
+
+    // The built program under X, as an admin starts it: Space and Return at once,
+    // then Ctrl+Q. Nothing is saved and no engine runs, so Exit ends it at once.
+    void spaceAtStartUpUnderX()
+    {
+        const QString missing = XvfbRun::missingTools();
+        if (!missing.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("needs ") + missing));
+        TestProgramDir program;
+        program.writeConfig(Config);
+        program.writeFile(QStringLiteral("drive.sh"), "cd \"$1\" || exit 10\n"
+                                                      "x_start ./rosterpilot\n"
+                                                      "x_window\n"
+                                                      "x_key space Return\n"
+                                                      "x_key ctrl+q\n"
+                                                      "x_wait_exit\n"
+                                                      "exit \"$x_status\"\n");
+        const auto exe = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::copy(QStringLiteral(RP_PROGRAM_EXE), program.file(QStringLiteral("rosterpilot"))));
+        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), program.file(QStringLiteral("scorekeep"))));
+        for (const char *name : {"rosterpilot", "scorekeep", "drive.sh"})
+            QVERIFY(QFile::setPermissions(program.file(QString::fromLatin1(name)), exe));
+
+        XvfbRun x;
+        const int status = x.run(program.file(QStringLiteral("drive.sh")), {program.path()}, program.path());
+        QVERIFY2(status == 0, x.output().constData());
+        QCOMPARE(program.readConfig(), Config);
+        const QStringList left = QDir(program.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList({"drive.sh", "rosterpilot", "scorekeep", "scorekeep.cfg"}));
     }
 };
 
