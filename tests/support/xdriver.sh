@@ -80,28 +80,32 @@ x_key()
     x_say "sent $*"
 }
 
-# x_wait_files FILE...: waits until every file exists.
-x_wait_files()
+# x_until WHAT COMMAND...: waits until the command succeeds; WHAT names it when
+# the wait gives up.
+x_until()
 {
+    what=$1
+    shift
     deadline=$(x_deadline)
-    for file in "$@"; do
-        until [ -e "$file" ]; do
-            [ "$(date +%s)" -lt "$deadline" ] || x_fail "$file to appear, for $X_LIMIT s"
-            sleep 1 # before looking again
-        done
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s)" -lt "$deadline" ] || x_fail "$what, for $X_LIMIT s"
+        sleep 1 # before asking again
     done
 }
 
-# x_wait_children: waits until the program has no process of its own running (an
-# engine it started has ended).
-x_wait_children()
+# x_wait_files FILE...: waits until every file exists.
+x_wait_files()
 {
-    deadline=$(x_deadline)
-    while pgrep -P "$x_pid" >/dev/null; do
-        [ "$(date +%s)" -lt "$deadline" ] || x_fail "the processes process $x_pid started to end, for $X_LIMIT s"
-        sleep 1 # before looking again
+    for file in "$@"; do
+        x_until "$file to appear" test -e "$file"
     done
 }
+
+x_no_children() { ! pgrep -P "$x_pid"; }
+
+# x_wait_children: waits until the program has no process of its own running (an
+# engine it started has ended).
+x_wait_children() { x_until "the processes that process $x_pid started to end" x_no_children; }
 
 # x_wait_exit: waits for the program to end; its exit status in x_status.
 x_wait_exit()
