@@ -49,8 +49,9 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!m_weston.failure().isEmpty())
-            QSKIP(qPrintable(m_weston.failure()));
+        if (!m_weston.missing().isEmpty())
+            QSKIP(qPrintable(m_weston.missing()));
+        QVERIFY2(m_weston.failure().isEmpty(), qPrintable(m_weston.failure()));
         isolateUserSettings();
         enterScratchFolder();
     }
@@ -125,7 +126,7 @@ int main(int argc, char *argv[])
 {
     // The compositor comes first: the application connects to it when it is made.
     HeadlessWeston weston;
-    if (weston.failure().isEmpty())
+    if (weston.isRunning())
         weston.becomeClient();
     QApplication app(argc, argv);
     TestWayland test(weston);

@@ -61,12 +61,12 @@ HeadlessWeston::HeadlessWeston()
 {
     // No application object exists yet, so the compositor is started by hand.
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()) {
-        m_failure = QStringLiteral("needs weston (the test script installs it)");
+        m_missing = QStringLiteral("needs weston (the test script installs it)");
         return;
     }
     const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so";
     if (!QFileInfo::exists(plugin)) {
-        m_failure = QStringLiteral("needs Qt's Wayland platform (qt6-wayland, the test script installs it)");
+        m_missing = QStringLiteral("needs Qt's Wayland platform (qt6-wayland, the test script installs it)");
         return;
     }
     if (!m_runtime.isValid()) {

@@ -17,8 +17,11 @@ public:
     HeadlessWeston(const HeadlessWeston &) = delete;
     HeadlessWeston &operator=(const HeadlessWeston &) = delete;
 
-    // Empty when the compositor runs; else why not, for a skip message.
+    // What is not installed for it, for a skip message; empty when all is there.
+    QString missing() const { return m_missing; }
+    // Why it does not run although all is there; empty when it runs.
     QString failure() const { return m_failure; }
+    bool isRunning() const { return m_missing.isEmpty() && m_failure.isEmpty(); }
 
     // Points this process's Wayland clients, and the programs it starts, at the compositor.
     void becomeClient() const;
@@ -37,5 +40,6 @@ private:
     QTemporaryDir m_runtime;
     QString m_socket = QStringLiteral("wayland-rptest");
     pid_t m_pid = 0;
+    QString m_missing;
     QString m_failure;
 };
