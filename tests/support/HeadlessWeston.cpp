@@ -16,8 +16,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -110,14 +111,26 @@ HeadlessWeston::HeadlessWeston()
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    const int spawned = posix_spawnp(&m_pid, "weston", &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) {
+    // Opened before the fork: the child only duplicates descriptors and runs weston.
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = open(output.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t parent = getpid();
+    m_pid = in < 0 || out < 0 ? -1 : fork();
+    if (m_pid == 0) {
+        // A test that crashes must not leave its compositor running.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        execvpe("weston", argv.data(), envp.data());
+        _exit(127);
+    }
+    if (in >= 0)
+        close(in);
+    if (out >= 0)
+        close(out);
+    if (m_pid < 0) {
         m_pid = 0;
         m_failure = QStringLiteral("weston could not be started");
         return;
