@@ -490,7 +490,7 @@ void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
         {"Label49", "- Create Any File Format", white, 9, 400, 1080, 3000, 5775, 255},
         {"Label50", "- Create User Defined Variables", white, 9, 400, 1080, 3240, 5775, 255},
         {"Label51", "- Template Based - Extremely Flexible", white, 9, 400, 1080, 3480, 5775, 255},
-        // Designed 375 high, reaching below the tab control; one line is what shows.
+        // Laid out 375 high, reaching below the tab control; one line is what shows.
         {"Label45", "Based on the Scorekeep Log Parser\\Stats Generator", light, 9, 400, 120, 5160, 5775, 255},
     };
     for (const Caption &caption : captions) {

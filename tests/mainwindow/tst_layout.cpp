@@ -38,7 +38,7 @@ QString plain(QString caption)
 QString pairKey(const QString &a, const QString &b) { return a < b ? a + '+' + b : b + '+' + a; }
 
 // Sibling pairs the layout lays over each other on purpose.
-const QSet<QString> &designedOverlaps()
+const QSet<QString> &intendedOverlaps()
 {
     static const QSet<QString> pairs = [] {
         QSet<QString> set;
@@ -56,7 +56,7 @@ const QSet<QString> &designedOverlaps()
 
 // Pairs that meet one pixel deep: the layout lays captions, fields, browse buttons and
 // grid rows 15 twips into each other.
-const QSet<QString> &designedTouches()
+const QSet<QString> &intendedTouches()
 {
     static const QSet<QString> pairs = [] {
         const char *const list[] = {"Label13_0 txtSrcPath",
@@ -211,7 +211,7 @@ private slots:
                             continue;
                         const QString key = pairKey(a->objectName(), b->objectName());
                         const bool touch = common.width() == 1 || common.height() == 1;
-                        if (designedOverlaps().contains(key) || (touch && designedTouches().contains(key)))
+                        if (intendedOverlaps().contains(key) || (touch && intendedTouches().contains(key)))
                             met << key;
                         else
                             out << QStringLiteral("%1 overlaps %2 by %3")
@@ -220,7 +220,7 @@ private slots:
             return out;
         });
         // A listed pair that no longer meets means the list has gone stale.
-        for (const QSet<QString> *listed : {&designedOverlaps(), &designedTouches()})
+        for (const QSet<QString> *listed : {&intendedOverlaps(), &intendedTouches()})
             for (const QString &key : *listed)
                 if (!met.contains(key))
                     failures << key + QStringLiteral(" is listed but does not overlap");
