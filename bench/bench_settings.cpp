@@ -1,7 +1,7 @@
 // The window's own LoadConfig and save (cmdSave_Click) at 100, 1,000 and 10,000 user
-// variables with 1,000 logs, timed in turn with the store-level load and save of
-// the same file. Targets: linear growth; at 10,000 the window's load and save
-// each within 3 x of the store's.
+// variables with 1,000 logs, beside the store-level load and save of the same
+// file (loads timed in turn, saves one series after the other). Targets: linear
+// growth; at 10,000 the window's load and save each within 3 x of the store's.
 
 #include "ConfigWorkload.h"
 
@@ -48,10 +48,12 @@ int main(int argc, char **argv)
         if (!destPath)
             return 2;
         destPath->setText(dir.filePath(QStringLiteral("output")));
-        for (int r = 0; r < runs; ++r) {
+        // The window's saves first: a store save in between would change the file
+        // under the window, and its save would stop to ask about that.
+        for (int r = 0; r < runs; ++r)
             save.push_back(workload::timeMs([&] { ok = window->settingsIo()->cmdSave_Click() && ok; }));
+        for (int r = 0; r < runs; ++r)
             storeSave.push_back(workload::timeMs([&] { ok = workload::save(store, entries) && ok; }));
-        }
         loadMs[s] = workload::median(load);
         storeLoadMs[s] = workload::median(storeLoad);
         saveMs[s] = workload::median(save);
