@@ -18,7 +18,10 @@ QString ConfigStore::ReadIni(const QString &section, const QString &key) const
     IniDocument document;
     if (!loadDocument(document))
         return {};
-    return configtext::decode(document.value(configtext::encode(section), configtext::encode(key)));
+    QByteArray sectionBytes;
+    if (!configtext::encode(section, document.encoding(), &sectionBytes))
+        return {};
+    return document.text(sectionBytes, key);
 }
 
 bool ConfigStore::WriteIni(const QString &section, const QString &key, const QString &value, QString *error) const
@@ -26,7 +29,7 @@ bool ConfigStore::WriteIni(const QString &section, const QString &key, const QSt
     IniDocument document;
     if (!loadDocument(document, error))
         return false;
-    if (!document.setValue(configtext::encode(section), configtext::encode(key), configtext::encode(value), error))
+    if (!document.setText(document.encodedText(section), key, value, error))
         return false;
     return saveDocument(document, error);
 }

@@ -1,5 +1,7 @@
 #include "config/ConfigText.h"
 
+#include "config/Windows1252.h"
+
 // The system encoding is UTF-8 here. Bytes that are no part of a valid UTF-8
 // sequence become U+DC80..U+DCFF (the "surrogateescape" convention) and turn back
 // into the same byte on the way out, so nothing read from the file is ever lost.
@@ -144,6 +146,56 @@ QByteArray encode(QStringView text)
         }
     }
     return out;
+}
+
+Encoding encodingOf(QByteArrayView bytes)
+{
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        if (data[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int length = sequenceLength(data, i, size, &cp);
+        if (length == 0)
+            return Encoding::Windows1252;
+        i += length;
+    }
+    return Encoding::Utf8;
+}
+
+QString decode(QByteArrayView bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf8)
+        return decode(bytes.toByteArray());
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(windows1252::toUnicode(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
+bool encode(QStringView text, Encoding encoding, QByteArray *bytes, QString *unheld)
+{
+    if (encoding == Encoding::Utf8) {
+        *bytes = encode(text);
+        return true;
+    }
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unsigned char byte = 0;
+        if (!windows1252::fromUnicode(text[i].unicode(), &byte)) {
+            if (unheld) {
+                const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+                *unheld = text.sliced(i, pair ? 2 : 1).toString();
+            }
+            return false;
+        }
+        out[i] = char(byte);
+    }
+    *bytes = out;
+    return true;
 }
 
 } // namespace configtext

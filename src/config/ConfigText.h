@@ -6,12 +6,22 @@
 #include <QStringView>
 
 // The file is 8-bit text. Values cross into the window's controls as QString and
-// must come back as the same bytes, even where they are not valid text in the
-// system's encoding: bytes that do not decode are carried as escape characters.
+// must come back as the same bytes. decode() and encode() are the UTF-8 form:
+// bytes that do not decode are carried as escape characters.
 namespace configtext {
 
 QString decode(const QByteArray &bytes);
 QByteArray encode(QStringView text);
+
+// A file is read in one encoding, decided once when it is loaded: UTF-8 when
+// all its bytes are valid UTF-8 (plain ASCII included), else the Windows code
+// page its Windows users write. Either way every byte comes back as itself.
+enum class Encoding { Utf8, Windows1252 };
+Encoding encodingOf(QByteArrayView bytes);
+QString decode(QByteArrayView bytes, Encoding encoding);
+// False, with the first character it cannot hold in unheld, when the encoding
+// cannot hold the whole text (UTF-8 holds every text, as encode() above).
+bool encode(QStringView text, Encoding encoding, QByteArray *bytes, QString *unheld = nullptr);
 
 // Blanks, as the file's reader and section scans understand them.
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }

@@ -149,6 +149,7 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         document.m_bom = Bom;
         rest = rest.sliced(Bom.size());
     }
+    document.m_encoding = configtext::encodingOf(rest);
     while (!rest.isEmpty()) {
         const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return isLineBreak(c); });
         const qsizetype at = found - rest.begin();
@@ -343,8 +344,7 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
     key = trimmed(key);
     if (section.contains(']')) {
         if (error)
-            *error =
-                QStringLiteral("The section name \"%1\" holds \"]\".").arg(configtext::decode(section.toByteArray()));
+            *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(decoded(section));
         return false;
     }
     const QString keyRefused = keyProblem(key);
@@ -379,7 +379,40 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
 
 bool IniDocument::setText(QByteArrayView section, QStringView key, QStringView value, QString *error)
 {
-    return setValue(section, configtext::encode(key), configtext::encode(value), error);
+    const configtext::Encoding before = m_encoding;
+    QByteArray keyBytes = encodedText(key);
+    QByteArray valueBytes = encodedText(value);
+    if (m_encoding != before) { // the key was encoded before the change
+        keyBytes = encodedText(key);
+        valueBytes = encodedText(value);
+    }
+    return setValue(section, keyBytes, valueBytes, error);
+}
+
+QString IniDocument::text(QByteArrayView section, QStringView key, bool *found) const
+{
+    QByteArray bytes;
+    if (!configtext::encode(key, m_encoding, &bytes)) {
+        if (found)
+            *found = false;
+        return {};
+    }
+    return decoded(value(section, bytes, found));
+}
+
+QByteArray IniDocument::encodedText(QStringView text)
+{
+    QByteArray bytes;
+    QString unheld;
+    if (configtext::encode(text, m_encoding, &bytes, &unheld))
+        return bytes;
+    // Re-encoded as a whole, the lines split as before: no line break changes.
+    const QByteArray bom = m_bom;
+    const QByteArray body = toBytes().sliced(bom.size());
+    *this = fromBytes(bom + configtext::encode(configtext::decode(body, configtext::Encoding::Windows1252)));
+    m_encoding = configtext::Encoding::Utf8;
+    m_utf8Cause = unheld;
+    return configtext::encode(text);
 }
 
 bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ConfigText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -73,7 +75,21 @@ public:
     static QString keyProblem(QByteArrayView key);
     // False, with a reason, when the section name or the key cannot be written.
     bool setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error = nullptr);
-    // setValue() of texts, encoded as configtext::encode() does.
+    // The encoding the file was read in (see configtext::Encoding), or UTF-8 once
+    // a text needed it.
+    configtext::Encoding encoding() const { return m_encoding; }
+    // The file's bytes as text, in the document's encoding.
+    QString decoded(QByteArrayView bytes) const { return configtext::decode(bytes, m_encoding); }
+    // value() as text; a key the encoding cannot hold is missing.
+    QString text(QByteArrayView section, QStringView key, bool *found = nullptr) const;
+    // A text as the document writes it. A text that the Windows code page cannot
+    // hold turns the whole document into UTF-8 first: every line is re-encoded,
+    // its text unchanged.
+    QByteArray encodedText(QStringView text);
+    // The first character that turned a Windows code page document into UTF-8;
+    // empty while none has.
+    QString utf8Cause() const { return m_utf8Cause; }
+    // setValue() of texts, encoded as encodedText() does.
     bool setText(QByteArrayView section, QStringView key, QStringView value, QString *error = nullptr);
     // setText() of every pair into one section, in order; a pair that cannot be
     // written is passed over, and the first reason given.
@@ -129,6 +145,8 @@ private:
     void appendSection(QByteArrayView section, QByteArrayView keyLine);
 
     QByteArray m_bytes; // as loaded
+    configtext::Encoding m_encoding = configtext::Encoding::Utf8;
+    QString m_utf8Cause;
     // Written lines and the folded names of keys with capitals. Only ever added
     // to: lines and indexes view them.
     mutable std::vector<QByteArray> m_kept;

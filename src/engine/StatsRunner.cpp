@@ -2,7 +2,6 @@
 
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
-#include "config/ConfigText.h"
 #include "config/IniDocument.h"
 #include "controls/MainControls.h"
 #include "engine/EngineWindow.h"
@@ -98,7 +97,7 @@ void StatsRunner::notePagePaths()
     IniDocument document;
     m_store.loadDocument(document);
     const auto read = [&document](const schema::Key &row, const QString &key) {
-        return configtext::decode(document.value(row.readSection.toLatin1(), configtext::encode(key)));
+        return document.text(row.readSection.toLatin1(), key);
     };
     const schema::Key &destPath = schema::row(schema::Setting::DestPath);
     m_outputFolder = programpaths::resolve(m_store.programDirectory(), read(destPath, destPath.key));

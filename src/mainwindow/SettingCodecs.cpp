@@ -1,7 +1,6 @@
 #include "mainwindow/SettingCodecs.h"
 
 #include "config/ColorCodes.h"
-#include "config/ConfigText.h"
 #include "config/IniDocument.h"
 #include "controls/ColorButton.h"
 #include "controls/SpaceTrim.h"
@@ -20,13 +19,13 @@ using schema::Form;
 
 QString LoadedValues::value(const QString &section, const QString &key) const
 {
-    return configtext::decode(m_document.value(section.toLatin1(), configtext::encode(key)));
+    return m_document.text(section.toLatin1(), key);
 }
 
 bool LoadedValues::contains(const QString &section, const QString &key) const
 {
     bool found = false;
-    m_document.value(section.toLatin1(), configtext::encode(key), &found);
+    m_document.text(section.toLatin1(), key, &found);
     return found;
 }
 

@@ -2,7 +2,6 @@
 
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
-#include "config/ConfigText.h"
 #include "config/IniDocument.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
@@ -85,7 +84,7 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
     QList<QTreeWidgetItem *> rows;
     for (const QByteArray &name : document.keyNames(section))
         rows << new QTreeWidgetItem(
-            QStringList{configtext::decode(name), configtext::decode(document.value(section, name))});
+            QStringList{document.decoded(name), document.decoded(document.value(section, name))});
     m_controls.lvwUserVars->addTopLevelItems(rows);
 }
 
@@ -190,6 +189,7 @@ bool SettingsIo::cmdSave_Click()
     QString reason;
     bool saved = false;
     bool inPlace = false;
+    QString utf8Cause;
     {
         const SavingFlag saving(m_saving);
         IniDocument document;
@@ -210,6 +210,7 @@ bool SettingsIo::cmdSave_Click()
             }
         }
         saved = saved && writeSettings(document, &reason, &inPlace);
+        utf8Cause = document.utf8Cause();
     }
     if (!saved) {
         platform::Platform::get().messageBox(m_window, programinfo::title(),
@@ -218,9 +219,14 @@ bool SettingsIo::cmdSave_Click()
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    emit statusText(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
-                                             "a safe replace).")
-                            : QStringLiteral("Configuration Saved."));
+    if (!utf8Cause.isEmpty())
+        emit statusText(
+            QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
+                .arg(utf8Cause));
+    else
+        emit statusText(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                                 "a safe replace).")
+                                : QStringLiteral("Configuration Saved."));
     return true;
 }
 

@@ -31,6 +31,88 @@ private slots:
         QCOMPARE(configtext::decode("\xFF").at(0).unicode(), char16_t(0xDCFF));
     }
 
+    void windows1252Characters_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<int>("character");
+        QTest::newRow("euro") << 0x80 << 0x20AC;
+        QTest::newRow("en dash") << 0x96 << 0x2013;
+        QTest::newRow("left quote") << 0x93 << 0x201C;
+        QTest::newRow("right quote") << 0x94 << 0x201D;
+        QTest::newRow("y diaeresis") << 0x9F << 0x0178;
+        QTest::newRow("no-break space") << 0xA0 << 0x00A0;
+        QTest::newRow("e acute") << 0xE9 << 0x00E9;
+        for (int undefined : {0x81, 0x8D, 0x8F, 0x90, 0x9D})
+            QTest::addRow("undefined 0x%X", undefined) << undefined << undefined;
+    }
+    void windows1252Characters()
+    {
+        QFETCH(int, byte);
+        QFETCH(int, character);
+        const QByteArray bytes(1, char(byte));
+        QCOMPARE(configtext::decode(bytes, configtext::Encoding::Windows1252), QString(QChar(char16_t(character))));
+        QByteArray back;
+        QVERIFY(configtext::encode(QString(QChar(char16_t(character))), configtext::Encoding::Windows1252, &back));
+        QCOMPARE(back, bytes);
+    }
+
+    // Every byte has a character of its own and comes back as itself.
+    void windows1252EveryByteRoundTrips()
+    {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+        const QString text = configtext::decode(bytes, configtext::Encoding::Windows1252);
+        QCOMPARE(text.size(), 256);
+        QByteArray back;
+        QVERIFY(configtext::encode(text, configtext::Encoding::Windows1252, &back));
+        QCOMPARE(back, bytes);
+        // Once in UTF-8 the same text reads back from a UTF-8 file.
+        const QByteArray utf8 = configtext::encode(text);
+        QCOMPARE(configtext::encodingOf(utf8), configtext::Encoding::Utf8);
+        QCOMPARE(configtext::decode(utf8, configtext::Encoding::Utf8), text);
+    }
+
+    void windows1252CannotHold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("unheld");
+        QTest::newRow("held") << QStringLiteral("caf\u00E9 \u20AC \u2013") << QString();
+        QTest::newRow("cjk") << QStringLiteral("a\u00E9\u65E5\u672C") << QStringLiteral("\u65E5");
+        QTest::newRow("outside the basic plane") << QStringLiteral("x\U0001F3AE") << QStringLiteral("\U0001F3AE");
+        QTest::newRow("latin extended") << QStringLiteral("\u0141\u00F3d\u017A") << QStringLiteral("\u0141");
+    }
+    void windows1252CannotHold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, unheld);
+        QByteArray bytes;
+        QString found;
+        QCOMPARE(configtext::encode(text, configtext::Encoding::Windows1252, &bytes, &found), unheld.isEmpty());
+        QCOMPARE(found, unheld);
+        QVERIFY(configtext::encode(text, configtext::Encoding::Utf8, &bytes, &found));
+        QCOMPARE(bytes, text.toUtf8());
+    }
+
+    void encodingOfFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("ascii") << QByteArray("[Main]\r\nk=v\r\n") << false;
+        QTest::newRow("utf-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE") << false;
+        QTest::newRow("windows") << QByteArray("caf\xE9 \x80 \x96") << true;
+        QTest::newRow("one bad byte among utf-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xE9") << true;
+        QTest::newRow("cut sequence at the end") << QByteArray("a\xE2\x82") << true;
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << true;
+    }
+    void encodingOfFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, windows);
+        QCOMPARE(configtext::encodingOf(bytes) == configtext::Encoding::Windows1252, windows);
+    }
+
     void randomBytesRoundTrip()
     {
         QRandomGenerator generator(3);

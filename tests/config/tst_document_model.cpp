@@ -63,6 +63,22 @@ public:
         }
         if (!text.isEmpty())
             lines.append(ModelLine{text, {}});
+        encoding = configtext::encodingOf(QByteArrayView(bytes).sliced(bom.size()));
+    }
+
+    // As the document writes texts: in the file's encoding, the whole file
+    // turned into UTF-8 first when the code page cannot hold a text.
+    void setText(const QByteArray &section, const QString &key, const QString &value)
+    {
+        QByteArray k, v;
+        if (!configtext::encode(key, encoding, &k) || !configtext::encode(value, encoding, &v)) {
+            for (ModelLine &line : lines)
+                line.text = configtext::encode(configtext::decode(line.text, configtext::Encoding::Windows1252));
+            encoding = configtext::Encoding::Utf8;
+            configtext::encode(key, encoding, &k);
+            configtext::encode(value, encoding, &v);
+        }
+        setValue(section, k, v);
     }
 
     QByteArray bytes() const
@@ -195,6 +211,7 @@ private:
 
     QByteArray bom;
     QList<ModelLine> lines;
+    configtext::Encoding encoding = configtext::Encoding::Utf8;
 };
 
 const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
@@ -329,7 +346,7 @@ private slots:
                     key = key.toUpper();
                 const QString value = generatedText(generator);
                 document.setText(section, key, value);
-                model.setValue(section, configtext::encode(key), configtext::encode(value));
+                model.setText(section, key, value);
             }
             QCOMPARE(document.toBytes(), model.bytes());
             QVERIFY(document.save(path));
@@ -364,7 +381,7 @@ private slots:
                     const QString value = generatedText(generator);
                     document.setText(other, key, value);
                     oneByOne.setText(other, key, value);
-                    model.setValue(other, configtext::encode(key), configtext::encode(value));
+                    model.setText(other, key, value);
                 }
                 QList<QPair<QString, QString>> pairs;
                 const int count = generator.bounded(50);
@@ -385,7 +402,7 @@ private slots:
                 document.setTexts(section, pairs);
                 for (const auto &pair : pairs) {
                     oneByOne.setText(section, pair.first, pair.second);
-                    model.setValue(section, configtext::encode(pair.first), configtext::encode(pair.second));
+                    model.setText(section, pair.first, pair.second);
                 }
                 QCOMPARE(document.toBytes(), oneByOne.toBytes());
                 QCOMPARE(document.toBytes(), model.bytes());
@@ -427,7 +444,7 @@ private slots:
             Model model("[USER VARS]\r\nfirst=1\r\n");
             document.setTexts("USER VARS", pairs);
             for (const auto &pair : pairs)
-                model.setValue("USER VARS", configtext::encode(pair.first), configtext::encode(pair.second));
+                model.setText("USER VARS", pair.first, pair.second);
             QCOMPARE(document.toBytes(), model.bytes());
             for (const auto &pair : pairs) {
                 const QByteArray key = configtext::encode(pair.first);
@@ -436,7 +453,7 @@ private slots:
                          model.value("User Vars", key.toLower(), &modelFound));
                 QCOMPARE(found, modelFound);
                 document.setText("user vars", pair.first.toUpper(), QStringLiteral("again"));
-                model.setValue("user vars", configtext::encode(pair.first.toUpper()), "again");
+                model.setText("user vars", pair.first.toUpper(), QStringLiteral("again"));
             }
             QCOMPARE(document.toBytes(), model.bytes());
         }

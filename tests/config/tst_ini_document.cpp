@@ -409,13 +409,15 @@ private slots:
                 const QByteArray section = sections[generator.bounded(int(sections.size()))];
                 const QByteArray key = keys[generator.bounded(int(keys.size()))];
                 const int op = generator.bounded(10);
+                // Texts as a load of the file now decodes them, in its encoding.
+                const IniDocument onDisk = IniDocument::fromBytes(document.toBytes());
                 if (op < 4) {
-                    QCOMPARE(configtext::encode(store.ReadIni(QString::fromLatin1(section), QString::fromLatin1(key))),
-                             document.value(section, key));
+                    QCOMPARE(store.ReadIni(QString::fromLatin1(section), QString::fromLatin1(key)),
+                             onDisk.decoded(document.value(section, key)));
                 } else if (op < 9) {
                     const QByteArray value = values[generator.bounded(int(values.size()))];
-                    QVERIFY(store.WriteIni(QString::fromLatin1(section), QString::fromLatin1(key),
-                                           configtext::decode(value)));
+                    QVERIFY(
+                        store.WriteIni(QString::fromLatin1(section), QString::fromLatin1(key), onDisk.decoded(value)));
                     document.setValue(section, key, value);
                 } else {
                     QVERIFY(store.ClearSectionKeys(QString::fromLatin1(section)));
