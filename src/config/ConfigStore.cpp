@@ -88,3 +88,9 @@ bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool
 {
     return document.save(ConfigFilePath(), error, inPlace);
 }
+
+filereplacing::Result ConfigStore::replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
+                                                   QString *error) const
+{
+    return filereplacing::replaceFile(ConfigFilePath(), document.toBytes(), &expected, error);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
 
 #include <QString>
@@ -42,6 +43,9 @@ public:
     // Replaces the file with the document in one step, or writes it in place,
     // as IniDocument::save() does.
     bool saveDocument(const IniDocument &document, QString *error = nullptr, bool *inPlace = nullptr) const;
+    // The same, only while the file still holds what expected says; Changed when not.
+    filereplacing::Result replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
+                                          QString *error = nullptr) const;
 
 private:
     QString m_programDirectory;

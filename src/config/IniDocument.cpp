@@ -1,18 +1,10 @@
 #include "config/IniDocument.h"
 
 #include "config/ConfigText.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "config/FileReading.h"
+#include "config/FileReplacing.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -85,55 +77,6 @@ QByteArrayView endBytes(int end)
 {
     static const QByteArrayView ends[] = {"\r\n", "\n", "\r", ""};
     return ends[end];
-}
-
-// The text the system gives for an error number, as QFile gives it.
-QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
-
-// QFile stops at a short write without a reason; writing the rest gives it.
-bool writeAll(QFileDevice &file, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const qint64 written = file.write(bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
-}
-
-// The file's bytes replaced and handed to the disk.
-bool replaceContent(QFile &file, QByteArrayView bytes, QString *error)
-{
-    if (!file.seek(0) || !file.resize(0) || !writeAll(file, bytes) || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-#ifndef Q_OS_WIN
-    if (fsync(file.handle()) != 0) {
-        if (error)
-            *error = systemReason(errno);
-        return false;
-    }
-#endif
-    return true;
-}
-
-// Writes the open file over with bytes; when that fails, its old bytes, held
-// in memory, are written back.
-bool writeInPlace(QFile &file, QByteArrayView bytes, QString *error)
-{
-    const QByteArray old = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (replaceContent(file, bytes, error))
-        return true;
-    replaceContent(file, old, nullptr);
-    return false;
 }
 
 } // namespace
@@ -217,76 +160,28 @@ QByteArray IniDocument::toBytes() const
 
 bool IniDocument::load(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    QByteArray bytes;
+    switch (filereading::readRegularFile(path, filereading::LargestFile, &bytes, error)) {
+    case filereading::Read::Missing:
         *this = IniDocument();
         return true;
+    case filereading::Read::Ok:
+        *this = fromBytes(bytes);
+        return true;
+    case filereading::Read::NotRegular:
+    case filereading::Read::TooLarge:
+    case filereading::Read::Failed:
+        break;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Qt words a folder in its own way.
-        if (error)
-            *error = QFileInfo(path).isDir() ? systemReason(EISDIR) : file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *this = fromBytes(bytes);
-    return true;
+    return false;
 }
 
 bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
 {
+    const filereplacing::Result result = filereplacing::replaceFile(path, toBytes(), nullptr, error);
     if (inPlace)
-        *inPlace = false;
-    const QFileInfo info(path);
-    // A read-only file stays as it is: the admin made it so, and the rename below
-    // would otherwise replace it regardless of its mode.
-    if (info.exists()
-        && (!info.isWritable()
-            || !(info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))) {
-        if (error)
-            *error = QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES));
-        return false;
-    }
-    if (info.isDir()) {
-        if (error)
-            *error = systemReason(EISDIR);
-        return false;
-    }
-    const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        // A folder that refuses a temporary file may still hold a file that may
-        // be written: it is written over, which is not safe from a crash.
-        QFile existing(path);
-        if (info.isFile() && existing.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-            if (!writeInPlace(existing, bytes, error))
-                return false;
-            if (inPlace)
-                *inPlace = true;
-            return true;
-        }
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (!writeAll(file, bytes)) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+        *inPlace = result == filereplacing::Result::WrittenInPlace;
+    return result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace;
 }
 
 qsizetype IniDocument::findBlock(QByteArrayView section) const { return m_sections.value(fold(trimmed(section)), -1); }

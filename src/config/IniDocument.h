@@ -59,13 +59,11 @@ public:
     static IniDocument fromBytes(const QByteArray &bytes);
     QByteArray toBytes() const;
 
-    // A missing file gives an empty document and true; any other read failure false.
+    // A missing file gives an empty document and true; any other read failure
+    // false: also anything but a regular file, and a file past filereading::LargestFile.
     bool load(const QString &path, QString *error = nullptr);
-    // Replaces the file in one step (temporary file in the same folder, flushed,
-    // renamed over it, permissions kept). On failure the old file stays whole
-    // and the reason is the system's. When the folder refuses the temporary
-    // file but the file may be written, the file is written over and flushed
-    // instead, and inPlace is set; should that fail, the old bytes are written back.
+    // Replaces the file in one step, as filereplacing::replaceFile() does; inPlace
+    // is set when the folder allowed only a write in place.
     bool save(const QString &path, QString *error = nullptr, bool *inPlace = nullptr) const;
 
     QByteArray value(QByteArrayView section, QByteArrayView key, bool *found = nullptr) const;

@@ -2,6 +2,7 @@
 
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
+#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
@@ -12,7 +13,6 @@
 #include "platform/ReplacingCopy.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -48,7 +48,11 @@ bool SettingsIo::LoadConfig()
     // An unreadable file loads like an empty one.
     if (readDocument(document, &reason) == Reading::TooLarge)
         return false;
-    showDocument(document);
+    try {
+        showDocument(document);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
     return true;
 }
 
@@ -138,11 +142,9 @@ struct SavingFlag {
 
 } // namespace
 
-bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPlace)
+void SettingsIo::putSettings(IniDocument &document)
 {
-    ConfigStore::ClearConfigSections(document, [] { QCoreApplication::processEvents(); });
-
-    copyBackgroundImage();
+    ConfigStore::ClearConfigSections(document);
 
     SavedValues file(document);
     for (const std::unique_ptr<SettingCodec> &setting : m_settings)
@@ -155,10 +157,23 @@ bool SettingsIo::writeSettings(IniDocument &document, QString *error, bool *inPl
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
-    if (!m_store.saveDocument(document, error, inPlace))
-        return false;
-    m_knownBytes = document.toBytes();
-    return true;
+}
+
+filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *error)
+{
+    // What the file held when it was read: a write by another program since then
+    // must not be replaced unasked.
+    filereplacing::Expected expected;
+    expected.bytes = document.toBytes();
+    expected.missing = !QFileInfo::exists(m_store.ConfigFilePath());
+    expected.beforeCompare = m_beforeReplace;
+
+    copyBackgroundImage();
+    putSettings(document);
+    const filereplacing::Result result = m_store.replaceDocument(document, expected, error);
+    if (result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace)
+        m_knownBytes = document.toBytes();
+    return result;
 }
 
 SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
@@ -185,34 +200,48 @@ SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
 bool SettingsIo::cmdSave_Click()
 {
     if (m_saving)
-        return false; // the running save writes the controls as they are after its events
+        return false; // a save waiting on its question lets the window run; it saves the controls as they are then
     QString reason;
-    bool saved = false;
-    bool inPlace = false;
+    filereplacing::Result result = filereplacing::Result::Failed;
     QString utf8Cause;
     {
         const SavingFlag saving(m_saving);
-        IniDocument document;
-        saved = readDocument(document, &reason) == Reading::Read;
-        // A file that is gone holds no edits of another program to lose.
-        const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
-        if (saved && onDisk && document.toBytes() != m_knownBytes) {
-            switch (askAboutChangedFile()) {
-            case ChangedFile::SaveAnyway:
-                break;
-            case ChangedFile::Reload:
-                showDocument(document);
-                emit reloaded();
-                emit statusText(QStringLiteral("Configuration Reloaded."));
-                return false;
-            case ChangedFile::Cancel:
-                return false;
+        try {
+            // The file is read, compared and replaced with no event in between;
+            // only the question lets the window run, and it is asked again when
+            // another program wrote the file meanwhile.
+            bool changedDuringSave = false;
+            for (;;) {
+                IniDocument document;
+                if (readDocument(document, &reason) != Reading::Read)
+                    break;
+                // A file that is gone holds no edits of another program to lose.
+                const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
+                if (changedDuringSave || (onDisk && document.toBytes() != m_knownBytes)) {
+                    switch (askAboutChangedFile()) {
+                    case ChangedFile::SaveAnyway:
+                        break;
+                    case ChangedFile::Reload:
+                        showDocument(document);
+                        emit reloaded();
+                        emit statusText(QStringLiteral("Configuration Reloaded."));
+                        return false;
+                    case ChangedFile::Cancel:
+                        return false;
+                    }
+                }
+                result = writeSettings(document, &reason);
+                utf8Cause = document.utf8Cause();
+                if (result != filereplacing::Result::Changed)
+                    break;
+                changedDuringSave = true;
             }
+        } catch (const std::bad_alloc &) {
+            result = filereplacing::Result::Failed;
+            reason = QStringLiteral("There is not enough memory to save the file.");
         }
-        saved = saved && writeSettings(document, &reason, &inPlace);
-        utf8Cause = document.utf8Cause();
     }
-    if (!saved) {
+    if (result != filereplacing::Result::Replaced && result != filereplacing::Result::WrittenInPlace) {
         platform::Platform::get().messageBox(m_window, programinfo::title(),
                                              QStringLiteral("The settings could not be saved to %1:\n\n%2")
                                                  .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()), reason),
@@ -224,9 +253,10 @@ bool SettingsIo::cmdSave_Click()
             QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
                 .arg(utf8Cause));
     else
-        emit statusText(inPlace ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
-                                                 "a safe replace).")
-                                : QStringLiteral("Configuration Saved."));
+        emit statusText(result == filereplacing::Result::WrittenInPlace
+                            ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                             "a safe replace).")
+                            : QStringLiteral("Configuration Saved."));
     return true;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "config/FileReading.h"
+#include "config/FileReplacing.h"
 #include "mainwindow/SettingCodecs.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,7 +26,7 @@ public:
     ~SettingsIo() override;
 
     // The largest scorekeep.cfg the window reads, far beyond any real one.
-    static constexpr qint64 LargestFile = qint64(256) * 1024 * 1024;
+    static constexpr qint64 LargestFile = filereading::LargestFile;
 
     // Fills every setting control from scorekeep.cfg. False, with no control
     // changed, when the file is larger than LargestFile or does not fit in memory.
@@ -41,6 +44,8 @@ public:
     void RestoreDefaults();
 
     bool isSaving() const { return m_saving; }
+    // Runs inside every save between its read of the file and the replace.
+    void setBeforeReplace(std::function<void()> hook) { m_beforeReplace = std::move(hook); }
 
 signals:
     void statusText(const QString &text);
@@ -57,8 +62,11 @@ private:
     // The bound setting of a single-key id.
     const SettingCodec &setting(schema::Setting id) const;
     void copyBackgroundImage();
-    // The save's work on the file as read, with m_saving set.
-    bool writeSettings(IniDocument &document, QString *error, bool *inPlace);
+    // Every setting control and user variable into the document as read (in memory).
+    void putSettings(IniDocument &document);
+    // The save's work on the file as read, with m_saving set; Changed, writing
+    // nothing, when the file no longer holds what was read.
+    filereplacing::Result writeSettings(IniDocument &document, QString *error);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile() const;
 
@@ -72,4 +80,5 @@ private:
     // The file's bytes as the window last loaded or saved them: a save over
     // other bytes would drop another program's edits.
     QByteArray m_knownBytes;
+    std::function<void()> m_beforeReplace;
 };

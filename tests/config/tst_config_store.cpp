@@ -16,6 +16,8 @@
 class TestConfigStore : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { isolateStateFolder(); }
+
     void pathIsInTheProgramDirectory()
     {
         const ConfigStore store(QStringLiteral("/some/where"));

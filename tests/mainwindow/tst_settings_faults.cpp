@@ -206,29 +206,30 @@ private slots:
         QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
     }
 
-    // The window processes events while a save clears the sections; a second
-    // save asked for then does not run beside the first.
-    void saveDuringASaveDoesNotRewriteTheFileAgain()
+    // A save is one step: nothing queued for the window runs inside it, so no
+    // edit or second save comes between its read of the file and the replace.
+    void noEventRunsInsideASave()
     {
         FakePlatform os;
         TestProgramDir dir;
         dir.writeConfig("[Game]\r\nmin_kills=10\r\n");
         auto w = dir.openWindow(false);
-        int nested = -1;
-        bool sawSaving = false;
+        named<QLineEdit>(w, "txtMinKills")->setText("77");
+        bool ran = false;
+        bool ranInsideASave = false;
         QTimer::singleShot(0, w.get(), [&] {
-            sawSaving = w->settingsIo()->isSaving();
-            named<QLineEdit>(w, "txtMinKills")->setText("77");
-            nested = w->settingsIo()->cmdSave_Click() ? 1 : 0;
+            ran = true;
+            ranInsideASave = w->settingsIo()->isSaving();
+            named<QLineEdit>(w, "txtMinKills")->setText("88");
         });
         QVERIFY(w->settingsIo()->cmdSave_Click());
-        QVERIFY(sawSaving);
-        QCOMPARE(nested, 0);
-        QVERIFY(os.messageBoxes.isEmpty());
-        // The running save wrote the controls as they were after the events.
+        QVERIFY(!ran);
         QVERIFY(dir.readConfig().contains("\r\nmin_kills=77\r\n"));
-        QVERIFY(!w->settingsIo()->isSaving());
+        QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
+        QVERIFY(!ranInsideASave);
         QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(dir.readConfig().contains("\r\nmin_kills=88\r\n"));
+        QVERIFY(os.messageBoxes.isEmpty());
     }
 
     // Killed at any moment, a save leaves the old file or the new one.

@@ -1,6 +1,10 @@
 #include "TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 QByteArray readFileBytes(const QString &path)
 {
@@ -12,4 +16,19 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QString isolateStateFolder()
+{
+    static QTemporaryDir stateHome;
+    const QString own = stateHome.filePath(QStringLiteral("rosterpilot"));
+    QDir().mkpath(own);
+    QFile::setPermissions(stateHome.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    // Owned by the user that Unprivileged acts as, whom root's rights reach as well.
+    if (geteuid() == 0 && chown(QFile::encodeName(own).constData(), 65534, getegid()) != 0)
+        qWarning("cannot hand the state folder to the unprivileged user");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
+    return own;
 }

@@ -8,3 +8,7 @@ QByteArray readFileBytes(const QString &path);
 
 // Writes the file anew; false when it could not be written whole, for QVERIFY.
 [[nodiscard]] bool writeFileBytes(const QString &path, const QByteArray &bytes);
+
+// Points XDG_STATE_HOME at a folder of this process's own, which the
+// unprivileged test user may write too; returns it. Child processes inherit it.
+QString isolateStateFolder();

@@ -50,6 +50,7 @@ void isolateUserSettings()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     QCoreApplication::setOrganizationName(programinfo::organisation());
     QCoreApplication::setApplicationName(programinfo::title());
+    isolateStateFolder();
 }
 
 void enterScratchFolder()

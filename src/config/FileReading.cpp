@@ -1,0 +1,119 @@
+#include "config/FileReading.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <QFileInfo>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace filereading {
+
+QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
+
+QString notRegularReason(const QString &path)
+{
+    return QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+}
+
+namespace {
+
+Read fail(Read kind, QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return kind;
+}
+
+QString tooLargeReason(qint64 limit)
+{
+    return QStringLiteral("The file is larger than %1 MB.").arg(limit / (1024 * 1024));
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Read::Missing;
+    if (!info.isFile())
+        return fail(info.isDir() ? Read::Failed : Read::NotRegular, error,
+                    info.isDir() ? systemReason(EISDIR) : notRegularReason(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(Read::Failed, error, file.errorString());
+    QByteArray read = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(Read::Failed, error, file.errorString());
+    if (read.size() > limit)
+        return fail(Read::TooLarge, error, tooLargeReason(limit));
+    *bytes = std::move(read);
+    return Read::Ok;
+}
+
+#else
+
+Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    // Non-blocking, so that a FIFO put in the file's place cannot hold the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int failure = errno;
+        if (failure == ENOENT)
+            return Read::Missing;
+        return fail(Read::Failed, error, systemReason(failure));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return fail(Read::Failed, error, systemReason(errno));
+    if (S_ISDIR(status.st_mode))
+        return fail(Read::Failed, error, systemReason(EISDIR));
+    if (!S_ISREG(status.st_mode))
+        return fail(Read::NotRegular, error, notRegularReason(path));
+    if (status.st_size > limit)
+        return fail(Read::TooLarge, error, tooLargeReason(limit));
+    // One byte more than the limit tells a file that grew past it while being read.
+    QByteArray read(qsizetype(std::min<qint64>(status.st_size, limit) + 1), Qt::Uninitialized);
+    qint64 have = 0;
+    for (;;) {
+        if (have == read.size()) {
+            if (have > limit)
+                return fail(Read::TooLarge, error, tooLargeReason(limit));
+            read.resize(qsizetype(std::min<qint64>(have * 2, limit + 1)));
+        }
+        const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(Read::Failed, error, systemReason(errno));
+        if (n == 0)
+            break;
+        have += n;
+    }
+    if (have > limit)
+        return fail(Read::TooLarge, error, tooLargeReason(limit));
+    read.truncate(qsizetype(have));
+    *bytes = std::move(read);
+    return Read::Ok;
+}
+
+#endif
+
+} // namespace filereading
