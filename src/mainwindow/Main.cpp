@@ -1,6 +1,7 @@
 #include "mainwindow/Main.h"
 
 #include "config/ConfigStore.h"
+#include "mainwindow/InterruptedSave.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 
@@ -67,6 +68,9 @@ std::unique_ptr<frmMain> Main(const QString &programDirectory)
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return nullptr;
     }
+    // Asked before anything is read: the file may be the cut-off one.
+    if (!interruptedsave::settle(ConfigStore(programDirectory).ConfigFilePath()))
+        return nullptr;
     auto window = std::make_unique<frmMain>(programDirectory);
     if (!window->Form_Load()) {
         // Larger than any configuration, or more than the memory holds: refused whole.
