@@ -34,8 +34,6 @@ QString stateName(const QString &path)
     return QString::fromLatin1(QUrl::toPercentEncoding(QDir::cleanPath(QFileInfo(path).absoluteFilePath())));
 }
 
-QString markerPath(const QString &path) { return stateFolder() + QLatin1Char('/') + stateName(path) + ".saving"; }
-
 enum class Comparison { Same, Changed, Unreadable };
 
 Comparison compareWithExpected(const QString &path, const Expected &expected, QString *error)
@@ -66,6 +64,8 @@ QString stateFolder()
         base = QDir::homePath() + QStringLiteral("/.local/state");
     return QDir::cleanPath(base + QStringLiteral("/rosterpilot"));
 }
+
+QString markerPath(const QString &path) { return stateFolder() + QLatin1Char('/') + stateName(path) + ".saving"; }
 
 QString keptCopyPath(const QString &path) { return stateFolder() + QLatin1Char('/') + stateName(path) + ".kept"; }
 

@@ -32,6 +32,8 @@ Result replaceFile(const QString &path, const QByteArray &bytes, const Expected 
 QString stateFolder();
 // Where an in-place save of path keeps the file's previous bytes.
 QString keptCopyPath(const QString &path);
+// The marker an in-place save of path leaves while it runs.
+QString markerPath(const QString &path);
 // True when an in-place save of path began and did not finish.
 bool saveWasInterrupted(const QString &path);
 // Writes the kept bytes back into path, in place, and forgets the interrupted

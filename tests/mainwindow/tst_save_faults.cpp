@@ -418,6 +418,64 @@ private slots:
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
     }
 
+    // A save cut off while writing in place left its marker and the file's
+    // previous content: the next start asks before it reads anything.
+    void interruptedSaveAtStartUp_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restoreFails");
+        QTest::newRow("Restore Previous") << 0 << false;
+        QTest::newRow("Keep Current") << 1 << false;
+        QTest::newRow("Restore Previous, the file refuses") << 0 << true;
+    }
+    void interruptedSaveAtStartUp()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, restoreFails);
+        TestProgramDir dir;
+        const QByteArray previous = "[Game]\r\nmin_kills=42\r\n[Mine]\r\nkeep=1\r\n";
+        const QByteArray cut = "[Game]\r\nmin_kills=7";
+        dir.writeConfig(cut);
+        const QString config = dir.configPath();
+        QVERIFY(writeFileBytes(filereplacing::keptCopyPath(config), previous));
+        QVERIFY(writeFileBytes(filereplacing::markerPath(config), QFile::encodeName(config)));
+        FakePlatform os;
+        os.choiceAnswers << answer;
+        std::unique_ptr<frmMain> window;
+        if (restoreFails) {
+            QVERIFY(QFile::setPermissions(config,
+                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            Unprivileged guard(dir.path());
+            if (!guard.effective())
+                QSKIP("root without the right to act as another user passes every permission check");
+            window = Main(dir.path());
+        } else {
+            window = Main(dir.path());
+        }
+
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+        QCOMPARE(os.choiceBoxes[0].choices, (QStringList{"Restore Previous", "Keep Current"}));
+        QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(config)));
+        const QString kept = QDir::toNativeSeparators(filereplacing::keptCopyPath(config));
+        QVERIFY(os.choiceBoxes[0].text.contains(kept));
+        if (restoreFails) {
+            QVERIFY(!window);
+            QCOMPARE(os.messageBoxes.size(), 1);
+            QVERIFY2(os.messageBoxes[0].text.contains(kept), qPrintable(os.messageBoxes[0].text));
+            QVERIFY2(os.messageBoxes[0].text.contains("Permission denied"), qPrintable(os.messageBoxes[0].text));
+            QCOMPARE(readFileBytes(config), cut);
+            QVERIFY(filereplacing::saveWasInterrupted(config)); // asked again next time
+            QCOMPARE(readFileBytes(filereplacing::keptCopyPath(config)), previous);
+            return;
+        }
+        QVERIFY(window);
+        QVERIFY(os.messageBoxes.isEmpty());
+        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QCOMPARE(readFileBytes(config), answer == 0 ? previous : cut);
+        QCOMPARE(named<QLineEdit>(window, "txtMinKills")->text(), answer == 0 ? QStringLiteral("42") : "7");
+    }
+
     // Out of memory while loading or saving a large file is a failure the user
     // is told of, never an abort.
     void outOfMemory_data()

@@ -6,7 +6,9 @@
 #include "Unprivileged.h"
 #include "WidgetTexts.h"
 
+#include "config/FileReplacing.h"
 #include "controls/ColorButton.h"
+#include "mainwindow/InterruptedSave.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 
@@ -56,6 +58,10 @@ int savingChild(int argc, char **argv)
     window.Form_Load();
     named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(QStringLiteral("77"));
     const bool once = qEnvironmentVariableIsSet("RP_SAVING_ONCE");
+    // In a folder locked for this user: every save is written in place.
+    std::optional<Unprivileged> guard;
+    if (qEnvironmentVariableIsSet("RP_SAVING_UNPRIVILEGED"))
+        guard.emplace(qEnvironmentVariable(ChildMode));
     if (!window.settingsIo()->cmdSave_Click())
         return 1;
     std::fputs("saving\n", stdout);
@@ -232,10 +238,19 @@ private slots:
         QVERIFY(os.messageBoxes.isEmpty());
     }
 
-    // Killed at any moment, a save leaves the old file or the new one.
+    // Killed at any moment, a save leaves the old file or the new one; a save in
+    // place may also leave its kept copy, which the next start puts back.
+    void killedSaveLeavesOldOrNewFile_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replace") << false;
+        QTest::newRow("in place") << true;
+    }
     void killedSaveLeavesOldOrNewFile()
     {
-        const QByteArray old = bigFile(10000);
+        QFETCH(bool, inPlace);
+        // Several megabytes, so that a kill lands inside the writing too.
+        const QByteArray old = bigFile(10000) + "[Big]\r\nvalue=" + QByteArray(4 * 1024 * 1024, 'b') + "\r\n";
         auto runChild = [&](const QString &dir, bool once) {
             auto *child = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -243,11 +258,15 @@ private slots:
             env.insert("QT_QPA_PLATFORM", "offscreen");
             if (once)
                 env.insert("RP_SAVING_ONCE", "1");
+            if (inPlace && !once)
+                env.insert("RP_SAVING_UNPRIVILEGED", "1");
             child->setProcessEnvironment(env);
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child->start(QCoreApplication::applicationFilePath(), {});
             return child;
         };
+        if (inPlace && !Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
         // The saves that follow: the first one lays the file out anew, the
         // second one settles it (its owned sections now exist), later ones repeat it.
         QTemporaryDir reference;
@@ -270,11 +289,16 @@ private slots:
         QTemporaryDir dir;
         const QString config = dir.filePath("scorekeep.cfg");
         QRandomGenerator generator(11);
-        int sawNew = 0;
+        int sawOld = 0, sawNew = 0, restored = 0, cutOff = 0;
         for (int round = 0; round < 30; ++round) {
             QVERIFY(writeFileBytes(config, old));
+            if (inPlace)
+                QVERIFY(makeFolderReadOnlyAndFileWritable(dir.path(), config));
             QProcess *child = runChild(dir.path(), false);
-            if (round % 2) {
+            if (inPlace) {
+                QVERIFY(child->waitForReadyRead(60000)); // saving in place, over and over
+                QThread::usleep(generator.bounded(150000));
+            } else if (round % 2) {
                 QVERIFY(child->waitForReadyRead(60000)); // the first save is done, more follow
                 QThread::usleep(generator.bounded(20000));
             } else {
@@ -283,12 +307,33 @@ private slots:
             }
             ::kill(pid_t(child->processId()), SIGKILL);
             QVERIFY(child->waitForFinished(60000));
+            delete child;
+            restoreOwnerAccess(dir.path());
+            if (filereplacing::saveWasInterrupted(config)) {
+                QVERIFY(inPlace);
+                const QByteArray cut = readFileBytes(config);
+                cutOff += cut != old && cut != first && cut != settled;
+                FakePlatform os;
+                os.choiceAnswers << 0; // Restore Previous
+                QVERIFY(interruptedsave::settle(config));
+                QCOMPARE(os.choiceBoxes.size(), 1);
+                QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+                // The file as it was before the save that was cut off.
+                const QByteArray back = readFileBytes(config);
+                QVERIFY2(back == old || back == first || back == settled,
+                         qPrintable(QStringLiteral("round %1: restored %2 bytes").arg(round).arg(back.size())));
+                QVERIFY(!filereplacing::saveWasInterrupted(config));
+                ++restored;
+                continue;
+            }
             const QByteArray onDisk = readFileBytes(config);
             QVERIFY2(onDisk == old || onDisk == first || onDisk == settled,
                      qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(onDisk.size())));
+            sawOld += onDisk == old;
             sawNew += onDisk != old;
-            delete child;
         }
+        qInfo("30 kills: %d old, %d new, %d restored (%d of them cut off before), 0 partial", sawOld, sawNew, restored,
+              cutOff);
         QVERIFY(sawNew > 0);
     }
 

@@ -20,6 +20,9 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes)
 
 QString isolateStateFolder()
 {
+    // A child of a test uses its parent's, which looks there after killing it.
+    if (qEnvironmentVariableIsSet("RP_TEST_STATE_HOME"))
+        return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/rosterpilot");
     static QTemporaryDir stateHome;
     const QString own = stateHome.filePath(QStringLiteral("rosterpilot"));
     QDir().mkpath(own);
@@ -30,5 +33,6 @@ QString isolateStateFolder()
     if (geteuid() == 0 && chown(QFile::encodeName(own).constData(), 65534, getegid()) != 0)
         qWarning("cannot hand the state folder to the unprivileged user");
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
+    qputenv("RP_TEST_STATE_HOME", "1");
     return own;
 }
