@@ -114,7 +114,11 @@ void SettingsIo::copyBackgroundImage()
     const QString imagesDir = QDir::toNativeSeparators(
         QDir(programpaths::resolve(programDirectory, setting(schema::Setting::DestPath).text()))
             .filePath(QStringLiteral("images")));
-    QDir().mkpath(imagesDir);
+    // A link there could lead the copy over a file of that name elsewhere.
+    QString refused;
+    const bool mayEnter = replacingcopy::mayFollowFolderLink(imagesDir, &refused);
+    if (mayEnter)
+        QDir().mkpath(imagesDir);
     const SettingCodec &imageSetting = setting(schema::Setting::BgImage);
     const QString held = imageSetting.text();
     const QString image = spacetrim::trimmed(held);
@@ -123,6 +127,10 @@ void SettingsIo::copyBackgroundImage()
     const qsizetype cut = image.lastIndexOf(QDir::separator());
     if (cut < 0)
         return;
+    if (!mayEnter) {
+        m_imageNote = QStringLiteral("The background image was not copied: ") + refused;
+        return;
+    }
     const QString target = imagesDir + QDir::separator() + image.mid(cut + 1);
     const QString sourcePath = programpaths::resolve(programDirectory, image);
     if (QFileInfo(sourcePath).isFile())
@@ -168,6 +176,7 @@ filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *
     expected.missing = !QFileInfo::exists(m_store.ConfigFilePath());
     expected.beforeCompare = m_beforeReplace;
 
+    m_imageNote.clear();
     copyBackgroundImage();
     putSettings(document);
     const filereplacing::Result result = m_store.replaceDocument(document, expected, error);
@@ -248,15 +257,18 @@ bool SettingsIo::cmdSave_Click()
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
+    QString saved;
     if (!utf8Cause.isEmpty())
-        emit statusText(
-            QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
-                .arg(utf8Cause));
+        saved = QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
+                    .arg(utf8Cause);
     else
-        emit statusText(result == filereplacing::Result::WrittenInPlace
-                            ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
-                                             "a safe replace).")
-                            : QStringLiteral("Configuration Saved."));
+        saved = result == filereplacing::Result::WrittenInPlace
+                    ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
+                                     "a safe replace).")
+                    : QStringLiteral("Configuration Saved.");
+    if (!m_imageNote.isEmpty())
+        saved += QLatin1Char(' ') + m_imageNote;
+    emit statusText(saved);
     return true;
 }
 

@@ -81,4 +81,6 @@ private:
     // other bytes would drop another program's edits.
     QByteArray m_knownBytes;
     std::function<void()> m_beforeReplace;
+    // Why the last save's image step copied nothing, when the user should know.
+    QString m_imageNote;
 };

@@ -8,6 +8,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <QDir>
+
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -51,12 +54,24 @@ bool copyFile(const QString &source, const QString &target, QString *error)
     if (::fsync(out.handle()) != 0)
         return fail(error, QStringLiteral("The copy could not be written to the disk."));
 #endif
+#ifdef Q_OS_UNIX
+    // The source's own permission bits, masked by the umask, as cp gives them: a
+    // private image stays private in a folder served to the web.
+    struct stat status {};
+    if (::fstat(in.handle(), &status) != 0)
+        return fail(error, QStringLiteral("The image's permissions could not be read."));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(out.handle(), status.st_mode & 0777 & ~mask) != 0)
+        return fail(error, QStringLiteral("The copy's permissions could not be set."));
+#else
     // A file that was there keeps its permissions; a new one (also in place of a
     // link) is readable by all, as an output folder served to the web needs.
     const bool replacesFile = existing.exists() && !existing.isSymLink();
     out.setPermissions(replacesFile ? existing.permissions()
                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                           | QFileDevice::ReadOther);
+#endif
     out.close();
 
     // The standard rename replaces the name itself: a link is not followed.
@@ -66,6 +81,25 @@ bool copyFile(const QString &source, const QString &target, QString *error)
         return fail(error, QString::fromStdString(failure.message()));
     out.setAutoRemove(false); // it is the target now
     return true;
+}
+
+bool mayFollowFolderLink(const QString &path, QString *why)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return true;
+    if (status.st_uid == ::geteuid() || status.st_uid == 0)
+        return true;
+    if (why)
+        *why =
+            QStringLiteral("%1 is a symbolic link that belongs to another user.").arg(QDir::toNativeSeparators(path));
+    return false;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(why);
+    return true;
+#endif
 }
 
 } // namespace replacingcopy

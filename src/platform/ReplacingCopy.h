@@ -12,4 +12,9 @@ namespace replacingcopy {
 // not be made; target is then unchanged.
 bool copyFile(const QString &source, const QString &target, QString *error = nullptr);
 
+// Whether a folder named by path may be entered when it is a symbolic link: only
+// one that belongs to the user who runs the program or to root, the rule the
+// kernel's protected_symlinks uses in shared folders. False, with why, otherwise.
+bool mayFollowFolderLink(const QString &path, QString *why);
+
 } // namespace replacingcopy

@@ -476,6 +476,55 @@ private slots:
         QCOMPARE(named<QLineEdit>(window, "txtMinKills")->text(), answer == 0 ? QStringLiteral("42") : "7");
     }
 
+    // The images folder as a link is followed only when it belongs to the user
+    // who saves (or to root); the copy is as private as its source.
+    void imageStep_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("images a link of the saving user") << "own link";
+        QTest::newRow("images a link of another user") << "other link";
+        QTest::newRow("a private image") << "private";
+    }
+    void imageStep()
+    {
+        QFETCH(QString, kind);
+        if (kind == "other link" && geteuid() != 0)
+            QSKIP("a link of another user needs root to make");
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ndest_path=out\r\n");
+        dir.writeFile("pictures/back.jpg", "picture");
+        QVERIFY(::chmod(QFile::encodeName(dir.file("pictures/back.jpg")).constData(), 0600) == 0);
+        QVERIFY(QDir().mkpath(dir.file("out")));
+        QVERIFY(QDir().mkpath(dir.file("elsewhere")));
+        if (kind != "private") {
+            QVERIFY(QFile::link(dir.file("elsewhere"), dir.file("out/images")));
+            const uid_t owner = kind == "own link" ? geteuid() : 65534;
+            QVERIFY(::lchown(QFile::encodeName(dir.file("out/images")).constData(), owner, gid_t(-1)) == 0);
+        }
+        auto w = dir.openWindow(false);
+        named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pictures/back.jpg"));
+        const mode_t mask = ::umask(022);
+        const bool saved = w->settingsIo()->cmdSave_Click();
+        ::umask(mask);
+        QVERIFY(saved);
+        QVERIFY(os.messageBoxes.isEmpty());
+        QVERIFY(dir.readConfig().contains("bg_image=" + QFile::encodeName(dir.file("pictures/back.jpg"))));
+        if (kind == "other link") {
+            QVERIFY(!QFileInfo::exists(dir.file("elsewhere/back.jpg")));
+            QVERIFY2(w->statusText().startsWith("Configuration Saved. The background image was not copied:"),
+                     qPrintable(w->statusText()));
+            QVERIFY(w->statusText().contains(QDir::toNativeSeparators(dir.file("out/images"))));
+            return;
+        }
+        QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
+        const QString copy = dir.file(kind == "own link" ? "elsewhere/back.jpg" : "out/images/back.jpg");
+        QCOMPARE(readFileBytes(copy), QByteArray("picture"));
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(copy).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 0777, mode_t(0600));
+    }
+
     // Out of memory while loading or saving a large file is a failure the user
     // is told of, never an abort.
     void outOfMemory_data()
