@@ -193,6 +193,13 @@ void EngineWindow::runEnded(End end, int code)
 
 void EngineWindow::setPageAvailable(bool available) { m_page->setEnabled(available); }
 
+void EngineWindow::appendNote(const QString &line)
+{
+    queueLines(line);
+    if (m_queue.size() <= LinesPerTurn)
+        showQueuedLines();
+}
+
 void EngineWindow::present()
 {
     show();

@@ -37,6 +37,8 @@ public:
     void runEnded(End end, int code);
     // Offered after a run that ended well.
     void setPageAvailable(bool available);
+    // A line of the program's own below the engine's output.
+    void appendNote(const QString &line);
     // Shown, raised and given the focus.
     void present();
 

@@ -6,6 +6,7 @@
 #include "controls/MainControls.h"
 #include "engine/EngineWindow.h"
 #include "platform/Platform.h"
+#include "platform/ProcessGroup.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramPaths.h"
 
@@ -43,13 +44,16 @@ StatsRunner::StatsRunner(QWidget *window, const MainControls &controls, const Co
     m_killTimer.setTimerType(Qt::PreciseTimer);
     m_killTimer.setInterval(StopGraceMs);
     connect(&m_killTimer, &QTimer::timeout, this, [this] {
-        if (m_process)
+        if (!processgroup::signalGroup(m_group, processgroup::Signal::Kill) && m_process)
             m_process->kill();
     });
 }
 
 StatsRunner::~StatsRunner()
 {
+    // What the user asked to stop goes now, with the program.
+    if (m_stopRequested && (m_process || m_killTimer.isActive()))
+        processgroup::signalGroup(m_group, processgroup::Signal::Kill);
     if (!m_process)
         return;
     disconnect(m_process, nullptr, this, nullptr);
@@ -115,7 +119,13 @@ void StatsRunner::notePagePaths()
 
 void StatsRunner::RunStatsEngine()
 {
+    // Children of a stopped run still waiting for their kill go before the next run.
+    if (m_killTimer.isActive()) {
+        m_killTimer.stop();
+        processgroup::signalGroup(m_group, processgroup::Signal::Kill);
+    }
     m_stopRequested = false;
+    m_group = 0;
     m_process = new QProcess;
     m_process->setProgram(enginePath());
     m_process->setStandardInputFile(QProcess::nullDevice());
@@ -137,6 +147,7 @@ void StatsRunner::RunStatsEngine()
     }
     connect(m_process, &QProcess::readyReadStandardOutput, this, &StatsRunner::engineOutput);
 #endif
+    processgroup::startInOwnGroup(*m_process);
     connect(m_process, &QProcess::started, this, &StatsRunner::engineStarted);
     connect(m_process, &QProcess::finished, this, &StatsRunner::engineFinished);
     connect(m_process, &QProcess::errorOccurred, this, &StatsRunner::engineError);
@@ -146,6 +157,7 @@ void StatsRunner::RunStatsEngine()
 
 void StatsRunner::engineStarted()
 {
+    m_group = m_process ? m_process->processId() : 0;
     if (!m_engineWindow)
         return;
     m_engineWindow->runStarted();
@@ -161,7 +173,9 @@ void StatsRunner::engineOutput()
 
 void StatsRunner::releaseProcess()
 {
-    m_killTimer.stop();
+    // A stopped engine's children that outlived it still get their kill.
+    if (!m_stopRequested || processgroup::runningMembers(m_group) == 0)
+        m_killTimer.stop();
     if (!m_process)
         return;
     disconnect(m_process, nullptr, this, nullptr);
@@ -180,6 +194,11 @@ void StatsRunner::engineFinished(int exitCode, QProcess::ExitStatus status)
             end = EngineWindow::End::Signalled;
         m_engineWindow->runEnded(end, exitCode);
         m_engineWindow->setPageAvailable(end == EngineWindow::End::Exited && exitCode == 0);
+        // The run ends with the engine; what it chose to leave running is its own.
+        const int left = m_stopRequested ? 0 : processgroup::runningMembers(m_group);
+        if (left > 0)
+            m_engineWindow->appendNote(left == 1 ? QStringLiteral("The engine left 1 process running.")
+                                                 : QStringLiteral("The engine left %1 processes running.").arg(left));
     }
     // The exit code means nothing to the status bar: the engine's window and logs
     // tell the user what went wrong.
@@ -226,7 +245,9 @@ void StatsRunner::stopEngine()
     m_stopRequested = true;
     if (m_engineWindow)
         m_engineWindow->stopButton()->setEnabled(false);
-    m_process->terminate();
+    // The whole group, so that what the engine started stops with it.
+    if (!processgroup::signalGroup(m_group, processgroup::Signal::Terminate))
+        m_process->terminate();
     m_killTimer.start();
 }
 

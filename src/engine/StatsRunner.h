@@ -41,7 +41,8 @@ public:
     EngineWindow *engineWindow() const { return m_engineWindow.get(); }
     // View, Engine Output: the last run's window again.
     void mnuViewEngineOutput_Click();
-    // Asks the running engine to end, and kills it when it has not after StopGraceMs.
+    // Asks the running engine and what it started to end, and kills them when
+    // they have not after StopGraceMs.
     void stopEngine();
     // The main page of the last run, or its output folder when the page is not there.
     void openStatisticsPage();
@@ -71,6 +72,8 @@ private:
     QProcess *m_process = nullptr;
     bool m_saving = false;
     bool m_stopRequested = false;
+    // The engine's process group: its process id once started.
+    qint64 m_group = 0;
     QTimer m_killTimer;
     std::unique_ptr<EngineWindow> m_engineWindow;
     QString m_pagePath;

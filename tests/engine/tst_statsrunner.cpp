@@ -3,6 +3,7 @@
 #include "ScriptEngine.h"
 #include "TestProgramDir.h"
 
+#include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
@@ -10,10 +11,14 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -35,12 +40,68 @@ const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
 
 void writeEngine(const TestProgramDir &dir, const QByteArray &body) { writeScriptEngine(dir, body); }
 
+// Running, not a zombie that nobody has reaped yet.
+bool running(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
 } // namespace
 
 class TestStatsRunner : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { isolateUserSettings(); }
+
+    // Stop reaches what the engine started; a child an engine leaves on its own
+    // ending is its own choice, said in the engine window and left alone.
+    void theEnginesChildren_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped while its child runs") << true;
+        QTest::newRow("ends, leaving a child") << false;
+    }
+    void theEnginesChildren()
+    {
+        QFETCH(bool, stop);
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(BaseConfig);
+        // The child's output goes elsewhere, as a daemon's does.
+        writeEngine(dir, QByteArray("here=$(dirname \"$0\")\n"
+                                    "sleep 300 >/dev/null 2>&1 &\n"
+                                    "echo $! > \"$here/child.pid\"\n")
+                             + (stop ? "wait\n" : "exit 0\n"));
+        auto window = dir.openWindow();
+        StatsRunner *runner = window->statsRunner();
+        QSignalSpy finished(runner, &StatsRunner::runFinished);
+        runner->cmdMakeStats_Click();
+        QTRY_VERIFY_WITH_TIMEOUT(!dir.readFile(QStringLiteral("child.pid")).trimmed().isEmpty(), 30000);
+        const pid_t child = pid_t(dir.readFile(QStringLiteral("child.pid")).trimmed().toLongLong());
+        QVERIFY(child > 0);
+        QVERIFY(running(child));
+        if (stop) {
+            QTRY_VERIFY_WITH_TIMEOUT(runner->engineWindow() && runner->engineWindow()->stopButton()->isEnabled(),
+                                     30000);
+            runner->engineWindow()->stopButton()->click();
+            QVERIFY(finished.wait(30000));
+            QTRY_VERIFY_WITH_TIMEOUT(!running(child), 30000);
+            QVERIFY(!runner->engineWindow()->outputView()->toPlainText().contains("left"));
+        } else {
+            QVERIFY(finished.wait(30000));
+            QTRY_VERIFY_WITH_TIMEOUT(runner->engineWindow()->outputView()->toPlainText().contains(
+                                         QStringLiteral("The engine left 1 process running.")),
+                                     30000);
+            QVERIFY(running(child));
+            ::kill(child, SIGKILL);
+        }
+        QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
+        QVERIFY(fake.messageBoxes.isEmpty());
+    }
 
     void endsWithGeneratedWhateverTheExitCode_data()
     {
