@@ -95,8 +95,9 @@ private slots:
         const Ran version = runTool(installed(QStringLiteral("bin/rosterpilot")), {QStringLiteral("--version")});
         QCOMPARE(version.status, 0);
         QCOMPARE(version.output, QByteArray("rosterpilotq3 1.0.0\n"));
-        QCOMPARE(readFileBytes(installed(QStringLiteral("share/doc/rosterpilot/quickstart.txt"))),
-                 readFileBytes(QStringLiteral(RP_SOURCE_DIR "/demo/quickstart.txt")));
+        for (const char *guide : {"quickstart.txt", "SETUP.TXT"})
+            QCOMPARE(readFileBytes(installed(QStringLiteral("share/doc/rosterpilot/") + QLatin1String(guide))),
+                     readFileBytes(QStringLiteral(RP_SOURCE_DIR "/demo/") + QLatin1String(guide)));
         // The stand-in engine is for the demo and the tests only.
         QCOMPARE(QDir(installed(QStringLiteral("bin"))).entryList(QDir::Files), QStringList{"rosterpilot"});
     }
@@ -113,6 +114,9 @@ private slots:
         QSettings desktop(entry, QSettings::IniFormat);
         desktop.beginGroup(QStringLiteral("Desktop Entry"));
         QCOMPARE(desktop.value(QStringLiteral("Exec")).toString(), QStringLiteral("rosterpilot %f"));
+        // Claiming inode/directory would make it the opener of every folder on a
+        // desktop without a file manager of its own.
+        QVERIFY(!desktop.contains(QStringLiteral("MimeType")));
         const QString icon = desktop.value(QStringLiteral("Icon")).toString();
         for (const char *size : {"48x48", "128x128", "256x256"}) {
             const QString png =
