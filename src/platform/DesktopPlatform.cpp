@@ -146,6 +146,14 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
     return dialog.selectedFiles().constFirst();
 }
 
+std::optional<QString> DesktopPlatform::chooseFolder(QWidget *parent, const QString &title, const QString &startFolder)
+{
+    const QString folder = QFileDialog::getExistingDirectory(parent, title, startFolder);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QColor> DesktopPlatform::pickColor(QWidget *parent, const QColor &initial)
 {
     QColorDialog dialog(initial, parent);

@@ -12,6 +12,7 @@ public:
     int choiceBox(QWidget *parent, const QString &title, const QString &text, MsgIcon icon, const QStringList &choices,
                   int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const OpenFileRequest &request) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const QString &title, const QString &startFolder) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
     int execDialog(QDialog *dialog) override;
     bool openUrl(const QString &address) override;

@@ -46,6 +46,8 @@ public:
                           const QStringList &choices, int defaultChoice, int escapeChoice) = 0;
     // Empty on cancel.
     virtual std::optional<QString> openFile(QWidget *parent, const OpenFileRequest &request) = 0;
+    // An existing folder, chosen in the system's folder dialog; empty on cancel.
+    virtual std::optional<QString> chooseFolder(QWidget *parent, const QString &title, const QString &startFolder) = 0;
     // Empty on cancel.
     virtual std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) = 0;
     // Shows one of our own windows modally and returns its result code.

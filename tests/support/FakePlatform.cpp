@@ -34,6 +34,14 @@ std::optional<QString> FakePlatform::openFile(QWidget *, const OpenFileRequest &
     return std::nullopt;
 }
 
+std::optional<QString> FakePlatform::chooseFolder(QWidget *, const QString &, const QString &startFolder)
+{
+    folderStarts << startFolder;
+    if (!folderAnswers.isEmpty())
+        return folderAnswers.takeFirst();
+    return std::nullopt;
+}
+
 std::optional<QColor> FakePlatform::pickColor(QWidget *, const QColor &initial)
 {
     colorRequests.append(initial);

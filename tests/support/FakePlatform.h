@@ -41,6 +41,7 @@ public:
     QList<platform::MsgAnswer> messageAnswers;
     QList<int> choiceAnswers; // indexes into the choices
     QList<std::optional<QString>> openFileAnswers;
+    QList<std::optional<QString>> folderAnswers;
     QList<std::optional<QColor>> colorAnswers;
     // Runs on the shown dialog instead of a user; its return value is the result code.
     // Without one the dialog is rejected at once.
@@ -56,6 +57,7 @@ public:
     QList<MessageBoxCall> messageBoxes;
     QList<ChoiceBoxCall> choiceBoxes;
     QList<OpenFileCall> openFiles;
+    QStringList folderStarts; // the start folder of each folder dialog
     QList<QColor> colorRequests;
     QList<QDialog *> dialogs;
     QStringList urls;
@@ -68,6 +70,7 @@ public:
     int choiceBox(QWidget *parent, const QString &title, const QString &text, platform::MsgIcon icon,
                   const QStringList &choices, int defaultChoice, int escapeChoice) override;
     std::optional<QString> openFile(QWidget *parent, const platform::OpenFileRequest &request) override;
+    std::optional<QString> chooseFolder(QWidget *parent, const QString &title, const QString &startFolder) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
     int execDialog(QDialog *dialog) override;
     bool openUrl(const QString &address) override;
