@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     // The desktop entry's name ties the window to its menu entry and dock icon.
     QGuiApplication::setDesktopFileName(programinfo::desktopEntryName());
     QApplication::setWindowIcon(QIcon(QPixmap(mainwindowlayout::programIcon())));
-    std::unique_ptr<frmMain> window = Main(line.programDirectory);
+    std::unique_ptr<frmMain> window = Main(line.programDirectory, !line.folderGiven);
     if (!window)
         return 1;
     return app.exec();

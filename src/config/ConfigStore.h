@@ -14,6 +14,8 @@ public:
     explicit ConfigStore(QString programDirectory);
 
     QString programDirectory() const { return m_programDirectory; }
+    // Another engine folder opened in the same window.
+    void setProgramDirectory(const QString &programDirectory) { m_programDirectory = programDirectory; }
     // Formed afresh on every call.
     QString ConfigFilePath() const;
 

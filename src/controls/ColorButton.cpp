@@ -8,8 +8,12 @@ ColorButton::ColorButton(QWidget *parent) : QPushButton(parent) {}
 
 void ColorButton::setColorNumber(int colorNumber)
 {
-    m_color = colorNumber & 0xFFFFFF;
+    const int color = colorNumber & 0xFFFFFF;
+    if (color == m_color)
+        return;
+    m_color = color;
     update();
+    emit colorChanged();
 }
 
 QColor ColorButton::color() const { return toQColor(m_color); }

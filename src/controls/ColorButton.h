@@ -17,6 +17,9 @@ public:
     static QColor toQColor(int colorNumber);
     static int fromQColor(const QColor &color);
 
+signals:
+    void colorChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

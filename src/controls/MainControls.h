@@ -137,6 +137,8 @@ struct MainControls {
     QLabel *lblSplashVersion = nullptr;
 
     // File menu.
+    QAction *mnuFileOpen = nullptr;
+    QMenu *mnuFileRecent = nullptr; // filled each time it opens
     QAction *mnuFileSave = nullptr;
     QAction *mnuFilePrint = nullptr;
     QAction *mnuFileDefaults = nullptr;

@@ -2,6 +2,7 @@
 
 #include "config/ConfigStore.h"
 #include "mainwindow/InterruptedSave.h"
+#include "mainwindow/RecentFolders.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 CommandLine ParseCommandLine(const QStringList &arguments, const QString &executableFolder)
 {
@@ -47,42 +50,98 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
         return line;
     }
     const QString folder = folders.isEmpty() ? executableFolder : folders.constFirst();
+    line.folderGiven = !folders.isEmpty();
     line.programDirectory = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return line;
 }
 
-std::unique_ptr<frmMain> Main(const QString &programDirectory)
+namespace {
+
+const QString ConfigName = QStringLiteral("scorekeep.cfg");
+
+QString missingTitle() { return ConfigName + QStringLiteral(" Not Found"); }
+
+QString missingText(const QString &programDirectory)
 {
-    const QString configName = QStringLiteral("scorekeep.cfg");
+    // The folder stands on a line of its own: inside the sentence the box would
+    // break a long path after its first separator.
+    return QStringLiteral("The Scorekeep Configuration file was not found!") + QStringLiteral("\r\n")
+           + QStringLiteral("Please reinstall this software or restore a copy of ") + ConfigName + QStringLiteral(" to")
+           + QStringLiteral("\r\n") + QDir::toNativeSeparators(programDirectory) + QStringLiteral("\r\n")
+           + QStringLiteral("\r\n") + QStringLiteral("If you need additional help, please see SETUP.TXT.");
+}
+
+// The missing-file box of start-up: OK ends the program, Choose Folder asks for
+// the engine folder. The folder chosen that holds the file, or empty for OK.
+std::optional<QString> askForEngineFolder(QString programDirectory)
+{
+    platform::Platform &desktop = platform::Platform::get();
+    const QStringList choices{QStringLiteral("OK"), QStringLiteral("Choose Folder...")};
+    while (desktop.choiceBox(nullptr, missingTitle(), missingText(programDirectory), platform::MsgIcon::Critical,
+                             choices, 0, 0)
+           == 1) {
+        const QString start = QFileInfo(programDirectory).isDir() ? programDirectory : QDir::homePath();
+        const std::optional<QString> chosen = desktop.chooseFolder(nullptr, engineFolderDialogTitle(), start);
+        if (!chosen)
+            continue;
+        programDirectory = QDir::cleanPath(QFileInfo(*chosen).absoluteFilePath());
+        if (holdsConfig(programDirectory))
+            return programDirectory;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString engineFolderDialogTitle() { return QStringLiteral("Open Engine Folder"); }
+
+bool holdsConfig(const QString &programDirectory)
+{
     // A directory of that name is no configuration file.
-    if (!QFileInfo(ConfigStore(programDirectory).ConfigFilePath()).isFile()) {
-        // The folder stands on a line of its own: inside the sentence the box would
-        // break a long path after its first separator.
-        const QString text = QStringLiteral("The Scorekeep Configuration file was not found!") + QStringLiteral("\r\n")
-                             + QStringLiteral("Please reinstall this software or restore a copy of ") + configName
-                             + QStringLiteral(" to") + QStringLiteral("\r\n")
-                             + QDir::toNativeSeparators(programDirectory) + QStringLiteral("\r\n")
-                             + QStringLiteral("\r\n")
-                             + QStringLiteral("If you need additional help, please see SETUP.TXT.");
-        platform::Platform::get().messageBox(nullptr, configName + QStringLiteral(" Not Found"), text,
-                                             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
-        return nullptr;
+    return QFileInfo(ConfigStore(programDirectory).ConfigFilePath()).isFile();
+}
+
+void showConfigMissing(QWidget *parent, const QString &programDirectory)
+{
+    platform::Platform::get().messageBox(parent, missingTitle(), missingText(programDirectory),
+                                         platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+}
+
+void showConfigTooLarge(QWidget *parent, const QString &programDirectory)
+{
+    // Larger than any configuration, or more than the memory holds: refused whole.
+    const QString path = QDir::toNativeSeparators(ConfigStore(programDirectory).ConfigFilePath());
+    const QString text = QStringLiteral("The Scorekeep Configuration file %1 (%2 bytes) is too large to be read "
+                                        "into memory. Nothing has been changed.")
+                             .arg(path)
+                             .arg(QFileInfo(path).size());
+    platform::Platform::get().messageBox(parent, ConfigName + QStringLiteral(" Too Large"), text,
+                                         platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+}
+
+std::unique_ptr<frmMain> Main(const QString &programDirectory, bool useRecent)
+{
+    QString folder = programDirectory;
+    if (!holdsConfig(folder) && useRecent) {
+        const QStringList recent = recentfolders::available();
+        if (!recent.isEmpty())
+            folder = recent.constFirst();
+    }
+    if (!holdsConfig(folder)) {
+        const std::optional<QString> chosen = askForEngineFolder(folder);
+        if (!chosen)
+            return nullptr;
+        folder = *chosen;
     }
     // Asked before anything is read: the file may be the cut-off one.
-    if (!interruptedsave::settle(ConfigStore(programDirectory).ConfigFilePath()))
+    if (!interruptedsave::settle(ConfigStore(folder).ConfigFilePath()))
         return nullptr;
-    auto window = std::make_unique<frmMain>(programDirectory);
+    auto window = std::make_unique<frmMain>(folder);
     if (!window->Form_Load()) {
-        // Larger than any configuration, or more than the memory holds: refused whole.
-        const QString path = QDir::toNativeSeparators(ConfigStore(programDirectory).ConfigFilePath());
-        const QString text = QStringLiteral("The Scorekeep Configuration file %1 (%2 bytes) is too large to be read "
-                                            "into memory. Nothing has been changed.")
-                                 .arg(path)
-                                 .arg(QFileInfo(path).size());
-        platform::Platform::get().messageBox(nullptr, configName + QStringLiteral(" Too Large"), text,
-                                             platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+        showConfigTooLarge(nullptr, folder);
         return nullptr;
     }
+    recentfolders::add(folder);
     window->show();
     return window;
 }

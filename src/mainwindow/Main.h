@@ -13,6 +13,8 @@ struct CommandLine {
     Action action = Action::Open;
     // Open: the program directory, absolute and clean.
     QString programDirectory;
+    // Open: the folder was named; otherwise it is the executable's own.
+    bool folderGiven = false;
     // Help and Version: the text for standard output; Usage: for standard error.
     QString text;
     // The process's exit status when it does not open the window.
@@ -23,7 +25,19 @@ struct CommandLine {
 // program directory is executableFolder. Needs a QCoreApplication for the help text.
 CommandLine ParseCommandLine(const QStringList &arguments, const QString &executableFolder);
 
-// The program's entry routine: refuses to run without scorekeep.cfg in the
-// program directory (showing why), otherwise opens the main window.
+class QWidget;
+
+// The program's entry routine: opens the main window on the program directory.
+// Without scorekeep.cfg there it takes, when useRecent is set, the most recent
+// engine folder that still holds one; without that either it shows the
+// missing-file box, whose Choose Folder lets the admin pick the folder.
 // Returns the window, or nullptr when the program must end.
-std::unique_ptr<frmMain> Main(const QString &programDirectory);
+std::unique_ptr<frmMain> Main(const QString &programDirectory, bool useRecent = false);
+
+// The folder holds scorekeep.cfg as a file.
+bool holdsConfig(const QString &programDirectory);
+// The boxes of a folder without scorekeep.cfg and of one too large to read.
+void showConfigMissing(QWidget *parent, const QString &programDirectory);
+void showConfigTooLarge(QWidget *parent, const QString &programDirectory);
+// The title of the folder dialog that asks for an engine folder.
+QString engineFolderDialogTitle();

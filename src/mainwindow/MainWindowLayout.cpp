@@ -528,7 +528,8 @@ void buildMenus(MainControls &c, QMainWindow *window)
     auto separator = [](QMenu *m, const char *name) { m->addSeparator()->setObjectName(n(name)); };
 
     QMenu *file = menu(bar, nullptr, "mnuFile", "&File");
-    entry(file, "mnuFileOpen", "&Open Config File", QKeySequence(Qt::CTRL | Qt::Key_O))->setEnabled(false);
+    c.mnuFileOpen = entry(file, "mnuFileOpen", "&Open Engine Folder...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    c.mnuFileRecent = menu(nullptr, file, "mnuFileRecent", "Open &Recent");
     c.mnuFileSave = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     separator(file, "sp7");
     c.mnuFilePrint = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -88,6 +88,10 @@ public:
         file.write(m_key.section, m_key.key, m_box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     void restore() const override { m_box->setChecked(m_key.defaults.value(0) == QLatin1String("1")); }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        QObject::connect(m_box, &QCheckBox::toggled, context, changed);
+    }
 
 protected:
     virtual bool checkedBy(qint64 value) const { return value == 1; }
@@ -119,6 +123,10 @@ public:
     void restore() const override { m_box->setText(m_key.defaults.value(0)); }
     QString text() const override { return m_value->value(); }
     void setText(const QString &value) const override { m_value->setValue(value); }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        QObject::connect(m_box, &QLineEdit::textChanged, context, changed);
+    }
 
 protected:
     virtual QString fromFile(const QString &text) const { return text; }
@@ -175,6 +183,10 @@ public:
         const QString value = m_key.defaults.value(0);
         m_button->setColorNumber(colorFromText(colorcodes::HtmlToColor(value), value));
     }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        QObject::connect(m_button, &ColorButton::colorChanged, context, changed);
+    }
 
 protected:
     virtual QString convert(const QString &text) const { return colorcodes::NamedColorToColor(text); }
@@ -209,6 +221,11 @@ public:
         file.write(m_key.section, m_key.key, QString::number(mask));
     }
     void restore() const override { setBoxes(m_key.defaults.value(0).toInt()); }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        for (const auto &[weight, box] : bits())
+            QObject::connect(box, &QCheckBox::toggled, context, changed);
+    }
 
 private:
     // Which box holds which bit, the highest bit first as the decoding takes them.
@@ -254,7 +271,8 @@ public:
     {
         file.write(m_key.section, m_key.key, QString::number(m_list->model()->rowCount()));
     }
-    void restore() const override {} // the entries set the list
+    void restore() const override {}                                       // the entries set the list
+    void watch(QObject *, const std::function<void()> &) const override {} // the entries watch the list
 
 private:
     QAbstractItemView *m_list;
@@ -290,6 +308,10 @@ public:
     {
         m_list->clear();
         m_list->addItems(m_key.defaults);
+    }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        settingcodecs::watchRows(m_list->model(), context, changed);
     }
 
 private:
@@ -327,6 +349,10 @@ public:
     {
         m_rows->clear();
         addFactoryRows();
+    }
+    void watch(QObject *context, const std::function<void()> &changed) const override
+    {
+        settingcodecs::watchRows(m_rows->model(), context, changed);
     }
 
 private:
@@ -417,6 +443,16 @@ std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *ro
     if (key.form != Form::ListEntry || key.pairedStem.isEmpty() || key.pairedConstant)
         wrongControl(key);
     return std::make_unique<RowEntryCodec>(key, rows);
+}
+
+void watchRows(const QAbstractItemModel *model, QObject *context, const std::function<void()> &changed)
+{
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, context, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, context, changed);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, context, changed);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, context, changed);
+    QObject::connect(model, &QAbstractItemModel::modelReset, context, changed);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, context, changed);
 }
 
 } // namespace settingcodecs

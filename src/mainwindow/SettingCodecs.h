@@ -4,15 +4,18 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 class ColorButton;
 class IniDocument;
+class QAbstractItemModel;
 class QAbstractItemView;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QObject;
 class QTreeWidget;
 
 // How many entries a counted list takes on loading; with factory set, the
@@ -66,6 +69,8 @@ public:
     virtual void load(LoadedValues &file) const = 0;
     virtual void save(SavedValues &file) const = 0;
     virtual void restore() const = 0;
+    // Calls changed, with context alive, whenever the control's value may have changed.
+    virtual void watch(QObject *context, const std::function<void()> &changed) const = 0;
 
     // A text setting's value whole, also where its box shows it shortened; empty
     // for the other forms.
@@ -99,5 +104,8 @@ std::unique_ptr<SettingCodec> forCount(const schema::Key &key, QAbstractItemView
 std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QListWidget *list);
 // Rows of two columns: the entry, then the paired key.
 std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *rows);
+
+// Calls changed whenever rows of the model come, go, move or change.
+void watchRows(const QAbstractItemModel *model, QObject *context, const std::function<void()> &changed);
 
 } // namespace settingcodecs

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <new>
@@ -37,6 +38,11 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
     connect(c.mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
     connect(c.cmdDefaults, &QPushButton::clicked, this, [this] { cmdDefaults_Click(); });
     connect(c.mnuFileDefaults, &QAction::triggered, this, [this] { mnuFileDefaults_Click(); });
+
+    const auto changed = [this] { queueEditCheck(); };
+    for (const std::unique_ptr<SettingCodec> &setting : m_settings)
+        setting->watch(this, changed);
+    settingcodecs::watchRows(c.lvwUserVars->model(), this, changed);
 }
 
 SettingsIo::~SettingsIo() = default;
@@ -80,6 +86,7 @@ void SettingsIo::showDocument(const IniDocument &document)
     m_controls.lvwUserVars->clear();
     addUserVarRows(document);
     m_knownBytes = document.toBytes();
+    settle();
 }
 
 void SettingsIo::addUserVarRows(const IniDocument &document)
@@ -150,7 +157,7 @@ struct SavingFlag {
 
 } // namespace
 
-void SettingsIo::putSettings(IniDocument &document)
+void SettingsIo::putSettings(IniDocument &document) const
 {
     ConfigStore::ClearConfigSections(document);
 
@@ -180,9 +187,71 @@ filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *
     copyBackgroundImage();
     putSettings(document);
     const filereplacing::Result result = m_store.replaceDocument(document, expected, error);
-    if (result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace)
+    if (result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace) {
         m_knownBytes = document.toBytes();
+        settle();
+    }
     return result;
+}
+
+QByteArray SettingsIo::bytesToSave() const
+{
+    IniDocument document = IniDocument::fromBytes(m_knownBytes);
+    putSettings(document);
+    return document.toBytes();
+}
+
+bool SettingsIo::hasUnsavedEdits() const { return bytesToSave() != m_settledBytes; }
+
+void SettingsIo::settle()
+{
+    m_settledBytes = bytesToSave();
+    m_window->setWindowModified(false);
+}
+
+void SettingsIo::queueEditCheck()
+{
+    // A load or a long edit changes many controls in one turn: one check after them.
+    if (m_editCheckQueued)
+        return;
+    m_editCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_editCheckQueued = false;
+        m_window->setWindowModified(hasUnsavedEdits());
+    });
+}
+
+SettingsIo::UnsavedEdits SettingsIo::askAboutUnsavedEdits() const
+{
+    const QString text = QStringLiteral("The settings in this window have not been saved to %1.\n\n"
+                                        "Do you want to save your changes?")
+                             .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()));
+    const QStringList choices{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
+    const int cancel = 2;
+    switch (platform::Platform::get().choiceBox(m_window, QStringLiteral("Unsaved Changes"), text,
+                                                platform::MsgIcon::Exclamation, choices, 0, cancel)) {
+    case 0:
+        return UnsavedEdits::Save;
+    case 1:
+        return UnsavedEdits::Discard;
+    default:
+        return UnsavedEdits::Cancel;
+    }
+}
+
+bool SettingsIo::settleUnsavedEdits()
+{
+    if (!hasUnsavedEdits())
+        return true;
+    switch (askAboutUnsavedEdits()) {
+    case UnsavedEdits::Save:
+        return cmdSave_Click();
+    case UnsavedEdits::Discard:
+        return true;
+    case UnsavedEdits::Cancel:
+        break;
+    }
+    return false;
 }
 
 SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
@@ -231,6 +300,14 @@ bool SettingsIo::cmdSave_Click()
                     case ChangedFile::SaveAnyway:
                         break;
                     case ChangedFile::Reload:
+                        // The reload drops this window's edits: the admin may still keep them.
+                        if (hasUnsavedEdits()) {
+                            const UnsavedEdits edits = askAboutUnsavedEdits();
+                            if (edits == UnsavedEdits::Cancel)
+                                return false;
+                            if (edits == UnsavedEdits::Save)
+                                break;
+                        }
                         showDocument(document);
                         emit reloaded();
                         emit statusText(QStringLiteral("Configuration Reloaded."));

@@ -4,6 +4,7 @@
 #include "config/FileReplacing.h"
 #include "mainwindow/SettingCodecs.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -47,6 +48,15 @@ public:
     // Runs inside every save between its read of the file and the replace.
     void setBeforeReplace(std::function<void()> hook) { m_beforeReplace = std::move(hook); }
 
+    // The bytes a save would write now, over the file as last loaded or saved.
+    QByteArray bytesToSave() const;
+    // The settings differ from those the window last loaded or saved.
+    bool hasUnsavedEdits() const;
+    // Before edits would be dropped: asks, when there are any, whether to save
+    // them. True to go on (saved, discarded, or nothing to ask); false to stay,
+    // also when the save failed.
+    bool settleUnsavedEdits();
+
 signals:
     void statusText(const QString &text);
     // The controls show the file again, read afresh for a save the user turned into a reload.
@@ -62,13 +72,20 @@ private:
     // The bound setting of a single-key id.
     const SettingCodec &setting(schema::Setting id) const;
     void copyBackgroundImage();
-    // Every setting control and user variable into the document as read (in memory).
-    void putSettings(IniDocument &document);
+    // Every setting control and user variable into the document as read (in memory),
+    // as every save does it.
+    void putSettings(IniDocument &document) const;
     // The save's work on the file as read, with m_saving set; Changed, writing
     // nothing, when the file no longer holds what was read.
     filereplacing::Result writeSettings(IniDocument &document, QString *error);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile() const;
+    enum class UnsavedEdits { Save, Discard, Cancel };
+    UnsavedEdits askAboutUnsavedEdits() const;
+    // The settings as they are now become those the window holds no edits against.
+    void settle();
+    // Sets the window's modified mark once the changes of this turn are done.
+    void queueEditCheck();
 
     QWidget *m_window;
     const MainControls &m_controls;
@@ -83,4 +100,8 @@ private:
     std::function<void()> m_beforeReplace;
     // Why the last save's image step copied nothing, when the user should know.
     QString m_imageNote;
+    // What a save would have written right after the last load or save; a file
+    // written by hand rarely reads back byte for byte as the save writes it.
+    QByteArray m_settledBytes;
+    bool m_editCheckQueued = false;
 };

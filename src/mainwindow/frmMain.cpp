@@ -4,9 +4,13 @@
 #include "engine/PrintCommand.h"
 #include "engine/StatsRunner.h"
 #include "help/HelpMenu.h"
+#include "mainwindow/EngineFolders.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/RecentFolders.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/TabControl.h"
+#include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Twips.h"
 #include "tools/ClipboardCommands.h"
@@ -17,6 +21,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -39,6 +46,10 @@ const char *const TabStatus[8] = {
 const char *const SettingsGroup = "WindowPos";
 
 QString versionText() { return QStringLiteral("%1.%2").arg(programinfo::Major).arg(programinfo::Minor); }
+
+// Wayland leaves the placing of windows to the compositor: a position can be
+// neither read nor set there.
+bool windowsArePlaced() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 } // namespace
 
@@ -70,6 +81,10 @@ void frmMain::buildModules()
     connect(m_statsRunner, &StatsRunner::statusText, this, &frmMain::SetStatus);
     connect(m_messageLogs, &MessageLogs::statusText, this, &frmMain::SetStatus);
     connect(m_settingsIo, &SettingsIo::reloaded, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
+    m_engineFolders = new EngineFolders(this);
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
+#endif
 }
 
 frmMain::~frmMain() = default;
@@ -134,7 +149,8 @@ bool frmMain::Form_Load()
     const QSize outer = fixedClientSize() + frameExtra();
     const int top = readNumber("Top", twips::fromPixels(screenSize.height() - outer.height()) / 2);
     const int left = readNumber("Left", twips::fromPixels(screenSize.width() - outer.width()) / 2);
-    move(twips::toPixels(left), twips::toPixels(top));
+    if (windowsArePlaced())
+        move(twips::toPixels(left), twips::toPixels(top));
 
     // Shown unless the stored mark says "False".
     const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
@@ -142,7 +158,7 @@ bool frmMain::Form_Load()
     m_controls.mnViewStatusBar->setChecked(showStatus);
     ApplyStatusBarVisibility();
 
-    setWindowTitle(QStringLiteral("Ludomark's Rosterpilot v") + versionText());
+    updateCaption();
     m_controls.lblSplashVersion->setText(QStringLiteral("Version ") + versionText());
     m_controls.mnuHelpAbout->setText(QStringLiteral("About Rosterpilot..."));
 
@@ -217,25 +233,85 @@ bool frmMain::event(QEvent *event)
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
-    // Form_Unload: closing saves nothing; it asks only about an engine still running.
+    if (!m_closeSettled && !m_sessionEnding && !m_settingsIo->settleUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     m_statsRunner->mainWindowClosing();
     event->accept();
+}
+
+void frmMain::commitData() { m_sessionEnding = true; }
+
+bool frmMain::openEngineFolder(const QString &folder)
+{
+    const QString directory = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!holdsConfig(directory)) {
+        showConfigMissing(this, directory);
+        return false;
+    }
+    if (m_statsRunner->isBusy()) {
+        platform::Platform::get().messageBox(this, programinfo::title(),
+                                             QStringLiteral("The statistics engine is still running in %1.\n\n"
+                                                            "Open another engine folder once it has finished.")
+                                                 .arg(QDir::toNativeSeparators(programDirectory())),
+                                             platform::MsgIcon::Information, platform::MsgButtons::Ok);
+        return false;
+    }
+    if (m_settingsIo->isSaving() || !m_settingsIo->settleUnsavedEdits())
+        return false;
+    const QString previous = programDirectory();
+    m_store.setProgramDirectory(directory);
+    if (!m_settingsIo->LoadConfig()) {
+        m_store.setProgramDirectory(previous);
+        showConfigTooLarge(this, directory);
+        return false;
+    }
+    m_optionSwitches->UpdateCustomRankEnabled();
+    updateCaption();
+    recentfolders::add(directory);
+    SetStatus(QStringLiteral("Ready."));
+    return true;
+}
+
+void frmMain::updateCaption()
+{
+    const QString program = QStringLiteral("Ludomark's Rosterpilot v") + versionText();
+    const QString folder = programDirectory();
+    if (QFileInfo(folder).canonicalFilePath()
+        == QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath()) {
+        setWindowTitle(program + QStringLiteral("[*]"));
+        return;
+    }
+    QString name = QDir(folder).dirName();
+    if (name.isEmpty())
+        name = QDir::toNativeSeparators(folder); // the root has no name of its own
+    // "[*][*]" shows a "[*]" that is part of the name itself.
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(name + QStringLiteral("[*] - ") + program);
 }
 
 void frmMain::SaveWindowSettings()
 {
     QSettings settings(programinfo::organisation(), programinfo::title());
     settings.beginGroup(QString::fromLatin1(SettingsGroup));
-    settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
-    settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
+    // pos() is the frame's corner, as move() takes it back.
+    if (windowsArePlaced()) {
+        settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
+        settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
+    }
     const bool shown = m_controls.mnViewStatusBar->isChecked();
     settings.setValue(QStringLiteral("ShowStatus"), shown ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 void frmMain::cmdClose_Click()
 {
+    if (!m_settingsIo->settleUnsavedEdits())
+        return;
     SaveWindowSettings();
+    m_closeSettled = true;
     close();
+    m_closeSettled = false;
 }
 
 void frmMain::mnuFileExit_Click() { cmdClose_Click(); }

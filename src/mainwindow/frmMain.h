@@ -16,6 +16,7 @@ class StatsRunner;
 class MessageLogs;
 class HelpMenu;
 class PrintCommand;
+class EngineFolders;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -44,6 +45,14 @@ public:
     // Keeps the fixed size in every state but minimized.
     void Form_Resize();
     void SaveWindowSettings();
+
+    // Opens another engine folder in this window, as the command line would: the
+    // folder becomes the program directory for everything. Asks first about
+    // unsaved edits; false when the window stays on its folder.
+    bool openEngineFolder(const QString &folder);
+    // The desktop session ends: closing from now on asks nothing, so that the
+    // logout never waits for an answer.
+    void commitData();
 
     void SetStatus(const QString &text);
     QString statusText() const;
@@ -85,6 +94,8 @@ private:
     void connectWindowHandlers();
     void buildModules();
     void showTab(int tab);
+    // The folder's name in the caption, unless it is the executable's own folder.
+    void updateCaption();
     // The client size that gives the fixed outer size (pixels).
     QSize fixedClientSize() const;
     QSize frameExtra() const;
@@ -94,6 +105,9 @@ private:
     qint16 m_fixedHeight = HeightWithStatusBar;
     int m_currentTab = 7;
     bool m_applyingSize = false;
+    // Exit has asked about unsaved edits already; the close that follows asks nothing.
+    bool m_closeSettled = false;
+    bool m_sessionEnding = false;
     SettingsIo *m_settingsIo = nullptr;
     OptionSwitches *m_optionSwitches = nullptr;
     ListEditors *m_listEditors = nullptr;
@@ -104,4 +118,5 @@ private:
     MessageLogs *m_messageLogs = nullptr;
     HelpMenu *m_helpMenu = nullptr;
     PrintCommand *m_printCommand = nullptr;
+    EngineFolders *m_engineFolders = nullptr;
 };

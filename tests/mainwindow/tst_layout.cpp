@@ -369,13 +369,20 @@ private slots:
         }
     }
 
-    void fileOpenStaysUnusable()
+    void fileOpenOpensAnEngineFolder()
     {
         auto *open = window->findChild<QAction *>(QStringLiteral("mnuFileOpen"));
         QVERIFY(open);
         auto *file = window->findChild<QMenu *>(QStringLiteral("mnuFile"));
         emit file->aboutToShow();
-        QVERIFY(!open->isEnabled());
+        QVERIFY(open->isEnabled());
+        QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        // Open Recent follows it.
+        const QList<QAction *> entries = file->actions();
+        const qsizetype at = entries.indexOf(open);
+        QVERIFY(at >= 0 && at + 1 < entries.size());
+        QVERIFY(entries[at + 1]->menu());
+        QCOMPARE(entries[at + 1]->text(), QStringLiteral("Open &Recent"));
     }
 
     void picturesAreBuiltIn()

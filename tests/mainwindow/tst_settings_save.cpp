@@ -419,9 +419,13 @@ private slots:
                                   "logpath0=a.log\r\nlogpath1=b.log\r\n[Theirs]\r\nx=1\r\n";
         dir.writeConfig(theirs);
         os.choiceAnswers << answer;
+        if (answer == 1)
+            os.choiceAnswers << 1; // the reload drops the edit: Discard
         const bool saved = w->settingsIo()->cmdSave_Click();
 
-        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(os.choiceBoxes.size(), answer == 1 ? 2 : 1);
+        if (answer == 1)
+            QCOMPARE(os.choiceBoxes[1].title, QStringLiteral("Unsaved Changes"));
         const FakePlatform::ChoiceBoxCall &box = os.choiceBoxes[0];
         QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
         QCOMPARE(box.choices, (QStringList{"Save Anyway", "Reload", "Cancel"}));
@@ -443,9 +447,10 @@ private slots:
                  (answer == 1 ? QStringList{"a.log", "b.log"} : QStringList{"old.log"}));
 
         // Saved over or reloaded, the file is the window's again; cancelled, it is not.
+        const qsizetype asked = os.choiceBoxes.size();
         os.choiceAnswers << 2;
         w->settingsIo()->cmdSave_Click();
-        QCOMPARE(os.choiceBoxes.size(), answer == 2 ? 2 : 1);
+        QCOMPARE(os.choiceBoxes.size(), asked + (answer == 2 ? 1 : 0));
     }
 
     // Create Stats and Print save first; after Reload or Cancel they stop there.

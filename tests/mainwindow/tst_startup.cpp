@@ -28,6 +28,13 @@ QStringList storedKeys()
     return s.allKeys();
 }
 
+QStringList windowSettingKeys()
+{
+    QSettings s(programinfo::organisation(), programinfo::title());
+    s.beginGroup(QStringLiteral("WindowPos"));
+    return s.allKeys();
+}
+
 QString stored(const char *key)
 {
     QSettings s(programinfo::organisation(), programinfo::title());
@@ -91,6 +98,7 @@ private slots:
         QSettings s(programinfo::organisation(), programinfo::title());
         s.clear();
         fake.messageBoxes.clear();
+        fake.choiceBoxes.clear();
     }
 
     void configurationFileIsRequired_data()
@@ -122,15 +130,18 @@ private slots:
             QVERIFY(fake.messageBoxes.isEmpty());
             return;
         }
-        QCOMPARE(fake.messageBoxes.size(), 1);
-        const auto &box = fake.messageBoxes.first();
+        QVERIFY(fake.messageBoxes.isEmpty());
+        QCOMPARE(fake.choiceBoxes.size(), 1);
+        const auto &box = fake.choiceBoxes.first();
         QCOMPARE(box.title, QStringLiteral("scorekeep.cfg Not Found"));
         QCOMPARE(box.text, QStringLiteral("The Scorekeep Configuration file was not found!\r\n"
                                           "Please reinstall this software or restore a copy of scorekeep.cfg to\r\n")
                                + QDir::toNativeSeparators(dir.path())
                                + QStringLiteral("\r\n\r\nIf you need additional help, please see SETUP.TXT."));
         QCOMPARE(box.icon, platform::MsgIcon::Critical);
-        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        QCOMPARE(box.choices, (QStringList{"OK", "Choose Folder..."}));
+        QCOMPARE(box.defaultChoice, 0); // OK, which ends the program
+        QCOMPARE(box.escapeChoice, 0);
         // No window, nothing written: neither the program directory nor the user settings.
         QVERIFY(QApplication::topLevelWidgets().isEmpty()
                 || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
@@ -181,7 +192,8 @@ private slots:
         QCOMPARE(named<QTabWidget>(w, QStringLiteral("SSTab1"))->currentIndex(), 7);
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
         QCOMPARE(named<QLabel>(w, QStringLiteral("StatBarPanel1"))->text(), QString());
-        QCOMPARE(w->windowTitle(), QStringLiteral("Ludomark's Rosterpilot v1.0"));
+        QCOMPARE(w->windowHandle()->title(),
+                 QDir(dir.path()).dirName() + QStringLiteral(" - Ludomark's Rosterpilot v1.0"));
         QCOMPARE(named<QLabel>(w, QStringLiteral("lblSplashVersion"))->text(), QStringLiteral("Version 1.0"));
         QCOMPARE(action(*w, "mnuHelpAbout")->text(), QStringLiteral("About Rosterpilot..."));
         if (framed(*w))
@@ -224,7 +236,7 @@ private slots:
             QCOMPARE(stored("Left"), QString::number(twips::fromPixels(100)));
             QCOMPARE(stored("ShowStatus"), statusBar ? QStringLiteral("True") : QStringLiteral("False"));
         } else {
-            QVERIFY(storedKeys().isEmpty());
+            QVERIFY(windowSettingKeys().isEmpty());
         }
 
         auto again = start(dir);
