@@ -149,8 +149,16 @@ bool frmMain::Form_Load()
     const QSize outer = fixedClientSize() + frameExtra();
     const int top = readNumber("Top", twips::fromPixels(screenSize.height() - outer.height()) / 2);
     const int left = readNumber("Left", twips::fromPixels(screenSize.width() - outer.width()) / 2);
-    if (windowsArePlaced())
-        move(twips::toPixels(left), twips::toPixels(top));
+    if (windowsArePlaced()) {
+        // The frame's corner, as pos() gave it to SaveWindowSettings. The window
+        // exists already, and a frame it does not have yet counts as none: move()
+        // alone would place the client area there, and the window would creep up
+        // by its title bar on every restart. showEvent tells the window manager.
+        const QPoint corner(twips::toPixels(left), twips::toPixels(top));
+        move(corner);
+        if (!isVisible())
+            m_frameCorner = corner;
+    }
 
     // Shown unless the stored mark says "False".
     const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
@@ -219,6 +227,18 @@ void frmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     Form_Resize();
+    placeFrame();
+}
+
+void frmMain::placeFrame()
+{
+    QWindow *handle = windowHandle();
+    if (!m_frameCorner || !handle)
+        return;
+    // Last before the window maps, after every resize: a resize makes the
+    // position the client area's again.
+    handle->setFramePosition(*m_frameCorner);
+    m_frameCorner.reset();
 }
 
 bool frmMain::event(QEvent *event)
@@ -226,8 +246,9 @@ bool frmMain::event(QEvent *event)
     const bool handled = QMainWindow::event(event);
     // A window manager tells the frame only after it has framed the window, shortly
     // before it moves or activates it.
-    if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) {
         Form_Resize();
+    }
     return handled;
 }
 
@@ -295,7 +316,7 @@ void frmMain::SaveWindowSettings()
 {
     QSettings settings(programinfo::organisation(), programinfo::title());
     settings.beginGroup(QString::fromLatin1(SettingsGroup));
-    // pos() is the frame's corner, as move() takes it back.
+    // pos() is the frame's corner.
     if (windowsArePlaced()) {
         settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
         settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));

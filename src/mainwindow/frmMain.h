@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+
+#include <optional>
 
 #include "config/ConfigStore.h"
 #include "controls/MainControls.h"
@@ -99,6 +102,8 @@ private:
     // The client size that gives the fixed outer size (pixels).
     QSize fixedClientSize() const;
     QSize frameExtra() const;
+    // The window manager is told that the stored corner is the frame's.
+    void placeFrame();
 
     ConfigStore m_store;
     MainControls m_controls;
@@ -108,6 +113,8 @@ private:
     // Exit has asked about unsaved edits already; the close that follows asks nothing.
     bool m_closeSettled = false;
     bool m_sessionEnding = false;
+    // The stored frame corner, until the window has its frame.
+    std::optional<QPoint> m_frameCorner;
     SettingsIo *m_settingsIo = nullptr;
     OptionSwitches *m_optionSwitches = nullptr;
     ListEditors *m_listEditors = nullptr;

@@ -135,9 +135,13 @@ private slots:
                 return readFileBytes(QDir(results.path()).filePath(QString::fromLatin1(name)));
             };
             QCOMPARE(result("status").trimmed(), QByteArray::number(status));
-            QCOMPARE(QString::fromUtf8(result("title").trimmed()), shows == Shows::Window
-                                                                       ? QStringLiteral("Ludomark's Rosterpilot v1.0")
-                                                                       : QStringLiteral("scorekeep.cfg Not Found"));
+            // The caption names the engine folder unless it is the program's own.
+            const QString folderName = opened.section(QLatin1Char('/'), -2, -2);
+            const QString caption = folderName == QLatin1String("exe")
+                                        ? QStringLiteral("Ludomark's Rosterpilot v1.0")
+                                        : folderName + QStringLiteral(" - Ludomark's Rosterpilot v1.0");
+            QCOMPARE(QString::fromUtf8(result("title").trimmed()),
+                     shows == Shows::Window ? caption : QStringLiteral("scorekeep.cfg Not Found"));
             out = result("stdout");
             err = result("stderr");
         }

@@ -101,7 +101,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(HandWritten);
         auto w = dir.openWindow();
-        QTest::qWaitForWindowExposed(w.get());
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCoreApplication::processEvents();
         QVERIFY(!w->isWindowModified());
         auto *tabs = named<QTabWidget>(w, "SSTab1");

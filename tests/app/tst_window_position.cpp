@@ -1,0 +1,123 @@
+// The window's position under a real reparenting window manager (openbox in
+// Xvfb): Exit stores the frame's corner and the next start puts the frame there,
+// so Exit and restart cycles leave the window where it was, to the pixel.
+
+#include "TestFiles.h"
+#include "XvfbRun.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int Cycles = 5;
+
+// cycles.sh PROGRAM FOLDER CYCLES: starts openbox, then the program on the folder
+// CYCLES times; each time it waits for the framed window, prints the frame's
+// corner ("corner X Y") and leaves by Exit ("status N"). Runs with the shared
+// driver's functions; its own waits are for conditions too, bounded by X_LIMIT.
+const QByteArray Driver = R"sh(program=$1; folder=$2; cycles=$3
+# x_until WHAT COMMAND...: waits until the command succeeds.
+x_until()
+{
+    what=$1; shift
+    deadline=$(x_deadline)
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s)" -lt "$deadline" ] || x_fail "$what, for $X_LIMIT s"
+        sleep 0.2 # before asking again
+    done
+}
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+# The window manager has framed the window: it tells the frame's extents.
+framed() { xprop -id "$x_wid" _NET_FRAME_EXTENTS | grep -q "= "; }
+
+openbox >/dev/null 2>&1 &
+wm=$!
+x_until "the window manager" wm_ready
+n=0
+while [ "$n" -lt "$cycles" ]; do
+    n=$((n + 1))
+    x_start "$program" "$folder"
+    x_window
+    x_until "the frame of window $x_wid" framed
+    set -- $(xprop -id "$x_wid" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g') # left, right, top, bottom
+    x=$(xwininfo -id "$x_wid" | sed -n 's/.*Absolute upper-left X: *//p')
+    y=$(xwininfo -id "$x_wid" | sed -n 's/.*Absolute upper-left Y: *//p')
+    echo "corner $((x - $1)) $((y - $3))"
+    x_key ctrl+q
+    x_wait_exit
+    echo "status $x_status"
+done
+kill "$wm"
+)sh";
+
+} // namespace
+
+class TestWindowPosition : public QObject {
+    Q_OBJECT
+private slots:
+    void exitAndRestartLeaveTheFrameWhereItWas_data()
+    {
+        QTest::addColumn<bool>("stored"); // a position from an earlier Exit; else the first run's centring
+        QTest::newRow("stored position") << true;
+        QTest::newRow("first run") << false;
+    }
+    void exitAndRestartLeaveTheFrameWhereItWas()
+    {
+        QFETCH(bool, stored);
+        QString missing = XvfbRun::missingTools();
+        for (const char *tool : {"openbox", "xprop", "xwininfo"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                missing += QLatin1Char(' ') + QString::fromLatin1(tool);
+        if (!missing.trimmed().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("needs ") + missing.trimmed()));
+
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString engine = QDir(work.path()).filePath(QStringLiteral("engine"));
+        QVERIFY(QDir().mkpath(engine));
+        QVERIFY(writeFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")), "[Main]\r\n"));
+        const QString driver = QDir(work.path()).filePath(QStringLiteral("cycles.sh"));
+        QVERIFY(writeFileBytes(driver, Driver));
+
+        XvfbRun x;
+        const QString settingsFile = QDir(x.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
+                                         .filePath(QStringLiteral("Ludomark/rosterpilotq3.conf"));
+        const QPoint left(100, 80); // in pixels; stored in twips, 15 to the pixel at 96 dpi
+        if (stored) {
+            QSettings settings(settingsFile, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("WindowPos/Left"), QString::number(left.x() * 15));
+            settings.setValue(QStringLiteral("WindowPos/Top"), QString::number(left.y() * 15));
+        }
+
+        const int ran =
+            x.run(driver, {QStringLiteral(RP_PROGRAM_EXE), engine, QString::number(Cycles)}, work.path(), 300000);
+        const QString output = QString::fromUtf8(x.output());
+        QVERIFY2(ran == 0, qPrintable(output));
+
+        QList<QPoint> corners;
+        const QRegularExpression cornerLine(QStringLiteral("^corner (-?\\d+) (-?\\d+)$"),
+                                            QRegularExpression::MultilineOption);
+        for (auto it = cornerLine.globalMatch(output); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            corners << QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+        }
+        QCOMPARE(corners.size(), Cycles);
+        QCOMPARE(output.count(QRegularExpression(QStringLiteral("^status 0$"), QRegularExpression::MultilineOption)),
+                 Cycles);
+        const QPoint first = stored ? left : corners.constFirst();
+        for (const QPoint &corner : corners)
+            QVERIFY2(corner == first, qPrintable(output));
+
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        QCOMPARE(settings.value(QStringLiteral("WindowPos/Left")).toString(), QString::number(first.x() * 15));
+        QCOMPARE(settings.value(QStringLiteral("WindowPos/Top")).toString(), QString::number(first.y() * 15));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWindowPosition)
+#include "tst_window_position.moc"
