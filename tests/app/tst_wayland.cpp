@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -96,7 +98,8 @@ private slots:
         QVERIFY(w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get(), 60000));
         const qint64 pid = QCoreApplication::applicationPid();
-        QTRY_COMPARE_WITH_TIMEOUT(m_weston.windowTitle(pid), w->windowTitle(), 60000);
+        // As shown: the modified mark's placeholder resolved.
+        QTRY_COMPARE_WITH_TIMEOUT(m_weston.windowTitle(pid), w->windowHandle()->title(), 60000);
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
 
         auto *tabs = named<QTabWidget>(w.get(), QStringLiteral("SSTab1"));
@@ -119,6 +122,26 @@ private slots:
 
         w->close();
         QTRY_VERIFY_WITH_TIMEOUT(m_weston.windowTitle(pid).isEmpty(), 60000);
+    }
+
+    // The compositor places windows: Exit stores no position, and the next start moves nothing.
+    void exitStoresNoPosition()
+    {
+        FakePlatform fake;
+        TestProgramDir dir;
+        dir.writeConfig(Config);
+        for (int start = 0; start < 2; ++start) {
+            std::unique_ptr<frmMain> w = Main(dir.path());
+            QVERIFY(w);
+            QVERIFY(QTest::qWaitForWindowExposed(w.get(), 60000));
+            w->cmdClose_Click();
+            QVERIFY(!w->isVisible());
+            QSettings settings;
+            settings.beginGroup(QStringLiteral("WindowPos"));
+            QCOMPARE(settings.allKeys(), QStringList{"ShowStatus"});
+        }
+        QVERIFY(fake.messageBoxes.isEmpty());
+        QVERIFY(fake.choiceBoxes.isEmpty());
     }
 };
 
