@@ -31,11 +31,16 @@ x_until()
         sleep 0.2 # before asking again
     done
 }
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+# An openbox that ended before it took the screen is started again.
+wm_ready()
+{
+    kill -0 "$wm" 2>/dev/null || { openbox --sm-disable >>openbox.log 2>&1 & wm=$!; }
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+}
 # The window manager has framed the window: it tells the frame's extents.
 framed() { xprop -id "$x_wid" _NET_FRAME_EXTENTS | grep -q "= "; }
 
-openbox >/dev/null 2>&1 &
+openbox --sm-disable >openbox.log 2>&1 & # no session manager to wait for
 wm=$!
 x_until "the window manager" wm_ready
 n=0
