@@ -344,6 +344,8 @@ private slots:
             }
         });
         os.choiceAnswers << answer;
+        if (answer == 1)
+            os.choiceAnswers << 1; // the reload drops the edit: Discard
         if (inPlace)
             QVERIFY(lockFolderKeepFileWritable(programDir, config));
         bool saved = false;
@@ -361,7 +363,8 @@ private slots:
         }
         restoreOwnerAccess(programDir);
 
-        QCOMPARE(os.choiceBoxes.size(), 1); // asked once, when the append was seen
+        // Asked once, when the append was seen; a reload asks about the edit too.
+        QCOMPARE(os.choiceBoxes.size(), answer == 1 ? 2 : 1);
         QVERIFY(os.choiceBoxes[0].choices.contains("Save Anyway"));
         const QByteArray onDisk = readFileBytes(config);
         QVERIFY2(onDisk.contains(appended), "the other program's edit is never overwritten");
