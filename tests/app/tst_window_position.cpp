@@ -21,16 +21,6 @@ constexpr int Cycles = 5;
 // corner ("corner X Y") and leaves by Exit ("status N"). Runs with the shared
 // driver's functions; its own waits are for conditions too, bounded by X_LIMIT.
 const QByteArray Driver = R"sh(program=$1; folder=$2; cycles=$3
-# x_until WHAT COMMAND...: waits until the command succeeds.
-x_until()
-{
-    what=$1; shift
-    deadline=$(x_deadline)
-    until "$@" >/dev/null 2>&1; do
-        [ "$(date +%s)" -lt "$deadline" ] || x_fail "$what, for $X_LIMIT s"
-        sleep 0.2 # before asking again
-    done
-}
 # An openbox that ended before it took the screen is started again.
 wm_ready()
 {
