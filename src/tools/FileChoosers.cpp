@@ -16,9 +16,6 @@
 FileChoosers::FileChoosers(QWidget *window, const MainControls &controls, const ConfigStore &store)
     : QObject(window), m_window(window), m_controls(controls), m_store(store)
 {
-    // Relative paths in the settings start at the program directory; so do the dialogs.
-    m_dialog.startFolder = store.programDirectory();
-    m_logDialog.startFolder = store.programDirectory();
     m_logDialog.title = QStringLiteral("Select Quake 3 Arena Log File");
     m_logDialog.filter = QStringLiteral("Log Files (*.log) |*.log|All Files (*.*)|*.*");
     // The further "*.log" of this dialog: the extension given to a typed name without one.
@@ -43,12 +40,20 @@ FileChoosers::FileChoosers(QWidget *window, const MainControls &controls, const 
     connectButton(c.cmdBkgndImageBrowse, &FileChoosers::cmdBkgndImageBrowse_Click);
 }
 
+QString FileChoosers::startFolder() const
+{
+    // Relative paths in the settings start at the program directory, which Open
+    // Engine Folder may have changed since the window was built; so do the dialogs.
+    return m_store.programDirectory();
+}
+
 QString FileChoosers::browseFile(const QString &filter, const QString &currentValue)
 {
     // Every use sets the dialog's options anew.
     m_dialog.title.clear();
     m_dialog.defaultSuffix.clear();
     m_dialog.filter = filter;
+    m_dialog.startFolder = startFolder();
     const std::optional<QString> chosen = m_dialog.show(m_window);
     return chosen ? *chosen : currentValue;
 }
@@ -97,6 +102,7 @@ void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto(m_controls.txtPLa
 
 void FileChoosers::cmdLogFileBrowse_Click()
 {
+    m_logDialog.startFolder = startFolder();
     if (const std::optional<QString> chosen = m_logDialog.show(m_window))
         m_controls.txtLogFilePath->setText(*chosen);
 }

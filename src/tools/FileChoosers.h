@@ -41,6 +41,7 @@ public:
     void cmdBkgndImageBrowse_Click();
 
 private:
+    QString startFolder() const;
     // The template and image choosers share one dialog, so each starts where the last left off.
     QString browseFile(const QString &filter, const QString &currentValue);
     void browseTemplateInto(QLineEdit *box);

@@ -315,6 +315,19 @@ private slots:
         }
     }
 
+    void theDialogsFollowAnotherEngineFolder()
+    {
+        FakePlatform fake;
+        TestProgramDir other;
+        other.writeConfig("[Main]\r\n");
+        QVERIFY(m_window->openEngineFolder(other.path()));
+        press(QStringLiteral("cmdBrsTemplate"));
+        press(QStringLiteral("cmdLogFileBrowse"));
+        QCOMPARE(fake.openFiles.size(), 2);
+        for (const FakePlatform::OpenFileCall &call : std::as_const(fake.openFiles))
+            QCOMPARE(call.request.initialFolder, QDir::cleanPath(other.path()));
+    }
+
     static void fileButtons()
     {
         QTest::addColumn<QString>("button");
