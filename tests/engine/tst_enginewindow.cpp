@@ -217,7 +217,7 @@ private slots:
         runner()->cmdMakeStats_Click();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 30000);
         engineWindow()->close();
-        QTest::qWait(200);
+        // An engine stopped by the close could not write done.txt after the go below.
         QVERIFY(runner()->isBusy());
         letGo();
         QVERIFY(finished.wait(30000));
@@ -285,8 +285,7 @@ private slots:
             QVERIFY(!QFileInfo::exists(m_dir->file(QStringLiteral("done.txt"))));
         } else {
             QVERIFY(engineWindow()->isVisible());
-            QTest::qWait(300);
-            QVERIFY(finished.isEmpty());
+            QVERIFY(finished.isEmpty()); // and done.txt below shows the engine was not stopped
             letGo();
             QVERIFY(finished.wait(30000));
             QCOMPARE(m_dir->readFile(QStringLiteral("done.txt")), QByteArray("done\n"));
