@@ -166,6 +166,11 @@ Encoding encodingOf(QByteArrayView bytes)
     return Encoding::Utf8;
 }
 
+Encoding lineEncoding(QByteArrayView line, Encoding fileEncoding)
+{
+    return fileEncoding == Encoding::Utf8 ? Encoding::Utf8 : encodingOf(line);
+}
+
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
     if (encoding == Encoding::Utf8)

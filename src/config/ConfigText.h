@@ -13,12 +13,16 @@ namespace configtext {
 QString decode(const QByteArray &bytes);
 QByteArray encode(QStringView text);
 
-// A file is read in one encoding, decided once when it is loaded: UTF-8 when
+// A file is written in one encoding, decided once when it is loaded: UTF-8 when
 // all its bytes are valid UTF-8 (plain ASCII included), else the Windows code
 // page its Windows users write. Either way every byte comes back as itself.
 enum class Encoding { Utf8, Windows1252 };
 Encoding encodingOf(QByteArrayView bytes);
 QString decode(QByteArrayView bytes, Encoding encoding);
+// One line of a file written in encoding. A file in the Windows code page may
+// still hold lines another program wrote in UTF-8: a line that is valid UTF-8
+// is read as UTF-8, any other in the code page.
+Encoding lineEncoding(QByteArrayView line, Encoding fileEncoding);
 // False, with the first character it cannot hold in unheld, when the encoding
 // cannot hold the whole text (UTF-8 holds every text, as encode() above).
 bool encode(QStringView text, Encoding encoding, QByteArray *bytes, QString *unheld = nullptr);

@@ -27,6 +27,11 @@ bool hasCapitals(QByteArrayView name)
 
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
+bool hasHighBytes(QByteArrayView bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+}
+
 bool sameName(QByteArrayView a, QByteArrayView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // The name of a header line, or false for any other line.
@@ -212,20 +217,22 @@ qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
     return block.keys.value(fold(key), -1);
 }
 
-QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
+const IniDocument::Line *IniDocument::keyLine(QByteArrayView section, QByteArrayView key) const
 {
-    if (found)
-        *found = false;
     const qsizetype b = findBlock(section);
     if (b < 0)
-        return {};
+        return nullptr;
     const Block &block = m_blocks[b];
     const qsizetype at = findKey(block, trimmed(key));
-    if (at < 0)
-        return {};
+    return at < 0 ? nullptr : &block.lines[at];
+}
+
+QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *found) const
+{
+    const Line *line = keyLine(section, key);
     if (found)
-        *found = true;
-    return lineValue(block.lines[at].text);
+        *found = line != nullptr;
+    return line ? lineValue(line->text) : QByteArray();
 }
 
 bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error)
@@ -287,24 +294,67 @@ bool IniDocument::setText(QByteArrayView section, QStringView key, QStringView v
 QString IniDocument::text(QByteArrayView section, QStringView key, bool *found) const
 {
     QByteArray bytes;
-    if (!configtext::encode(key, m_encoding, &bytes)) {
-        if (found)
-            *found = false;
+    const Line *line = configtext::encode(key, m_encoding, &bytes) ? keyLine(section, bytes) : nullptr;
+    if (found)
+        *found = line != nullptr;
+    if (!line)
         return {};
+    return configtext::decode(lineValue(line->text), configtext::lineEncoding(line->text, m_encoding));
+}
+
+QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) const
+{
+    QList<QPair<QString, QString>> texts;
+    const QByteArray pattern = '[' + section.toByteArray() + ']';
+    for (const Block &block : m_blocks) {
+        if (!block.isSection || !sameName(trimmed(block.lines[0].text), pattern))
+            continue;
+        for (size_t i = 1; i < block.lines.size(); ++i) {
+            const QByteArrayView line = block.lines[i].text;
+            const QByteArrayView t = trimmed(line);
+            const qsizetype eq = t.indexOf('=');
+            if (isComment(t) || eq < 0)
+                continue;
+            const QByteArrayView name = trimmed(t.first(eq));
+            const Line *first = keyLine(section, name);
+            texts.append(
+                {configtext::decode(name, configtext::lineEncoding(line, m_encoding)),
+                 configtext::decode(lineValue(first->text), configtext::lineEncoding(first->text, m_encoding))});
+        }
     }
-    return decoded(value(section, bytes, found));
+    return texts;
 }
 
 QByteArray IniDocument::encodedText(QStringView text)
 {
     QByteArray bytes;
     QString unheld;
-    if (configtext::encode(text, m_encoding, &bytes, &unheld))
-        return bytes;
-    // Re-encoded as a whole, the lines split as before: no line break changes.
-    const QByteArray bom = m_bom;
-    const QByteArray body = toBytes().sliced(bom.size());
-    *this = fromBytes(bom + configtext::encode(configtext::decode(body, configtext::Encoding::Windows1252)));
+    if (configtext::encode(text, m_encoding, &bytes, &unheld)) {
+        if (m_encoding == configtext::Encoding::Utf8 || configtext::encodingOf(bytes) != configtext::Encoding::Utf8
+            || !hasHighBytes(bytes))
+            return bytes;
+        // These code-page bytes would read back as other, UTF-8, characters.
+        unheld = text.toString();
+    }
+    // Line by line, each from the encoding it was read in; line breaks are
+    // copied as they stand, so no line's end changes.
+    QByteArray converted = m_bom;
+    const QByteArray old = toBytes();
+    QByteArrayView rest = QByteArrayView(old).sliced(m_bom.size());
+    while (!rest.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && !isLineBreak(rest[end]))
+            ++end;
+        const QByteArrayView line = rest.first(end);
+        if (configtext::encodingOf(line) == configtext::Encoding::Utf8)
+            converted += line;
+        else
+            converted += configtext::encode(configtext::decode(line, configtext::Encoding::Windows1252));
+        if (end < rest.size())
+            converted += rest[end++];
+        rest = rest.sliced(end);
+    }
+    *this = fromBytes(converted);
     m_encoding = configtext::Encoding::Utf8;
     m_utf8Cause = unheld;
     return configtext::encode(text);

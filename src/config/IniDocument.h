@@ -76,13 +76,20 @@ public:
     // The encoding the file was read in (see configtext::Encoding), or UTF-8 once
     // a text needed it.
     configtext::Encoding encoding() const { return m_encoding; }
-    // The file's bytes as text, in the document's encoding.
-    QString decoded(QByteArrayView bytes) const { return configtext::decode(bytes, m_encoding); }
-    // value() as text; a key the encoding cannot hold is missing.
+    // Bytes of one line as text, as that line is read (configtext::lineEncoding).
+    QString decoded(QByteArrayView bytes) const
+    {
+        return configtext::decode(bytes, configtext::lineEncoding(bytes, m_encoding));
+    }
+    // value() as text, decoded as its line is; a key the encoding cannot hold is missing.
     QString text(QByteArrayView section, QStringView key, bool *found = nullptr) const;
+    // The names and values of keyNames(section) as text, each decoded as its
+    // line is, a name's value as value() finds it.
+    QList<QPair<QString, QString>> keyTexts(QByteArrayView section) const;
     // A text as the document writes it. A text that the Windows code page cannot
-    // hold turns the whole document into UTF-8 first: every line is re-encoded,
-    // its text unchanged.
+    // hold, or that would read back as UTF-8, turns the whole document into
+    // UTF-8 first: each line is converted from the encoding it was read in, so
+    // its text stays as the window showed it.
     QByteArray encodedText(QStringView text);
     // The first character that turned a Windows code page document into UTF-8;
     // empty while none has.
@@ -137,6 +144,8 @@ private:
     QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
+    // The first key line of key in section, or nullptr.
+    const Line *keyLine(QByteArrayView section, QByteArrayView key) const;
     // The folded key of a key line, or false for any other line.
     bool indexName(QByteArrayView line, QByteArrayView *name) const;
     void insertLine(qsizetype blockIndex, QByteArrayView text);

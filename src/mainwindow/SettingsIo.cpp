@@ -93,9 +93,8 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
 {
     const QByteArray section = schema::UserVarsSection.toLatin1();
     QList<QTreeWidgetItem *> rows;
-    for (const QByteArray &name : document.keyNames(section))
-        rows << new QTreeWidgetItem(
-            QStringList{document.decoded(name), document.decoded(document.value(section, name))});
+    for (const QPair<QString, QString> &variable : document.keyTexts(section))
+        rows << new QTreeWidgetItem(QStringList{variable.first, variable.second});
     m_controls.lvwUserVars->addTopLevelItems(rows);
 }
 

@@ -67,13 +67,15 @@ public:
     }
 
     // As the document writes texts: in the file's encoding, the whole file
-    // turned into UTF-8 first when the code page cannot hold a text.
+    // turned into UTF-8 first when the code page cannot hold a text; then each
+    // line that was not UTF-8 already is converted from the code page.
     void setText(const QByteArray &section, const QString &key, const QString &value)
     {
         QByteArray k, v;
         if (!configtext::encode(key, encoding, &k) || !configtext::encode(value, encoding, &v)) {
             for (ModelLine &line : lines)
-                line.text = configtext::encode(configtext::decode(line.text, configtext::Encoding::Windows1252));
+                if (configtext::encodingOf(line.text) != configtext::Encoding::Utf8)
+                    line.text = configtext::encode(configtext::decode(line.text, configtext::Encoding::Windows1252));
             encoding = configtext::Encoding::Utf8;
             configtext::encode(key, encoding, &k);
             configtext::encode(value, encoding, &v);

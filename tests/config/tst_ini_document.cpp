@@ -385,6 +385,45 @@ private slots:
 
     // ReadIni and WriteIni (one file round trip per call) and the
     // document in memory give the same bytes and the same answers.
+    // A file in the code page with lines another program wrote in UTF-8: each
+    // line reads in its own encoding, and a text that needs UTF-8 converts only
+    // the code-page lines, keeping every line end.
+    void mixedEncodingsLineByLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("held by the code page") << QStringLiteral("\u00E9") << QByteArray("\xE9") << false;
+        QTest::newRow("beyond the code page") << QStringLiteral("\u65E5") << QByteArray("\xE6\x97\xA5") << true;
+        // In the code page these would be the UTF-8 bytes of "é" and read back so.
+        QTest::newRow("code-page bytes that read as UTF-8")
+            << QStringLiteral("\u00C3\u00A9") << QByteArray("\xC3\x83\xC2\xA9") << true;
+    }
+    void mixedEncodingsLineByLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, written);
+        QFETCH(bool, switched);
+        const QByteArray utf8Lines = "[Other]\r\nplayer=M\xC3\xBCller \xE2\x82\xAC\nnote=\xC3\xA9t\xC3\xA9\r";
+        IniDocument document = IniDocument::fromBytes("[Main]\r\nname=Caf\xE9\r\n" + utf8Lines);
+        QCOMPARE(document.encoding(), configtext::Encoding::Windows1252);
+        QCOMPARE(document.text("Other", u"player"), QStringLiteral("M\u00FCller \u20AC"));
+        QCOMPARE(document.text("Main", u"name"), QStringLiteral("Caf\u00E9"));
+        QCOMPARE(document.keyTexts("Other").value(1).second, QStringLiteral("\u00E9t\u00E9"));
+
+        QVERIFY(document.setText("Main", u"time", text));
+        const QByteArray bytes = document.toBytes();
+        QVERIFY2(bytes.endsWith(utf8Lines), bytes.constData());
+        QVERIFY2(bytes.contains("\r\ntime=" + written + "\r\n"), bytes.constData());
+        QCOMPARE(document.encoding() == configtext::Encoding::Utf8, switched);
+        QVERIFY(
+            bytes.startsWith(switched ? QByteArray("[Main]\r\nname=Caf\xC3\xA9\r\n") : "[Main]\r\nname=Caf\xE9\r\n"));
+        const IniDocument reread = IniDocument::fromBytes(bytes);
+        QCOMPARE(reread.text("Main", u"time"), text);
+        QCOMPARE(reread.text("Main", u"name"), QStringLiteral("Caf\u00E9"));
+        QCOMPARE(reread.text("Other", u"player"), QStringLiteral("M\u00FCller \u20AC"));
+    }
+
     void perCallAndDocumentAgree()
     {
         const QList<QByteArray> sections = {"Main",      "MAIN",      "main",  "Logs",

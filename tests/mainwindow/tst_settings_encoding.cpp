@@ -80,7 +80,32 @@ private slots:
         QVERIFY(os.choiceBoxes.isEmpty());
     }
 
-    // A file with one byte that is no UTF-8 is in the code page as a whole.
+    // Another program wrote its lines in UTF-8 into a file in the code page: each
+    // line is shown as written, and a switch to UTF-8 leaves those lines' bytes.
+    void utf8LinesOfAWindowsFileKeepTheirBytes()
+    {
+        const QByteArray other = "[Other]\r\nplayer=M\xC3\xBCller \xE2\x82\xAC\r\n";
+        const QByteArray file = "[Main]\r\ntime_format=caf\xE9\r\n"
+                                "[USER VARS]\r\nM\xC3\xBCller=\xE2\x82\xAC 5\r\n"
+                                + other;
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig(file);
+        auto w = dir.openWindow(false);
+        QCOMPARE(named<QLineEdit>(w, "txtTimeFormat")->text(), QStringLiteral("caf\u00E9"));
+        QCOMPARE(rowTexts(named<QTreeWidget>(w, "lvwUserVars"), QLatin1Char('|')),
+                 QStringList{QStringLiteral("M\u00FCller|\u20AC 5")});
+
+        named<QLineEdit>(w, "txtTimeFormat")->setText(QStringLiteral("caf\u00E9 \u65E5"));
+        QVERIFY(w->settingsIo()->cmdSave_Click());
+        const QByteArray saved = dir.readConfig();
+        QVERIFY2(saved.contains(other), saved.constData());
+        QVERIFY2(saved.contains("\nM\xC3\xBCller=\xE2\x82\xAC 5\r\n"), saved.constData());
+        QVERIFY2(saved.contains("\ntime_format=caf\xC3\xA9 \xE6\x97\xA5\r\n"), saved.constData());
+        QCOMPARE(configtext::encodingOf(saved), configtext::Encoding::Utf8);
+    }
+
+    // A line with one byte that is no UTF-8 is in the code page as a whole.
     void mixedFileIsWindows()
     {
         FakePlatform os;
