@@ -316,10 +316,13 @@ QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) con
             if (isComment(t) || eq < 0)
                 continue;
             const QByteArrayView name = trimmed(t.first(eq));
+            // Under a repeated header the name may be missing from the first
+            // section of that name, the one read: then its value reads empty.
             const Line *first = keyLine(section, name);
             texts.append(
                 {configtext::decode(name, configtext::lineEncoding(line, m_encoding)),
-                 configtext::decode(lineValue(first->text), configtext::lineEncoding(first->text, m_encoding))});
+                 first ? configtext::decode(lineValue(first->text), configtext::lineEncoding(first->text, m_encoding))
+                       : QString()});
         }
     }
     return texts;
