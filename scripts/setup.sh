@@ -29,7 +29,7 @@ rp_build() {
     cmake --build "$BUILD" ${1:+--target "$@"} --parallel "$(nproc)"
 }
 
-RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev fonts-liberation)
+RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev libdtl-dev fonts-liberation)
 # What the tests check the installed tree with: the desktop entry and the AppStream record;
 # the headless compositor and Qt's Wayland platform for the test on Wayland; openbox and
 # x11-utils (xprop, xwininfo) for the window's frame under a window manager.
