@@ -16,10 +16,11 @@ namespace {
 
 constexpr int ContextLines = 3;
 constexpr char16_t DrawnCarriageReturn = 0x240D;
+constexpr char16_t DrawnLineFeed = 0x240A;
 
 struct Line {
     QString text;   // without its end
-    QString ending; // "\r\n", "\n", "\r" (the last line only) or empty (the last line only)
+    QString ending; // "\r\n", "\n", "\r", or empty for a last line without an end
 };
 
 struct Side {
@@ -34,28 +35,26 @@ Side split(QByteArrayView bytes, QHash<QString, int> *idOfLine)
     Side side;
     side.encoding = configtext::encodingOf(bytes);
     side.ascii = std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+    // Lines end as the file's reader ends them: at CR LF, LF or a lone CR.
     qsizetype begin = 0;
     while (begin < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', begin);
-        const bool lastLine = end < 0;
-        if (lastLine)
-            end = bytes.size();
-        qsizetype textEnd = end;
+        qsizetype end = begin;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
         Line line;
-        if (!lastLine)
-            line.ending = QStringLiteral("\n");
-        if (textEnd > begin && bytes[textEnd - 1] == '\r') {
-            --textEnd;
-            line.ending.prepend(u'\r');
+        const QByteArrayView text = bytes.sliced(begin, end - begin);
+        line.text = configtext::decode(text, configtext::lineEncoding(text, side.encoding));
+        if (end < bytes.size()) {
+            const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+            line.ending = crLf ? QStringLiteral("\r\n") : QString(QLatin1Char(bytes[end]));
+            end += crLf ? 2 : 1;
         }
-        line.text = configtext::decode(bytes.sliced(begin, textEnd - begin), side.encoding);
-        const QString key = line.text + line.ending;
-        auto known = idOfLine->constFind(key);
+        auto known = idOfLine->constFind(line.text + line.ending);
         if (known == idOfLine->cend())
-            known = idOfLine->insert(key, int(idOfLine->size()));
+            known = idOfLine->insert(line.text + line.ending, int(idOfLine->size()));
         side.ids.push_back(known.value());
         side.lines.push_back(std::move(line));
-        begin = lastLine ? end : end + 1;
+        begin = end;
     }
     return side;
 }
@@ -177,12 +176,12 @@ private:
     {
         const Line &line = side.lines[index];
         QString shown = line.text;
-        // A bare carriage return would send the terminal's cursor back over the line.
-        shown.replace(u'\r', DrawnCarriageReturn);
-        if (drawLineEnds_ && line.ending.startsWith(u'\r'))
-            shown += DrawnCarriageReturn;
+        if (drawLineEnds_) {
+            for (QChar c : line.ending)
+                shown += c == u'\r' ? DrawnCarriageReturn : DrawnLineFeed;
+        }
         *out += mark + shown + u'\n';
-        if (!line.ending.endsWith(u'\n'))
+        if (line.ending.isEmpty())
             *out += QStringLiteral("\\ No newline at end of file\n");
     }
 

@@ -25,13 +25,16 @@ private slots:
             << head + "@@ -1,2 +1,3 @@\n [Main]\n-use_db=1\n\\ No newline at end of file\n+use_db=1\n+more=2\n";
         QTest::newRow("CR LF to LF drawn")
             << QByteArray("[Main]\r\nuse_db=1\r\n") << QByteArray("[Main]\nuse_db=1\n")
-            << head + "@@ -1,2 +1,2 @@\n-[Main]\u240D\n-use_db=1\u240D\n+[Main]\n+use_db=1\n";
-        QTest::newRow("bare carriage return drawn")
-            << QByteArray("a=1\rb=2\n") << QByteArray("a=1\n") << head + "@@ -1 +1 @@\n-a=1\u240Db=2\n+a=1\n";
+            << head + "@@ -1,2 +1,2 @@\n-[Main]\u240D\u240A\n-use_db=1\u240D\u240A\n+[Main]\u240A\n+use_db=1\u240A\n";
+        QTest::newRow("a lone CR ends a line") << QByteArray("a=1\rb=2\n") << QByteArray("a=1\n")
+                                               << head + "@@ -1,2 +1 @@\n-a=1\u240D\n-b=2\u240A\n+a=1\u240A\n";
         QTest::newRow("Windows-1252 both sides")
             << QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFCller\r\nuse_db=1\r\n")
             << QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFCller\r\nuse_db=0\r\n")
             << head + "@@ -1,3 +1,3 @@\n [Main]\n src_path=C:\\Spiele\\M\u00FCller\n-use_db=1\n+use_db=0\n";
+        QTest::newRow("a UTF-8 line in a Windows-1252 file")
+            << QByteArray("a=M\xFCller\nb=\xC3\xA9\nc=1\n") << QByteArray("a=M\xFCller\nb=\xC3\xA9\nc=2\n")
+            << head + "@@ -1,3 +1,3 @@\n a=M\u00FCller\n b=\u00E9\n-c=1\n+c=2\n";
         QTest::newRow("edit forces UTF-8")
             << QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xFCller\r\ntime_format=%H\r\n")
             << QByteArray("[Main]\r\nsrc_path=C:\\Spiele\\M\xC3\xBCller\r\ntime_format=\xC5\x82%H\r\n")
