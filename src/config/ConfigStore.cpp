@@ -3,6 +3,7 @@
 #include "config/ConfigSchema.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
+#include "config/SaveHistory.h"
 
 #include <QDir>
 
@@ -92,5 +93,10 @@ bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool
 filereplacing::Result ConfigStore::replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
                                                    QString *error) const
 {
-    return filereplacing::replaceFile(ConfigFilePath(), document.toBytes(), &expected, error);
+    const QString path = ConfigFilePath();
+    // An earlier version to go back to; the save goes on without it.
+    QString historyReason;
+    if (!savehistory::keepBeforeReplace(path, &historyReason))
+        qWarning("The previous version of %s was not kept: %s", qPrintable(path), qPrintable(historyReason));
+    return filereplacing::replaceFile(path, document.toBytes(), &expected, error);
 }
