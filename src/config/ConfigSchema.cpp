@@ -14,18 +14,16 @@ QString nativePath(const QString &path)
     return result;
 }
 
-const QStringList &clearOrder()
-{
-    static const QStringList order = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
-    return order;
-}
-
 namespace {
 
-Key plain(Setting id, const char *section, const char *key, Form form, const QString &value,
-          const char *readSection = nullptr)
+Key plain(Setting id, const char *section, const char *key, Form form, const QString &value)
 {
-    Key k{id, 0, section, readSection ? readSection : section, key, form, {value}, {}, {}, {}, {}, false, {}, {}};
+    Key k;
+    k.id = id;
+    k.section = section;
+    k.key = key;
+    k.form = form;
+    k.defaults = {value};
     return k;
 }
 
@@ -38,19 +36,29 @@ Key loadedBefore(Setting next, Key k)
     return k;
 }
 
-Key count(Setting id, const char *section, const char *key, const char *entryStem, const QStringList &entries,
-          const char *readSection = nullptr)
+// A row that the save writes between a list's count and its entries.
+Key savedInside(Setting list, Key k)
 {
-    Key k = plain(id, section, key, Form::Count, QString::number(entries.size()), readSection);
-    k.entryStem = entryStem;
+    k.savedInside = list;
     return k;
 }
 
-Key entries(Setting id, const char *section, const char *stem, const QStringList &values, const char *countKey)
+// A counted list; with a paired stem, each entry's second key and its factory values.
+Key list(Setting id, const char *section, const char *countKey, const char *entryStem, const QStringList &entries,
+         const char *pairedStem = "", const QStringList &pairedDefaults = {})
 {
-    Key k = plain(id, section, stem, Form::ListEntry, {});
-    k.defaults = values;
-    k.countKey = countKey;
+    Key k = plain(id, section, countKey, Form::List, {});
+    k.defaults = entries;
+    k.entryStem = entryStem;
+    k.pairedStem = pairedStem;
+    k.pairedDefaults = pairedDefaults;
+    return k;
+}
+
+// The paired key holds its one value for every entry; no control shows it.
+Key pairedConstant(Key k)
+{
+    k.pairedConstant = true;
     return k;
 }
 
@@ -68,7 +76,6 @@ void numbered(QList<Key> &k, Setting id, const char *section, const char *stem, 
 
 QList<Key> buildKeys()
 {
-    const QStringList logs = {"games.log"};
     const QStringList levels = {"100", "90", "75", "50"};
     const QStringList levelColors = {"#00ff00", "#d0d000", "#d07000", "#804020"};
     const QStringList mainTemplates = {
@@ -85,7 +92,7 @@ QList<Key> buildKeys()
       << plain(Setting::PlayersMinTime, "Main", "players_min_time", Form::Number, "900")
       << plain(Setting::PlayersMinGames, "Main", "players_min_games", Form::Number, "2")
       << plain(Setting::PlayersMinKills, "Main", "players_min_kills", Form::Number, "2")
-      << plain(Setting::TimeFormat, "Main", "time_format", Form::Text, "%X %x", "MAIN")
+      << plain(Setting::TimeFormat, "Main", "time_format", Form::Text, "%X %x")
       << loadedBefore(Setting::PlayersMinTime,
                       plain(Setting::UseCustomRank, "Main", "use_cust_rank", Form::Switch, "0"))
       << plain(Setting::CustomRankStart, "Main", "cust_rank_start", Form::Number, "1000")
@@ -99,12 +106,8 @@ QList<Key> buildKeys()
       << mask(Setting::TemplateParserLog, "use_templateparser_log", "13")
       << mask(Setting::CustomRankLog, "use_customrank_log", "5");
 
-    k << count(Setting::LogCount, "Logs", "number_of_logs", "logpath", logs, "LOGS");
-    Key logPaths = entries(Setting::LogPaths, "Logs", "logpath", logs, "number_of_logs");
-    logPaths.pairedStem = "logtype";
-    logPaths.pairedDefaults = {"1000"};
-    logPaths.pairedConstant = true;
-    k << logPaths;
+    k << pairedConstant(
+        list(Setting::LogPaths, "Logs", "number_of_logs", "logpath", {"games.log"}, "logtype", {"1000"}));
 
     k << plain(Setting::MinPlayers, "Game", "min_players", Form::Number, "2")
       << plain(Setting::MinTime, "Game", "min_time", Form::Number, "21")
@@ -121,21 +124,16 @@ QList<Key> buildKeys()
       << plain(Setting::FileExtension, "HTML", "file_ext", Form::Extension, ".html");
     numbered(k, Setting::NameColor, "HTML", "name", Form::Color, nameColors);
 
-    k << count(Setting::HiliteCount, "KILL TABLES", "hilite_levels", "hilite_level", levels)
-      << loadedBefore(Setting::HiliteCount,
-                      plain(Setting::MinHilite, "KILL TABLES", "hilite_minhilite", Form::Number, "4"));
-    Key hilites = entries(Setting::HiliteLevels, "KILL TABLES", "hilite_level", levels, "hilite_levels");
-    hilites.pairedStem = "hilite_color";
-    hilites.pairedDefaults = levelColors;
-    k << hilites;
+    k << list(Setting::HiliteLevels, "KILL TABLES", "hilite_levels", "hilite_level", levels, "hilite_color",
+              levelColors)
+      << loadedBefore(Setting::HiliteLevels,
+                      savedInside(Setting::HiliteLevels,
+                                  plain(Setting::MinHilite, "KILL TABLES", "hilite_minhilite", Form::Number, "4")));
     numbered(k, Setting::ColumnColor, "KILL TABLES", "column", Form::HexColor, columnColors);
 
-    k << count(Setting::MainTemplateCount, "TEMPLATES", "main_templates_number", "main_template", mainTemplates)
-      << entries(Setting::MainTemplates, "TEMPLATES", "main_template", mainTemplates, "main_templates_number")
-      << count(Setting::MapTemplateCount, "TEMPLATES", "map_templates_number", "map_template", mapTemplates)
-      << entries(Setting::MapTemplates, "TEMPLATES", "map_template", mapTemplates, "map_templates_number")
-      << count(Setting::GameTemplateCount, "TEMPLATES", "game_templates_number", "game_template", gameTemplates)
-      << entries(Setting::GameTemplates, "TEMPLATES", "game_template", gameTemplates, "game_templates_number")
+    k << list(Setting::MainTemplates, "TEMPLATES", "main_templates_number", "main_template", mainTemplates)
+      << list(Setting::MapTemplates, "TEMPLATES", "map_templates_number", "map_template", mapTemplates)
+      << list(Setting::GameTemplates, "TEMPLATES", "game_templates_number", "game_template", gameTemplates)
       << plain(Setting::GameListTemplate, "TEMPLATES", "gamelist_template", Form::Text, "gamelist")
       << plain(Setting::GameListLoopTemplate, "TEMPLATES", "gamelist_loop_template", Form::Text, "gamelistloop")
       << plain(Setting::LastGameTemplate, "TEMPLATES", "lastgame_template", Form::Text, "lastgame")
@@ -171,6 +169,44 @@ const QList<const Key *> &loadOrder()
     return order;
 }
 
+const QList<SaveStep> &saveOrder()
+{
+    static const QList<SaveStep> order = [] {
+        QList<SaveStep> steps;
+        for (const Key &key : keys()) {
+            if (key.savedInside)
+                continue;
+            QList<const Key *> inside;
+            for (const Key &other : keys())
+                if (other.savedInside == key.id)
+                    inside << &other;
+            if (inside.isEmpty()) {
+                steps << SaveStep{&key, Part::Whole};
+                continue;
+            }
+            steps << SaveStep{&key, Part::Count};
+            for (const Key *row : inside)
+                steps << SaveStep{row, Part::Whole};
+            steps << SaveStep{&key, Part::Entries};
+        }
+        return steps;
+    }();
+    return order;
+}
+
+const QStringList &clearOrder()
+{
+    static const QStringList order = [] {
+        QStringList sections;
+        for (const Key &key : keys())
+            if (!sections.contains(key.section, Qt::CaseInsensitive))
+                sections << key.section;
+        sections << UserVarsSection;
+        return sections;
+    }();
+    return order;
+}
+
 namespace {
 
 bool allDigits(QByteArrayView text)
@@ -196,11 +232,11 @@ bool writtenAgain(const QString &section, QByteArrayView key)
     for (const Key &row : keys()) {
         if (row.section.compare(section, Qt::CaseInsensitive) != 0)
             continue;
-        if (row.form == Form::ListEntry) {
-            if (numberedKey(key, row.key) || (!row.pairedStem.isEmpty() && numberedKey(key, row.pairedStem)))
-                return true;
-        } else if (!row.numberedStem.isEmpty() ? numberedKey(key, row.numberedStem)
-                                               : key.compare(row.key.toLatin1(), Qt::CaseInsensitive) == 0) {
+        if (row.form == Form::List
+            && (numberedKey(key, row.entryStem) || (!row.pairedStem.isEmpty() && numberedKey(key, row.pairedStem))))
+            return true;
+        if (!row.numberedStem.isEmpty() ? numberedKey(key, row.numberedStem)
+                                        : key.compare(row.key.toLatin1(), Qt::CaseInsensitive) == 0) {
             return true;
         }
     }

@@ -20,8 +20,7 @@ enum class Form {
     Color,     // "#RRGGBB"; colour words accepted on reading
     HexColor,  // "#RRGGBB"; hexadecimal only on reading
     LogMask,   // 0..15 over four boxes (1, 2, 4, 8)
-    Count,     // count of a counted list
-    ListEntry, // stem + index of a counted list
+    List,      // a counted list: its count key, then stem + index from 0
     Image,     // background image path, written trimmed
     Extension, // written with a leading "."
 };
@@ -47,7 +46,6 @@ enum class Setting {
     TemplateParserLog,
     CustomRankLog,
     // Logs
-    LogCount,
     LogPaths,
     // Game
     MinPlayers,
@@ -65,16 +63,12 @@ enum class Setting {
     FileExtension,
     NameColor,
     // KILL TABLES
-    HiliteCount,
     MinHilite,
     HiliteLevels,
     ColumnColor,
     // TEMPLATES
-    MainTemplateCount,
     MainTemplates,
-    MapTemplateCount,
     MapTemplates,
-    GameTemplateCount,
     GameTemplates,
     GameListTemplate,
     GameListLoopTemplate,
@@ -83,34 +77,53 @@ enum class Setting {
 };
 
 struct Key {
-    Setting id;
-    int element;         // index within a row of keys that share the id (name0..name9), else 0
-    QString section;     // the section's written name
-    QString readSection; // the name the load asks for
-    QString key;         // key name, or stem for list entries
-    Form form;
+    Setting id{};
+    QString section; // as written; read and cleared in any case
+    QString key;     // the key; a list's count key
+    Form form = Form::Text;
     QStringList defaults; // one value, or a list's entries
-    // Count only: the stem of the list's numbered keys.
+
+    // A list's numbered keys: stem + index, each followed by the paired key of
+    // the same index when there is one (a second column, or a constant).
     QString entryStem;
-    // ListEntry only: the count's key, and the stem written after each entry
-    // (a second column, or a constant when pairedConstant).
-    QString countKey;
     QString pairedStem;
-    QStringList pairedDefaults;
+    QStringList pairedDefaults; // one for each entry; a constant's one value
     bool pairedConstant = false;
-    // Keys numbered from 0 that share one id (name0..name9): the text before the number.
+
+    // Keys numbered from 0 that share one id (name0..name9): the text before
+    // the number, and this row's number.
     QString numberedStem;
+    int element = 0;
+
     // The load reads the rows in the table's order, but a row that names another
-    // id here is read just before that id's first row.
+    // id here is read just before that id's row.
     std::optional<Setting> loadBefore;
+    // The save writes each list's count and entries together, but a row that
+    // names a list here goes between them.
+    std::optional<Setting> savedInside;
 };
 
-// The cleared names in the order the section clearing goes through them.
+// What one step of the save writes of a row.
+enum class Part {
+    Whole,
+    Count,   // a list's count alone
+    Entries, // a list's entries alone
+};
+
+struct SaveStep {
+    const Key *row;
+    Part part;
+};
+
+// The owned sections in the order the section clearing goes through them: the
+// sections of the rows, then the user variables.
 const QStringList &clearOrder();
-// Every key of the owned sections except the user variables, in the save's order.
+// Every setting of the owned sections except the user variables, in the save's order.
 const QList<Key> &keys();
-// The same keys in the load's order.
+// The same rows in the load's order.
 const QList<const Key *> &loadOrder();
+// The same rows in the save's order, a list split where a row goes inside it.
+const QList<SaveStep> &saveOrder();
 // The row of a setting; the first of a row of numbered keys.
 const Key &row(Setting id);
 

@@ -101,13 +101,13 @@ void StatsRunner::notePagePaths()
     IniDocument document;
     m_store.loadDocument(document);
     const auto read = [&document](const schema::Key &row, const QString &key) {
-        return document.text(row.readSection.toLatin1(), key);
+        return document.text(row.section.toLatin1(), key);
     };
     const schema::Key &destPath = schema::row(schema::Setting::DestPath);
     m_outputFolder = programpaths::resolve(m_store.programDirectory(), read(destPath, destPath.key));
     // The page is named after the first main template without its folder and extension.
     const schema::Key &templates = schema::row(schema::Setting::MainTemplates);
-    QString page = read(templates, templates.key + QLatin1Char('0'));
+    QString page = read(templates, templates.entryStem + QLatin1Char('0'));
     page.replace(QLatin1Char('\\'), QLatin1Char('/'));
     page = QFileInfo(page).completeBaseName();
     const schema::Key &fileExtension = schema::row(schema::Setting::FileExtension);

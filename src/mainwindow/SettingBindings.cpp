@@ -50,10 +50,8 @@ std::unique_ptr<SettingCodec> bindOne(const schema::Key &key, const MainControls
                           {c.ckTemplateFileNorm, c.ckTemplateScrNorm, c.ckTemplateFileSevere, c.ckTemplateScrSevere});
     case Setting::CustomRankLog:
         return forLogMask(key, {c.ckRankFileNorm, c.ckRankScrNorm, c.ckRankFileSevere, c.ckRankScrSevere});
-    case Setting::LogCount:
-        return forCount(key, c.lstLogFiles);
     case Setting::LogPaths:
-        return forEntries(key, c.lstLogFiles);
+        return forList(key, c.lstLogFiles);
     case Setting::MinPlayers:
         return forTextBox(key, c.txtMinPlayers);
     case Setting::MinTime:
@@ -80,26 +78,18 @@ std::unique_ptr<SettingCodec> bindOne(const schema::Key &key, const MainControls
         return forTextBox(key, c.txtFileExtension);
     case Setting::NameColor:
         return forColorButton(key, c.cmdNameColor.at(key.element));
-    case Setting::HiliteCount:
-        return forCount(key, c.lvwHiliteLevels);
     case Setting::MinHilite:
         return forTextBox(key, c.txtMinHiLiteValue);
     case Setting::HiliteLevels:
-        return forEntries(key, c.lvwHiliteLevels);
+        return forList(key, c.lvwHiliteLevels);
     case Setting::ColumnColor:
         return forColorButton(key, c.cmdColumnColor.at(key.element));
-    case Setting::MainTemplateCount:
-        return forCount(key, c.lstTemplates);
     case Setting::MainTemplates:
-        return forEntries(key, c.lstTemplates);
-    case Setting::MapTemplateCount:
-        return forCount(key, c.lstMapTemplates);
+        return forList(key, c.lstTemplates);
     case Setting::MapTemplates:
-        return forEntries(key, c.lstMapTemplates);
-    case Setting::GameTemplateCount:
-        return forCount(key, c.lstGameTemplates);
+        return forList(key, c.lstMapTemplates);
     case Setting::GameTemplates:
-        return forEntries(key, c.lstGameTemplates);
+        return forList(key, c.lstGameTemplates);
     case Setting::GameListTemplate:
         return forTextBox(key, c.txtGameListTemplate);
     case Setting::GameListLoopTemplate:

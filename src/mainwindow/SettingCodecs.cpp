@@ -29,12 +29,6 @@ bool LoadedValues::contains(const QString &section, const QString &key) const
     return found;
 }
 
-ListLength LoadedValues::listLength(const QString &countKey) const
-{
-    const auto it = m_lengths.find(countKey);
-    return it == m_lengths.end() ? ListLength{true, 0} : it->second;
-}
-
 void SavedValues::write(const QString &section, const QString &key, const QString &value)
 {
     m_document.setText(section.toLatin1(), key, value);
@@ -79,11 +73,11 @@ class SwitchCodec : public SettingCodec {
 public:
     SwitchCodec(const schema::Key &key, QCheckBox *box) : SettingCodec(key), m_box(box) {}
 
-    void load(LoadedValues &file) const override
+    void load(const LoadedValues &file) const override
     {
-        m_box->setChecked(checkedBy(numberOrDefault(file.value(m_key.readSection, m_key.key), m_key)));
+        m_box->setChecked(checkedBy(numberOrDefault(file.value(m_key.section, m_key.key), m_key)));
     }
-    void save(SavedValues &file) const override
+    void save(SavedValues &file, schema::Part) const override
     {
         file.write(m_key.section, m_key.key, m_box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
@@ -115,11 +109,14 @@ class TextCodec : public SettingCodec {
 public:
     TextCodec(const schema::Key &key, QLineEdit *box) : SettingCodec(key), m_box(box), m_value(new LongValueBox(box)) {}
 
-    void load(LoadedValues &file) const override
+    void load(const LoadedValues &file) const override
     {
-        m_value->setValue(fromFile(file.value(m_key.readSection, m_key.key)));
+        m_value->setValue(fromFile(file.value(m_key.section, m_key.key)));
     }
-    void save(SavedValues &file) const override { file.write(m_key.section, m_key.key, toFile(m_value->value())); }
+    void save(SavedValues &file, schema::Part) const override
+    {
+        file.write(m_key.section, m_key.key, toFile(m_value->value()));
+    }
     void restore() const override { m_box->setText(m_key.defaults.value(0)); }
     QString text() const override { return m_value->value(); }
     void setText(const QString &value) const override { m_value->setValue(value); }
@@ -169,12 +166,11 @@ class ColorCodec : public SettingCodec {
 public:
     ColorCodec(const schema::Key &key, ColorButton *button) : SettingCodec(key), m_button(button) {}
 
-    void load(LoadedValues &file) const override
+    void load(const LoadedValues &file) const override
     {
-        m_button->setColorNumber(
-            colorFromText(convert(file.value(m_key.readSection, m_key.key)), m_key.defaults.value(0)));
+        m_button->setColorNumber(colorFromText(convert(file.value(m_key.section, m_key.key)), m_key.defaults.value(0)));
     }
-    void save(SavedValues &file) const override
+    void save(SavedValues &file, schema::Part) const override
     {
         file.write(m_key.section, m_key.key, colorcodes::ColorToHtml(QString::number(m_button->colorNumber())));
     }
@@ -208,11 +204,11 @@ class LogMaskCodec : public SettingCodec {
 public:
     LogMaskCodec(const schema::Key &key, const LogMaskBoxes &boxes) : SettingCodec(key), m_boxes(boxes) {}
 
-    void load(LoadedValues &file) const override
+    void load(const LoadedValues &file) const override
     {
-        setBoxes(numberOrDefault(file.value(m_key.readSection, m_key.key), m_key));
+        setBoxes(numberOrDefault(file.value(m_key.section, m_key.key), m_key));
     }
-    void save(SavedValues &file) const override
+    void save(SavedValues &file, schema::Part) const override
     {
         int mask = 0;
         for (const auto &[weight, box] : bits())
@@ -248,70 +244,100 @@ private:
     LogMaskBoxes m_boxes;
 };
 
-// The number of entries; on loading, how many entries the list takes.
-class CountCodec : public SettingCodec {
+// A counted list: the count, then each entry and its paired key if it has one.
+// The entries travel as rows of columns: the entry, then a shown paired key.
+class ListCodec : public SettingCodec {
 public:
-    CountCodec(const schema::Key &key, QAbstractItemView *list) : SettingCodec(key), m_list(list) {}
+    using SettingCodec::SettingCodec;
 
-    void load(LoadedValues &file) const override
+    void load(const LoadedValues &file) const override
     {
-        qint64 count = 0;
-        if (wholeNumber(file.value(m_key.readSection, m_key.key), &count) && count >= MinCount && count <= MaxCount) {
-            file.setListLength(m_key.key, ListLength{false, int(qMax<qint64>(count, 0))});
+        const int count = length(file);
+        if (count < 0) {
+            restore();
             return;
         }
-        // Without a usable count, the numbered keys that the section holds from
-        // 0 up make the list; with none of them, the factory entries do.
-        int run = 0;
-        while (run < MaxCount && file.contains(m_key.readSection, numbered(m_key.entryStem, run)))
-            ++run;
-        file.setListLength(m_key.key, ListLength{run == 0, run});
-    }
-    void save(SavedValues &file) const override
-    {
-        file.write(m_key.section, m_key.key, QString::number(m_list->model()->rowCount()));
-    }
-    void restore() const override {}                                       // the entries set the list
-    void watch(QObject *, const std::function<void()> &) const override {} // the entries watch the list
-
-private:
-    QAbstractItemView *m_list;
-};
-
-// The entries of a list box, each followed by its constant paired key if there is one.
-class ListEntryCodec : public SettingCodec {
-public:
-    ListEntryCodec(const schema::Key &key, QListWidget *list) : SettingCodec(key), m_list(list) {}
-
-    void load(LoadedValues &file) const override
-    {
-        const ListLength length = file.listLength(m_key.countKey);
-        m_list->clear(); // the file alone decides the entries, also on a reload
-        if (length.factory) {
-            m_list->addItems(m_key.defaults);
-            return;
+        QList<QStringList> rows;
+        for (int i = 0; i < count; ++i) {
+            QStringList row{file.value(m_key.section, numbered(m_key.entryStem, i))};
+            if (showsPaired())
+                row << file.value(m_key.section, numbered(m_key.pairedStem, i));
+            rows << row;
         }
-        QStringList entries;
-        for (int i = 0; i < length.count; ++i)
-            entries << file.value(m_key.readSection, numbered(m_key.key, i));
-        m_list->addItems(entries);
+        setRows(rows);
     }
-    void save(SavedValues &file) const override
+    void save(SavedValues &file, schema::Part part) const override
     {
-        for (int i = 0; i < m_list->count(); ++i) {
-            file.write(m_key.section, numbered(m_key.key, i), m_list->item(i)->text());
-            if (m_key.pairedConstant)
-                file.write(m_key.section, numbered(m_key.pairedStem, i), m_key.pairedDefaults.value(0));
+        const QList<QStringList> rows = this->rows();
+        if (part != schema::Part::Entries)
+            file.write(m_key.section, m_key.key, QString::number(rows.size()));
+        if (part == schema::Part::Count)
+            return;
+        for (int i = 0; i < rows.size(); ++i) {
+            file.write(m_key.section, numbered(m_key.entryStem, i), rows[i].value(0));
+            if (!m_key.pairedStem.isEmpty())
+                file.write(m_key.section, numbered(m_key.pairedStem, i),
+                           m_key.pairedConstant ? m_key.pairedDefaults.value(0) : rows[i].value(1));
         }
     }
     void restore() const override
     {
-        m_list->clear();
-        m_list->addItems(m_key.defaults);
+        QList<QStringList> rows;
+        for (int i = 0; i < m_key.defaults.size(); ++i) {
+            QStringList row{m_key.defaults[i]};
+            if (showsPaired())
+                row << m_key.pairedDefaults.value(i);
+            rows << row;
+        }
+        setRows(rows);
     }
+
+protected:
+    bool showsPaired() const { return !m_key.pairedStem.isEmpty() && !m_key.pairedConstant; }
+    virtual QList<QStringList> rows() const = 0;
+    // The file alone decides the entries, also on a reload.
+    virtual void setRows(const QList<QStringList> &rows) const = 0;
+
+private:
+    // How many entries the file gives the list; -1 for its factory entries.
+    int length(const LoadedValues &file) const
+    {
+        qint64 count = 0;
+        if (wholeNumber(file.value(m_key.section, m_key.key), &count) && count >= MinCount && count <= MaxCount)
+            return int(qMax<qint64>(count, 0));
+        // Without a usable count, the numbered keys that the section holds from
+        // 0 up make the list; with none of them, the factory entries do.
+        int run = 0;
+        while (run < MaxCount && file.contains(m_key.section, numbered(m_key.entryStem, run)))
+            ++run;
+        return run == 0 ? -1 : run;
+    }
+};
+
+class ListBoxCodec : public ListCodec {
+public:
+    ListBoxCodec(const schema::Key &key, QListWidget *list) : ListCodec(key), m_list(list) {}
+
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
         settingcodecs::watchRows(m_list->model(), context, changed);
+    }
+
+protected:
+    QList<QStringList> rows() const override
+    {
+        QList<QStringList> rows;
+        for (int i = 0; i < m_list->count(); ++i)
+            rows << QStringList{m_list->item(i)->text()};
+        return rows;
+    }
+    void setRows(const QList<QStringList> &rows) const override
+    {
+        m_list->clear();
+        QStringList entries;
+        for (const QStringList &row : rows)
+            entries << row.value(0);
+        m_list->addItems(entries);
     }
 
 private:
@@ -319,51 +345,35 @@ private:
 };
 
 // The rows of a list view: the entry as the row's text, the paired key as its second column.
-class RowEntryCodec : public SettingCodec {
+class ListViewCodec : public ListCodec {
 public:
-    RowEntryCodec(const schema::Key &key, QTreeWidget *rows) : SettingCodec(key), m_rows(rows) {}
+    ListViewCodec(const schema::Key &key, QTreeWidget *rows) : ListCodec(key), m_rows(rows) {}
 
-    void load(LoadedValues &file) const override
-    {
-        const ListLength length = file.listLength(m_key.countKey);
-        m_rows->clear(); // the file alone decides the rows, also on a reload
-        if (length.factory) {
-            addFactoryRows();
-            return;
-        }
-        QList<QTreeWidgetItem *> rows;
-        for (int i = 0; i < length.count; ++i)
-            rows << new QTreeWidgetItem(QStringList{file.value(m_key.readSection, numbered(m_key.key, i)),
-                                                    file.value(m_key.readSection, numbered(m_key.pairedStem, i))});
-        m_rows->addTopLevelItems(rows);
-    }
-    void save(SavedValues &file) const override
-    {
-        for (int i = 0; i < m_rows->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = m_rows->topLevelItem(i);
-            file.write(m_key.section, numbered(m_key.key, i), row->text(0));
-            file.write(m_key.section, numbered(m_key.pairedStem, i), row->text(1));
-        }
-    }
-    void restore() const override
-    {
-        m_rows->clear();
-        addFactoryRows();
-    }
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
         settingcodecs::watchRows(m_rows->model(), context, changed);
     }
 
-private:
-    void addFactoryRows() const
+protected:
+    QList<QStringList> rows() const override
     {
-        QList<QTreeWidgetItem *> rows;
-        for (int i = 0; i < m_key.defaults.size(); ++i)
-            rows << new QTreeWidgetItem(QStringList{m_key.defaults[i], m_key.pairedDefaults.value(i)});
-        m_rows->addTopLevelItems(rows);
+        QList<QStringList> rows;
+        for (int i = 0; i < m_rows->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_rows->topLevelItem(i);
+            rows << QStringList{row->text(0), row->text(1)};
+        }
+        return rows;
+    }
+    void setRows(const QList<QStringList> &rows) const override
+    {
+        m_rows->clear();
+        QList<QTreeWidgetItem *> items;
+        for (const QStringList &row : rows)
+            items << new QTreeWidgetItem(row);
+        m_rows->addTopLevelItems(items);
     }
 
+private:
     QTreeWidget *m_rows;
 };
 
@@ -424,25 +434,18 @@ std::unique_ptr<SettingCodec> forLogMask(const schema::Key &key, const LogMaskBo
     return std::make_unique<LogMaskCodec>(key, boxes);
 }
 
-std::unique_ptr<SettingCodec> forCount(const schema::Key &key, QAbstractItemView *list)
+std::unique_ptr<SettingCodec> forList(const schema::Key &key, QListWidget *list)
 {
-    if (key.form != Form::Count)
+    if (key.form != Form::List || (!key.pairedStem.isEmpty() && !key.pairedConstant))
         wrongControl(key);
-    return std::make_unique<CountCodec>(key, list);
+    return std::make_unique<ListBoxCodec>(key, list);
 }
 
-std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QListWidget *list)
+std::unique_ptr<SettingCodec> forList(const schema::Key &key, QTreeWidget *rows)
 {
-    if (key.form != Form::ListEntry || (!key.pairedStem.isEmpty() && !key.pairedConstant))
+    if (key.form != Form::List || key.pairedStem.isEmpty() || key.pairedConstant)
         wrongControl(key);
-    return std::make_unique<ListEntryCodec>(key, list);
-}
-
-std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *rows)
-{
-    if (key.form != Form::ListEntry || key.pairedStem.isEmpty() || key.pairedConstant)
-        wrongControl(key);
-    return std::make_unique<RowEntryCodec>(key, rows);
+    return std::make_unique<ListViewCodec>(key, rows);
 }
 
 void watchRows(const QAbstractItemModel *model, QObject *context, const std::function<void()> &changed)

@@ -5,28 +5,18 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class ColorButton;
 class IniDocument;
 class QAbstractItemModel;
-class QAbstractItemView;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QObject;
 class QTreeWidget;
 
-// How many entries a counted list takes on loading; with factory set, the
-// list's factory entries instead of entries from the file.
-struct ListLength {
-    bool factory = false;
-    int count = 0;
-};
-
-// The file's values as the load reads them, and what a list's count passes on
-// to its entries.
+// The file's values as the load reads them.
 class LoadedValues {
 public:
     explicit LoadedValues(const IniDocument &document) : m_document(document) {}
@@ -35,12 +25,8 @@ public:
     QString value(const QString &section, const QString &key) const;
     bool contains(const QString &section, const QString &key) const;
 
-    void setListLength(const QString &countKey, ListLength length) { m_lengths[countKey] = length; }
-    ListLength listLength(const QString &countKey) const;
-
 private:
     const IniDocument &m_document;
-    std::map<QString, ListLength> m_lengths;
 };
 
 // The document that the save writes the values into.
@@ -66,8 +52,9 @@ public:
 
     const schema::Key &key() const { return m_key; }
 
-    virtual void load(LoadedValues &file) const = 0;
-    virtual void save(SavedValues &file) const = 0;
+    virtual void load(const LoadedValues &file) const = 0;
+    // Writes the control as text; of a list, its count, its entries or both.
+    virtual void save(SavedValues &file, schema::Part part) const = 0;
     virtual void restore() const = 0;
     // Calls changed, with context alive, whenever the control's value may have changed.
     virtual void watch(QObject *context, const std::function<void()> &changed) const = 0;
@@ -99,11 +86,9 @@ std::unique_ptr<SettingCodec> forCheckBox(const schema::Key &key, QCheckBox *box
 std::unique_ptr<SettingCodec> forTextBox(const schema::Key &key, QLineEdit *box);
 std::unique_ptr<SettingCodec> forColorButton(const schema::Key &key, ColorButton *button);
 std::unique_ptr<SettingCodec> forLogMask(const schema::Key &key, const LogMaskBoxes &boxes);
-// A count over a list box or a list view.
-std::unique_ptr<SettingCodec> forCount(const schema::Key &key, QAbstractItemView *list);
-std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QListWidget *list);
+std::unique_ptr<SettingCodec> forList(const schema::Key &key, QListWidget *list);
 // Rows of two columns: the entry, then the paired key.
-std::unique_ptr<SettingCodec> forEntries(const schema::Key &key, QTreeWidget *rows);
+std::unique_ptr<SettingCodec> forList(const schema::Key &key, QTreeWidget *rows);
 
 // Calls changed whenever rows of the model come, go, move or change.
 void watchRows(const QAbstractItemModel *model, QObject *context, const std::function<void()> &changed);

@@ -28,10 +28,16 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
       m_store(store),
       m_settings(settingbindings::bind(controls))
 {
-    for (const schema::Key *key : schema::loadOrder())
+    const auto codecOf = [this](const schema::Key *key) -> const SettingCodec * {
         for (const std::unique_ptr<SettingCodec> &setting : m_settings)
             if (&setting->key() == key)
-                m_loadOrder.push_back(setting.get());
+                return setting.get();
+        qFatal("a setting without its control");
+    };
+    for (const schema::Key *key : schema::loadOrder())
+        m_loadOrder.push_back(codecOf(key));
+    for (const schema::SaveStep &step : schema::saveOrder())
+        m_saveOrder.emplace_back(codecOf(step.row), step.part);
 
     const MainControls &c = controls;
     connect(c.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -161,8 +167,8 @@ void SettingsIo::putSettings(IniDocument &document) const
     ConfigStore::ClearConfigSections(document);
 
     SavedValues file(document);
-    for (const std::unique_ptr<SettingCodec> &setting : m_settings)
-        setting->save(file);
+    for (const auto &[setting, part] : m_saveOrder)
+        setting->save(file, part);
 
     const QTreeWidget *vars = m_controls.lvwUserVars;
     QList<QPair<QString, QString>> variables;

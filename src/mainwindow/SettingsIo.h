@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class ConfigStore;
@@ -93,6 +94,7 @@ private:
     // Every setting with its control, in the save's order, and the same in the load's.
     std::vector<std::unique_ptr<SettingCodec>> m_settings;
     std::vector<const SettingCodec *> m_loadOrder;
+    std::vector<std::pair<const SettingCodec *, schema::Part>> m_saveOrder;
     bool m_saving = false;
     // The file's bytes as the window last loaded or saved them: a save over
     // other bytes would drop another program's edits.

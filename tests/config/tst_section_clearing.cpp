@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 
@@ -8,9 +9,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The line rules of clearing one section, and the seven owned sections in turn.
+// The line rules of clearing one section, and the owned sections in turn.
 class TestSectionClearing : public QObject {
     Q_OBJECT
+
+    // A key of the section that the save writes again.
+    static QByteArray writtenKey(const QString &section)
+    {
+        for (const schema::Key &row : schema::keys())
+            if (row.section == section)
+                return row.key.toLatin1();
+        return "any_variable";
+    }
+
 private slots:
     void oneSection_data()
     {
@@ -136,20 +147,25 @@ private slots:
                                                 "c\r\nsrc_path=1\r\n\r\n\r\n[Logs]\r\nnumber_of_logs=0\r\n"));
     }
 
+    // One key the save writes again in every owned section, under headers in
+    // another case: the keys go, the headers stay, one event a section.
     void allOwnedSections()
     {
-        const QByteArray before = "[MAIN]\r\nuse_db=1\r\n[Html]\r\nbg_color=2\r\n[LOGS]\r\nlogpath3=3\r\n"
-                                  "[game]\r\nmin_kills=4\r\n[KILL TABLES]\r\ncolumn9=5\r\n[Templates]\r\n"
-                                  "map_template2=6\r\n[user vars]\r\ng=7\r\n"
-                                  "[Mine]\r\nh=8\r\n";
-        const QByteArray after = "\r\n\r\n[MAIN]\r\n\r\n\r\n[Html]\r\n\r\n\r\n[LOGS]\r\n\r\n\r\n[game]\r\n"
-                                 "\r\n\r\n[KILL TABLES]\r\n\r\n\r\n[Templates]\r\n\r\n\r\n[user vars]\r\n"
-                                 "\r\n\r\n[Mine]\r\nh=8\r\n";
+        QByteArray before;
+        QByteArray after;
+        for (qsizetype i = 0; i < schema::clearOrder().size(); ++i) {
+            const QString &section = schema::clearOrder()[i];
+            const QByteArray header = '[' + (i % 2 ? section.toUpper() : section.toLower()).toLatin1() + "]\r\n";
+            before += header + writtenKey(section) + "=1\r\n";
+            after += "\r\n\r\n" + header;
+        }
+        before += "[Mine]\r\nh=8\r\n";
+        after += "\r\n\r\n[Mine]\r\nh=8\r\n";
         IniDocument document = IniDocument::fromBytes(before);
         int events = 0;
         ConfigStore::ClearConfigSections(document, [&] { ++events; });
         QCOMPARE(document.toBytes(), after);
-        QCOMPARE(events, 7);
+        QCOMPARE(events, schema::clearOrder().size());
 
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
@@ -157,7 +173,38 @@ private slots:
         events = 0;
         QVERIFY(store.ClearConfigSections(nullptr, [&] { ++events; }));
         QCOMPARE(readFileBytes(store.ConfigFilePath()), after);
-        QCOMPARE(events, 7);
+        QCOMPARE(events, schema::clearOrder().size());
+    }
+
+    // Whatever section a setting is written to, the clearing before a save takes
+    // its stale lines: a list's entries past its end, an old value.
+    void everySettingsStaleLinesGo_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        for (const schema::Key &row : schema::keys()) {
+            if (row.element > 0)
+                continue; // name1..name9: as name0
+            QStringList stale;
+            if (row.form == schema::Form::List) {
+                stale << row.key << row.entryStem + "99";
+                if (!row.pairedStem.isEmpty())
+                    stale << row.pairedStem + "99";
+            } else {
+                stale << (row.numberedStem.isEmpty() ? row.key : row.numberedStem + "99");
+            }
+            for (const QString &key : stale)
+                QTest::newRow(qPrintable(row.section + ' ' + key)) << row.section << key;
+        }
+    }
+    void everySettingsStaleLinesGo()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        const QByteArray header = '[' + section.toLatin1() + "]\r\n";
+        IniDocument document = IniDocument::fromBytes(header + key.toLatin1() + "=stale\r\n");
+        ConfigStore::ClearConfigSections(document);
+        QCOMPARE(document.toBytes(), "\r\n\r\n" + header);
     }
 
     // Clearing several sections in one pass gives what clearing them one after
@@ -169,7 +216,9 @@ private slots:
                                           "   ",      "\t",           "x",        "[Html]x",  "[user vars]", "a=[b]",
                                           "use_db=1", "LOGPATH7 = x", "name12=y"};
         const QList<QByteArray> ends = {"\r\n", "\n", "\r"};
-        const QList<QByteArray> owned = {"Main", "Html", "Logs", "Game", "Kill Tables", "Templates", "User Vars"};
+        QList<QByteArray> owned;
+        for (const QString &section : schema::clearOrder())
+            owned << section.toLatin1();
         QRandomGenerator generator(5);
         for (int round = 0; round < 300; ++round) {
             QByteArray file;
