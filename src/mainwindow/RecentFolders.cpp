@@ -1,33 +1,21 @@
 #include "mainwindow/RecentFolders.h"
 
 #include "config/ConfigStore.h"
-#include "platform/ProgramInfo.h"
+#include "mainwindow/UserSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace recentfolders {
 
 namespace {
-
-const char *const Group = "RecentFolders";
-const char *const Key = "Folders";
-
-QString key() { return QString::fromLatin1(Group) + QLatin1Char('/') + QString::fromLatin1(Key); }
 
 // One spelling per folder, so that "a/b" and "a/b/" are one entry.
 QString clean(const QString &folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
 
 } // namespace
 
-QStringList stored()
-{
-    QSettings settings(programinfo::organisation(), programinfo::title());
-    QStringList folders = settings.value(key()).toStringList();
-    folders.removeAll(QString());
-    return folders.mid(0, Kept);
-}
+QStringList stored() { return UserSettings().recentFolders().mid(0, Kept); }
 
 QStringList available()
 {
@@ -44,14 +32,9 @@ void add(const QString &folder)
     QStringList folders = stored();
     folders.removeAll(entry);
     folders.prepend(entry);
-    QSettings settings(programinfo::organisation(), programinfo::title());
-    settings.setValue(key(), folders.mid(0, Kept));
+    UserSettings().setRecentFolders(folders.mid(0, Kept));
 }
 
-void clear()
-{
-    QSettings settings(programinfo::organisation(), programinfo::title());
-    settings.remove(QString::fromLatin1(Group));
-}
+void clear() { UserSettings().clearRecentFolders(); }
 
 } // namespace recentfolders

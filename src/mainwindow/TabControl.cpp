@@ -1,5 +1,6 @@
 #include "mainwindow/TabControl.h"
 
+#include <QAction>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace {
+
+// What the status bar says on arriving at each tab, in order.
+const char *const ArrivalText[8] = {
+    "Main Settings.",      "Quake 3 Arena Logs", "Qualifying Game Settings", "HTML Settings",
+    "Kill Table Settings", "Template Lists",     "User Defined Variables",   "Ludomark's Rosterpilot",
+};
 
 // Eight captions share a narrow control: keep less room beside each than the
 // desktop styles do, so that none of them is cut off.
@@ -121,7 +128,44 @@ private:
 
 } // namespace
 
-TabControl::TabControl(QWidget *parent) : QTabWidget(parent) { setTabBar(new OneRowTabBar(this)); }
+TabControl::TabControl(QWidget *parent) : QTabWidget(parent)
+{
+    setTabBar(new OneRowTabBar(this));
+    // currentChanged fires for the admin's and the program's changes, never when the tab stays.
+    connect(this, &QTabWidget::currentChanged, this, &TabControl::arriveAt);
+}
+
+void TabControl::setMenuEntries(const std::array<QAction *, 8> &entries)
+{
+    m_menuEntries = entries;
+    for (int tab = 0; tab < 8; ++tab)
+        connect(entries[tab], &QAction::triggered, this, [this, tab] { showPage(tab); });
+}
+
+void TabControl::arriveAt(int tab)
+{
+    if (tab < 0 || tab > 7)
+        return;
+    emit statusText(QString::fromUtf8(ArrivalText[tab]));
+    checkMenuEntry(m_menuEntries[tab]);
+}
+
+void TabControl::showPage(int tab)
+{
+    setCurrentIndex(tab);
+    focusCurrentPage();
+    // Also when the tab stays: the entry's own click took its mark away.
+    checkMenuEntry(m_menuEntries[tab]);
+}
+
+void TabControl::checkMenuEntry(QAction *entry)
+{
+    for (QAction *tabEntry : m_menuEntries)
+        if (tabEntry)
+            tabEntry->setChecked(false);
+    if (entry)
+        entry->setChecked(true);
+}
 
 void TabControl::focusCurrentPage()
 {

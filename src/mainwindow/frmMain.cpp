@@ -5,14 +5,12 @@
 #include "engine/StatsRunner.h"
 #include "help/HelpMenu.h"
 #include "mainwindow/EngineFolders.h"
-#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowLayout.h"
-#include "mainwindow/RecentFolders.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/TabControl.h"
-#include "platform/Platform.h"
+#include "mainwindow/UserSettings.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/ProgramInfo.h"
-#include "platform/Twips.h"
 #include "tools/ClipboardCommands.h"
 #include "tools/ColorPickers.h"
 #include "tools/FileChoosers.h"
@@ -28,34 +26,19 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
-#include <QWindow>
 
 namespace {
 
-// What the status bar says on arriving at each tab of SSTab1, in order.
-const char *const TabStatus[8] = {
-    "Main Settings.",      "Quake 3 Arena Logs", "Qualifying Game Settings", "HTML Settings",
-    "Kill Table Settings", "Template Lists",     "User Defined Variables",   "Ludomark's Rosterpilot",
-};
-
-const char *const SettingsGroup = "WindowPos";
-
 QString versionText() { return QStringLiteral("%1.%2").arg(programinfo::Major).arg(programinfo::Minor); }
-
-// Wayland leaves the placing of windows to the compositor: a position can be
-// neither read nor set there.
-bool windowsArePlaced() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 } // namespace
 
 frmMain::frmMain(const QString &programDirectory, QWidget *parent) : QMainWindow(parent), m_store(programDirectory)
 {
     setObjectName(QStringLiteral("frmMain"));
+    m_placement = new WindowPlacement(this, OuterWidth, HeightWithStatusBar);
     buildLayout();
     buildModules();
 }
@@ -81,7 +64,10 @@ void frmMain::buildModules()
     connect(m_statsRunner, &StatsRunner::statusText, this, &frmMain::SetStatus);
     connect(m_messageLogs, &MessageLogs::statusText, this, &frmMain::SetStatus);
     connect(m_settingsIo, &SettingsIo::reloaded, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
-    m_engineFolders = new EngineFolders(this);
+    m_engineFolders = new EngineFolders(this, c, m_store, m_settingsIo, m_statsRunner);
+    connect(m_engineFolders, &EngineFolders::opened, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
+    connect(m_engineFolders, &EngineFolders::opened, this, &frmMain::updateCaption);
+    connect(m_engineFolders, &EngineFolders::statusText, this, &frmMain::SetStatus);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
 #endif
@@ -104,66 +90,23 @@ void frmMain::connectWindowHandlers()
     connect(m_controls.cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
     connect(m_controls.mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
 
-    QAction *statusMark = m_controls.mnViewStatusBar;
-    connect(statusMark, &QAction::triggered, this, [this, statusMark] {
-        // The handler inverts the mark itself; undo the toggle the menu already made.
-        statusMark->setChecked(!statusMark->isChecked());
-        mnViewStatusBar_Click();
-    });
+    // One signal for each change of the mark, whoever makes it.
+    connect(m_controls.mnViewStatusBar, &QAction::toggled, this, &frmMain::ApplyStatusBarVisibility);
 
-    QTabWidget *tabs = m_controls.SSTab1;
-    m_currentTab = tabs->currentIndex();
-    // currentChanged fires for the user's and the program's changes, never when the tab stays.
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
-        const int previous = m_currentTab;
-        m_currentTab = tab;
-        SSTab1_Click(previous);
-    });
-
-    void (frmMain::*const viewHandlers[8])() = {
-        &frmMain::mnuVuewMain_Click,     &frmMain::mnuViewLogs_Click,       &frmMain::mnuViewGame_Click,
-        &frmMain::mnuViewHTML_Click,     &frmMain::mnuViewKillTables_Click, &frmMain::mnuViewTemplates_Click,
-        &frmMain::mnuViewUserVars_Click, &frmMain::mnuViewAbout_Click,
-    };
-    for (int i = 0; i < 8; ++i)
-        connect(m_controls.tabMenuEntries[i], &QAction::triggered, this, viewHandlers[i]);
+    TabControl *tabs = m_controls.SSTab1;
+    tabs->setMenuEntries(m_controls.tabMenuEntries);
+    connect(tabs, &TabControl::statusText, this, &frmMain::SetStatus);
 }
 
 bool frmMain::Form_Load()
 {
-    // The window system can only tell the frame of a window that exists.
-    (void)winId();
-    Form_Resize();
-
-    QSettings settings(programinfo::organisation(), programinfo::title());
-    settings.beginGroup(QString::fromLatin1(SettingsGroup));
-    auto readNumber = [&settings](const char *key, int fallback) {
-        bool ok = false;
-        const int value = settings.value(QString::fromLatin1(key)).toString().trimmed().toInt(&ok);
-        return ok ? value : fallback;
-    };
-
-    // The defaults centre the window, at its fixed size, on the full screen.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize();
-    const QSize outer = fixedClientSize() + frameExtra();
-    const int top = readNumber("Top", twips::fromPixels(screenSize.height() - outer.height()) / 2);
-    const int left = readNumber("Left", twips::fromPixels(screenSize.width() - outer.width()) / 2);
-    if (windowsArePlaced()) {
-        // The frame's corner, as pos() gave it to SaveWindowSettings. The window
-        // exists already, and a frame it does not have yet counts as none: move()
-        // alone would place the client area there, and the window would creep up
-        // by its title bar on every restart. showEvent tells the window manager.
-        const QPoint corner(twips::toPixels(left), twips::toPixels(top));
-        move(corner);
-        if (!isVisible())
-            m_frameCorner = corner;
+    const UserSettings settings;
+    m_placement->restore(settings);
+    // Blocked: the window applies the mark once, below, whatever it was.
+    {
+        const QSignalBlocker quiet(m_controls.mnViewStatusBar);
+        m_controls.mnViewStatusBar->setChecked(settings.showStatus());
     }
-
-    // Shown unless the stored mark says "False".
-    const QString stored = settings.value(QStringLiteral("ShowStatus")).toString().trimmed();
-    const bool showStatus = stored.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
-    m_controls.mnViewStatusBar->setChecked(showStatus);
     ApplyStatusBarVisibility();
 
     updateCaption();
@@ -177,80 +120,7 @@ bool frmMain::Form_Load()
     return true;
 }
 
-QSize frmMain::frameExtra() const
-{
-    const QWindow *handle = windowHandle();
-    if (!handle)
-        return QSize(0, 0);
-    const QMargins frame = handle->frameMargins();
-    return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
-}
-
-QSize frmMain::fixedClientSize() const
-{
-    // With the menu bar, which the main window lays out outside its own layout.
-    const QSize needed = layout()->totalMinimumSize();
-    const QSize extra = frameExtra();
-    if (extra.width() <= 0 && extra.height() <= 0)
-        return needed;
-    // With a frame the outer size is the fixed one in twips, but never squeezes
-    // the client below what its controls need.
-    return (twips::size(OuterWidth, m_fixedHeight) - extra).expandedTo(needed);
-}
-
-void frmMain::Form_Resize()
-{
-    if (isMinimized() || m_applyingSize)
-        return;
-    const QSize client = fixedClientSize();
-    if (size() == client && minimumSize() == client && maximumSize() == client)
-        return;
-    m_applyingSize = true;
-    setFixedSize(client);
-    m_applyingSize = false;
-}
-
-void frmMain::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    Form_Resize();
-}
-
-void frmMain::changeEvent(QEvent *event)
-{
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        Form_Resize();
-}
-
-void frmMain::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    Form_Resize();
-    placeFrame();
-}
-
-void frmMain::placeFrame()
-{
-    QWindow *handle = windowHandle();
-    if (!m_frameCorner || !handle)
-        return;
-    // Last before the window maps, after every resize: a resize makes the
-    // position the client area's again.
-    handle->setFramePosition(*m_frameCorner);
-    m_frameCorner.reset();
-}
-
-bool frmMain::event(QEvent *event)
-{
-    const bool handled = QMainWindow::event(event);
-    // A window manager tells the frame only after it has framed the window, shortly
-    // before it moves or activates it.
-    if (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate) {
-        Form_Resize();
-    }
-    return handled;
-}
+void frmMain::Form_Resize() { m_placement->keepSize(); }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
@@ -263,37 +133,6 @@ void frmMain::closeEvent(QCloseEvent *event)
 }
 
 void frmMain::commitData() { m_sessionEnding = true; }
-
-bool frmMain::openEngineFolder(const QString &folder)
-{
-    const QString directory = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    if (!holdsConfig(directory)) {
-        showConfigMissing(this, directory);
-        return false;
-    }
-    if (m_statsRunner->isBusy()) {
-        platform::Platform::get().messageBox(this, programinfo::title(),
-                                             QStringLiteral("The statistics engine is still running in %1.\n\n"
-                                                            "Open another engine folder once it has finished.")
-                                                 .arg(QDir::toNativeSeparators(programDirectory())),
-                                             platform::MsgIcon::Information, platform::MsgButtons::Ok);
-        return false;
-    }
-    if (m_settingsIo->isSaving() || !m_settingsIo->settleUnsavedEdits())
-        return false;
-    const QString previous = programDirectory();
-    m_store.setProgramDirectory(directory);
-    if (!m_settingsIo->LoadConfig()) {
-        m_store.setProgramDirectory(previous);
-        showConfigTooLarge(this, directory);
-        return false;
-    }
-    m_optionSwitches->UpdateCustomRankEnabled();
-    updateCaption();
-    recentfolders::add(directory);
-    SetStatus(QStringLiteral("Ready."));
-    return true;
-}
 
 void frmMain::updateCaption()
 {
@@ -314,15 +153,9 @@ void frmMain::updateCaption()
 
 void frmMain::SaveWindowSettings()
 {
-    QSettings settings(programinfo::organisation(), programinfo::title());
-    settings.beginGroup(QString::fromLatin1(SettingsGroup));
-    // pos() is the frame's corner.
-    if (windowsArePlaced()) {
-        settings.setValue(QStringLiteral("Top"), QString::number(twips::fromPixels(pos().y())));
-        settings.setValue(QStringLiteral("Left"), QString::number(twips::fromPixels(pos().x())));
-    }
-    const bool shown = m_controls.mnViewStatusBar->isChecked();
-    settings.setValue(QStringLiteral("ShowStatus"), shown ? QStringLiteral("True") : QStringLiteral("False"));
+    UserSettings settings;
+    m_placement->store(settings);
+    settings.setShowStatus(m_controls.mnViewStatusBar->isChecked());
 }
 
 void frmMain::cmdClose_Click()
@@ -344,50 +177,9 @@ QString frmMain::statusText() const { return m_controls.StatBarPanel2->text(); }
 void frmMain::ApplyStatusBarVisibility()
 {
     const bool shown = m_controls.mnViewStatusBar->isChecked();
-    // The height first: the resize that follows imposes it.
-    m_fixedHeight = shown ? HeightWithStatusBar : HeightWithoutStatusBar;
     m_controls.StatBar->setVisible(shown);
     layout()->invalidate();
-    Form_Resize();
+    m_placement->setOuterHeight(shown ? HeightWithStatusBar : HeightWithoutStatusBar);
 }
 
-void frmMain::mnViewStatusBar_Click()
-{
-    QAction *mark = m_controls.mnViewStatusBar;
-    mark->setChecked(!mark->isChecked());
-    ApplyStatusBarVisibility();
-}
-
-void frmMain::SSTab1_Click(int previousTab)
-{
-    Q_UNUSED(previousTab);
-    const int tab = m_controls.SSTab1->currentIndex();
-    if (tab < 0 || tab > 7)
-        return;
-    SetStatus(QString::fromUtf8(TabStatus[tab]));
-    CheckTabMenuEntry(m_controls.tabMenuEntries[tab]);
-}
-
-void frmMain::CheckTabMenuEntry(QAction *entry)
-{
-    for (QAction *tabEntry : m_controls.tabMenuEntries)
-        tabEntry->setChecked(false);
-    if (entry)
-        entry->setChecked(true);
-}
-
-void frmMain::showTab(int tab)
-{
-    m_controls.SSTab1->setCurrentIndex(tab);
-    m_controls.SSTab1->focusCurrentPage();
-    CheckTabMenuEntry(m_controls.tabMenuEntries[tab]);
-}
-
-void frmMain::mnuVuewMain_Click() { showTab(0); }
-void frmMain::mnuViewLogs_Click() { showTab(1); }
-void frmMain::mnuViewGame_Click() { showTab(2); }
-void frmMain::mnuViewHTML_Click() { showTab(3); }
-void frmMain::mnuViewKillTables_Click() { showTab(4); }
-void frmMain::mnuViewTemplates_Click() { showTab(5); }
-void frmMain::mnuViewUserVars_Click() { showTab(6); }
-void frmMain::mnuViewAbout_Click() { showTab(7); }
+void frmMain::mnViewStatusBar_Click() { m_controls.mnViewStatusBar->toggle(); }

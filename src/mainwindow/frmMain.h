@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPoint>
-
-#include <optional>
 
 #include "config/ConfigStore.h"
 #include "controls/MainControls.h"
@@ -20,6 +17,7 @@ class MessageLogs;
 class HelpMenu;
 class PrintCommand;
 class EngineFolders;
+class WindowPlacement;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -48,11 +46,6 @@ public:
     // Keeps the fixed size in every state but minimized.
     void Form_Resize();
     void SaveWindowSettings();
-
-    // Opens another engine folder in this window, as the command line would: the
-    // folder becomes the program directory for everything. Asks first about
-    // unsaved edits; false when the window stays on its folder.
-    bool openEngineFolder(const QString &folder);
     // The desktop session ends: closing from now on asks nothing, so that the
     // logout never waits for an answer.
     void commitData();
@@ -60,22 +53,13 @@ public:
     void SetStatus(const QString &text);
     QString statusText() const;
 
+    // Makes the status bar and the window's height follow the mark of View -> Status Bar.
     void ApplyStatusBarVisibility();
+    // Inverts the mark of View -> Status Bar, as choosing the entry does.
     void mnViewStatusBar_Click();
-    void SSTab1_Click(int previousTab);
-    void CheckTabMenuEntry(QAction *entry);
 
     void cmdClose_Click();
     void mnuFileExit_Click();
-
-    void mnuVuewMain_Click();
-    void mnuViewLogs_Click();
-    void mnuViewGame_Click();
-    void mnuViewHTML_Click();
-    void mnuViewKillTables_Click();
-    void mnuViewTemplates_Click();
-    void mnuViewUserVars_Click();
-    void mnuViewAbout_Click();
 
     SettingsIo *settingsIo() const { return m_settingsIo; }
     OptionSwitches *optionSwitches() const { return m_optionSwitches; }
@@ -84,37 +68,24 @@ public:
     MessageLogs *messageLogs() const { return m_messageLogs; }
     HelpMenu *helpMenu() const { return m_helpMenu; }
     PrintCommand *printCommand() const { return m_printCommand; }
+    EngineFolders *engineFolders() const { return m_engineFolders; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLayout();
     void connectWindowHandlers();
     void buildModules();
-    void showTab(int tab);
     // The folder's name in the caption, unless it is the executable's own folder.
     void updateCaption();
-    // The client size that gives the fixed outer size (pixels).
-    QSize fixedClientSize() const;
-    QSize frameExtra() const;
-    // The window manager is told that the stored corner is the frame's.
-    void placeFrame();
 
     ConfigStore m_store;
     MainControls m_controls;
-    qint16 m_fixedHeight = HeightWithStatusBar;
-    int m_currentTab = 7;
-    bool m_applyingSize = false;
+    WindowPlacement *m_placement = nullptr;
     // Exit has asked about unsaved edits already; the close that follows asks nothing.
     bool m_closeSettled = false;
     bool m_sessionEnding = false;
-    // The stored frame corner, until the window has its frame.
-    std::optional<QPoint> m_frameCorner;
     SettingsIo *m_settingsIo = nullptr;
     OptionSwitches *m_optionSwitches = nullptr;
     ListEditors *m_listEditors = nullptr;

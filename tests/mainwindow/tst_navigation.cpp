@@ -2,6 +2,7 @@
 #include "NamedControls.h"
 #include "TestProgramDir.h"
 
+#include "mainwindow/TabControl.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAction>
@@ -140,19 +141,25 @@ private slots:
 
     void checkTabMenuEntryLeavesOneMark()
     {
-        window->CheckTabMenuEntry(entry(2));
-        window->CheckTabMenuEntry(entry(5));
+        window->controls().SSTab1->checkMenuEntry(entry(2));
+        window->controls().SSTab1->checkMenuEntry(entry(5));
         QCOMPARE(checkedEntries(), QStringList{"mnuViewTemplates"});
     }
 
     void statusBarEntryInvertsItsMarkOnce()
     {
         auto *mark = window->findChild<QAction *>(QStringLiteral("mnViewStatusBar"));
+        auto *bar = window->findChild<QWidget *>(QStringLiteral("StatBar"));
         const bool before = mark->isChecked();
+        QSignalSpy toggles(mark, &QAction::toggled);
         mark->trigger();
         QCOMPARE(mark->isChecked(), !before);
+        QCOMPARE(bar->isVisibleTo(window.get()), !before);
+        QCOMPARE(toggles.count(), 1);
         window->mnViewStatusBar_Click();
         QCOMPARE(mark->isChecked(), before);
+        QCOMPARE(bar->isVisibleTo(window.get()), before);
+        QCOMPARE(toggles.count(), 2);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "TestProgramDir.h"
+#include "mainwindow/EngineFolders.h"
 #include "mainwindow/frmMain.h"
 #include "tools/DirectoryList.h"
 #include "tools/FileChoosers.h"
@@ -320,7 +321,7 @@ private slots:
         FakePlatform fake;
         TestProgramDir other;
         other.writeConfig("[Main]\r\n");
-        QVERIFY(m_window->openEngineFolder(other.path()));
+        QVERIFY(m_window->engineFolders()->open(other.path()));
         press(QStringLiteral("cmdBrsTemplate"));
         press(QStringLiteral("cmdLogFileBrowse"));
         QCOMPARE(fake.openFiles.size(), 2);
