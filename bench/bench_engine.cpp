@@ -3,6 +3,9 @@
 // engine's end to "Statistics Generated." (target: at most 150 ms). Then the engine's
 // window: the program's CPU time while the engine prints 200,000 lines, and the time
 // from the engine's last line to its showing in the window (figures, no targets).
+// Then 1,000,000 lines shown to the last one, against the engine's own run with its
+// output to /dev/null (target: at most 3 x), and 10 MB of NUL bytes, while a timer
+// measures how late the event loop runs (target: never more than 100 ms).
 
 #include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
@@ -14,6 +17,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
@@ -74,6 +78,47 @@ bool runOnce(frmMain &window, int limitMs, long long *finishedAtNs = nullptr)
         loop.exec();
     QObject::disconnect(connection);
     return ended && window.statusText() == QLatin1String("Statistics Generated.");
+}
+
+// The engine's run alone, its output thrown away; seconds.
+double engineAloneSeconds(const QString &dir)
+{
+    QProcess engine;
+    engine.setWorkingDirectory(dir);
+    engine.setStandardOutputFile(QProcess::nullDevice());
+    const double start = wallSeconds();
+    engine.start(QDir(dir).filePath(programinfo::engineFileName()), {});
+    engine.waitForFinished(120000);
+    return wallSeconds() - start;
+}
+
+// From Create Stats until every line is in the view; seconds, negative on failure.
+// lateMs gets how late, at worst, a 10 ms timer fired meanwhile.
+double runUntilShown(QApplication &app, frmMain &window, double *lateMs = nullptr)
+{
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    double last = wallSeconds(), worst = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const double now = wallSeconds();
+        worst = std::max(worst, (now - last) * 1000.0 - 10.0);
+        last = now;
+    });
+    const double start = wallSeconds();
+    probe.start(10);
+    last = wallSeconds();
+    if (!runOnce(window, 120000))
+        return -1;
+    const EngineWindow *engineWindow = window.statsRunner()->engineWindow();
+    while (engineWindow && !engineWindow->caughtUp())
+        app.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double took = wallSeconds() - start;
+    // The view's first paint of what it shows belongs to the run.
+    app.processEvents();
+    probe.stop();
+    if (lateMs)
+        *lateMs = worst;
+    return took;
 }
 
 } // namespace
@@ -184,8 +229,33 @@ int main(int argc, char *argv[])
     else
         std::printf("engine's last line to the window: NOT MEASURED\n");
 
-    const bool pass =
-        waited && allRan && percent <= 1.0 && worst <= 150.0 && flooded && kept && lineLatencies.size() == 20;
+    // 5. A million lines, in turn with the engine's run alone.
+    writeEngine(dir.path(), "seq 1 1000000 | sed 's/^/line /'\n");
+    std::vector<double> alone, shown;
+    bool millionKept = true;
+    for (int i = 0; i < 5; ++i) {
+        alone.push_back(engineAloneSeconds(dir.path()));
+        shown.push_back(runUntilShown(app, window));
+        millionKept = millionKept && shown.back() > 0 && engineWindow
+                      && engineWindow->outputView()->document()->lastBlock().text() == QLatin1String("line 1000000");
+    }
+    std::sort(alone.begin(), alone.end());
+    std::sort(shown.begin(), shown.end());
+    const double millionRatio = shown[shown.size() / 2] / alone[alone.size() / 2];
+    std::printf("1,000,000 lines: engine alone %.3f s, shown to the last line %.3f s: x%.2f (target <= 3)%s\n",
+                alone[alone.size() / 2], shown[shown.size() / 2], millionRatio,
+                millionKept ? "" : ", LAST LINE MISSING");
+
+    // 6. 10 MB of NUL bytes: how late the event loop runs meanwhile.
+    writeEngine(dir.path(), "head -c 10485760 /dev/zero\n");
+    double late = 0;
+    const double nulSeconds = runUntilShown(app, window, &late);
+    std::printf("10 MB of NUL bytes: shown after %.2f s, the event loop at worst %.1f ms late (target <= 100 ms)\n",
+                nulSeconds, late);
+
+    const bool pass = waited && allRan && percent <= 1.0 && worst <= 150.0 && flooded && kept
+                      && lineLatencies.size() == 20 && millionKept && millionRatio <= 3.0 && nulSeconds > 0
+                      && late <= 100.0;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }

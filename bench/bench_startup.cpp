@@ -6,6 +6,11 @@
 // in this process (a strip across the screen's middle, which both windows cover),
 // without a helper process per look. Target: the median of the rounds' ratios at
 // most Target; the spread is printed beside it.
+// Then the same with files of 100 to 300,000 user variables, against a minimal
+// window of eight tabs that reads the same file into a QPlainTextEdit. Target: at
+// 100,000 variables the median ratio at most LargeTarget.
+#include "ConfigWorkload.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,6 +22,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
@@ -36,16 +42,27 @@ constexpr int Rounds = 21;
 // lies above that noise, and a start-up that grows by a third still fails.
 constexpr double Target = 2.0;
 const char *const MinimalFlag = "--minimal-window";
+const char *const PlainTextFlag = "--plain-text-window";
+constexpr int SizeRounds = 7;
+constexpr double LargeTarget = 1.5;
 constexpr int ScreenWidth = 1024;
 constexpr int ScreenHeight = 768;
 
-int runMinimalWindow(int argc, char **argv)
+// With withFile, the first tab shows scorekeep.cfg of the working folder as plain text.
+int runMinimalWindow(int argc, char **argv, bool withFile)
 {
     QApplication app(argc, argv);
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("bench minimal window"));
     auto *tabs = new QTabWidget;
-    for (int i = 1; i <= 8; ++i)
+    if (withFile) {
+        QFile file(QStringLiteral("scorekeep.cfg"));
+        file.open(QIODevice::ReadOnly);
+        auto *text = new QPlainTextEdit;
+        text->setPlainText(QString::fromUtf8(file.readAll()));
+        tabs->addTab(text, QStringLiteral("Tab 1"));
+    }
+    for (int i = tabs->count() + 1; i <= 8; ++i)
         tabs->addTab(new QLabel(QStringLiteral("Tab %1").arg(i)), QStringLiteral("Tab %1").arg(i));
     window.setCentralWidget(tabs);
     window.statusBar()->showMessage(QStringLiteral("Ready."));
@@ -139,7 +156,9 @@ QString startServer(QProcess &server)
 int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], MinimalFlag) == 0)
-        return runMinimalWindow(argc, argv);
+        return runMinimalWindow(argc, argv, false);
+    if (argc > 1 && qstrcmp(argv[1], PlainTextFlag) == 0)
+        return runMinimalWindow(argc, argv, true);
 
     QProcess server;
     const QString display = startServer(server);
@@ -200,9 +219,6 @@ int main(int argc, char **argv)
         ours.push_back(p);
         ratios.push_back(p / m);
     }
-    server.terminate();
-    server.waitForFinished(10000);
-
     const double ratio = quantile(ratios, 0.5);
     std::printf("start-up until the first paint shows, %d rounds, the two in turn:\n", Rounds);
     printFigures("rosterpilot:", ours, " ms");
@@ -210,6 +226,45 @@ int main(int argc, char **argv)
     printFigures("ratio of each round:", ratios, "");
     std::printf("  ratio of the medians: %.2f\n", quantile(ours, 0.5) / quantile(minimal, 0.5));
     std::printf("  median ratio %.2f (target <= %.2f)\n", ratio, Target);
-    std::printf("%s\n", ratio <= Target ? "PASS" : "FAIL");
-    return ratio <= Target ? 0 : 1;
+    std::fflush(stdout);
+
+    // Files with many user variables, against the same file read into a plain text view.
+    const QStringList plainArgs{QString::fromLatin1(PlainTextFlag)};
+    double largeRatio = 0;
+    bool allPainted = true;
+    std::printf("with user variables, %d rounds each, against a minimal window showing the file as text:\n",
+                SizeRounds);
+    for (int variables : {100, 10000, 100000, 300000}) {
+        if (!workload::writeFile(cfg.fileName(), workload::fixture(variables)))
+            return 1;
+        measure(screen, env, self, plainArgs, progDir);
+        std::vector<double> program, plain, each;
+        for (int round = 0; round < SizeRounds; ++round) {
+            const double m = measure(screen, env, self, plainArgs, progDir);
+            const double p = measure(screen, env, installed, {}, progDir);
+            if (m < 0 || p < 0) {
+                allPainted = false;
+                break;
+            }
+            plain.push_back(m);
+            program.push_back(p);
+            each.push_back(p / m);
+        }
+        if (each.empty())
+            break;
+        const double median = quantile(each, 0.5);
+        if (variables == 100000)
+            largeRatio = median;
+        std::printf("  %6d variables: rosterpilot %8.1f ms, plain text window %8.1f ms, median ratio %.2f%s\n",
+                    variables, quantile(program, 0.5), quantile(plain, 0.5), median,
+                    variables == 100000 ? (median <= LargeTarget ? "  PASS" : "  FAIL") : "");
+        std::fflush(stdout);
+    }
+    server.terminate();
+    server.waitForFinished(10000);
+    std::printf("  at 100,000 variables: median ratio %.2f (target <= %.2f)\n", largeRatio, LargeTarget);
+
+    const bool pass = ratio <= Target && allPainted && largeRatio > 0 && largeRatio <= LargeTarget;
+    std::printf("%s\n", pass ? "PASS" : "FAIL");
+    return pass ? 0 : 1;
 }
