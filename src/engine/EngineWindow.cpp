@@ -27,6 +27,22 @@ QString signalName(int number)
     return QString();
 }
 
+// Control characters would reach the fonts as characters none of them has,
+// each looked for in every font of the system: shown as U+FFFD instead. Line
+// ends are the view's own; carriage returns go.
+void replaceControls(QString &text)
+{
+    QChar *chars = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c == u'\r')
+            continue;
+        chars[kept++] = c < 0x20 && c != u'\t' && c != u'\n' ? QChar(QChar::ReplacementCharacter) : chars[i];
+    }
+    text.truncate(kept);
+}
+
 } // namespace
 
 EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -75,9 +91,8 @@ EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(m_stop, &QPushButton::clicked, this, &EngineWindow::stopClicked);
     connect(m_page, &QPushButton::clicked, this, &EngineWindow::pageClicked);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    m_showTimer.setSingleShot(true);
-    m_showTimer.setInterval(0);
-    connect(&m_showTimer, &QTimer::timeout, this, &EngineWindow::showQueuedLines);
+    m_chunkTimer.setSingleShot(true);
+    connect(&m_chunkTimer, &QTimer::timeout, this, [this] { showReceived(false); });
     m_ticker.setInterval(1000);
     connect(&m_ticker, &QTimer::timeout, this, &EngineWindow::tick);
 }
@@ -96,9 +111,9 @@ QString EngineWindow::elapsedText(qint64 milliseconds)
 void EngineWindow::runStarted()
 {
     m_view->clear();
+    m_received.clear();
     m_pending.clear();
-    m_queue.clear();
-    m_showTimer.stop();
+    m_chunkTimer.stop();
     m_decoder.resetState();
     m_linesReceived = 0;
     m_dropped->hide();
@@ -113,65 +128,83 @@ void EngineWindow::tick() { m_state->setText(QStringLiteral("Running for ") + el
 
 void EngineWindow::appendOutput(const QByteArray &bytes)
 {
+    if (bytes.isEmpty())
+        return;
+    m_received += bytes;
+    // Output after a quiet spell shows at once; a flood waits for the next period.
+    if (!m_chunkTimer.isActive())
+        m_chunkTimer.start(m_sinceShown.isValid() ? qMax<qint64>(0, ChunkIntervalMs - m_sinceShown.elapsed()) : 0);
+}
+
+void EngineWindow::showReceived(bool lastLine)
+{
+    m_chunkTimer.stop();
+    m_sinceShown.start();
     // The decoder keeps a character cut between two reads; bytes that are not
     // UTF-8 become replacement characters.
-    m_pending += m_decoder.decode(bytes);
-    const qsizetype lastBreak = m_pending.lastIndexOf(QLatin1Char('\n'));
-    if (lastBreak >= 0) {
-        queueLines(m_pending.left(lastBreak));
-        m_pending.remove(0, lastBreak + 1);
-    }
-    while (m_pending.size() > MaxLineLength) {
-        queueLines(m_pending.left(MaxLineLength));
-        m_pending.remove(0, MaxLineLength);
-    }
-}
-
-void EngineWindow::queueLines(const QString &text)
-{
-    QString lines = text;
-    lines.remove(QLatin1Char('\r'));
-    const QStringList received = lines.split(QLatin1Char('\n'));
-    m_linesReceived += received.size();
-    m_queue += received;
-    if (m_queue.size() > MaxLines)
-        m_queue.erase(m_queue.begin(), m_queue.end() - MaxLines);
-    if (!m_showTimer.isActive())
-        m_showTimer.start();
-}
-
-void EngineWindow::showQueuedLines()
-{
-    const qsizetype count = qMin<qsizetype>(m_queue.size(), LinesPerTurn);
-    if (count == 0)
+    QString text = m_pending + m_decoder.decode(m_received);
+    m_received.clear();
+    if (lastLine)
+        text += m_decoder.decode(QByteArray());
+    // What is shown ends at the last line break. A line that never ends goes in
+    // pieces of MaxLineLength; the run's end ends the last one.
+    qsizetype end = text.lastIndexOf(QLatin1Char('\n')) + 1;
+    m_linesReceived += QStringView(text).first(end).count(QLatin1Char('\n'));
+    const qsizetype rest = text.size() - end;
+    const qsizetype pieces = lastLine ? (rest + MaxLineLength - 1) / MaxLineLength : rest / MaxLineLength;
+    m_linesReceived += pieces;
+    end = qMin(text.size(), end + pieces * MaxLineLength);
+    m_pending = text.sliced(end);
+    if (end == 0)
         return;
-    const QString lines = m_queue.mid(0, count).join(QLatin1Char('\n'));
-    m_queue.erase(m_queue.begin(), m_queue.begin() + count);
+
+    // Only the newest lines that the view keeps and that fit in a chunk go into
+    // it, from the last one back, each long line in pieces counted from its start.
+    QStringList newest;
+    qsizetype characters = 0;
+    qsizetype stop = text.at(end - 1) == QLatin1Char('\n') ? end - 1 : end;
+    for (;;) {
+        const qsizetype start = stop == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), stop - 1) + 1;
+        for (qsizetype piece = start + qMax<qsizetype>(0, stop - start - 1) / MaxLineLength * MaxLineLength;
+             piece >= start; piece -= MaxLineLength) {
+            const qsizetype length = qMin<qsizetype>(MaxLineLength, stop - piece);
+            if (newest.size() == MaxLines || (!newest.isEmpty() && characters + length > MaxChunkCharacters))
+                return showLines(newest);
+            newest.prepend(text.sliced(piece, length));
+            characters += length + 1;
+        }
+        if (start == 0)
+            break;
+        stop = start - 1;
+    }
+    showLines(newest);
+}
+
+void EngineWindow::showLines(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return;
+    QString shown = lines.join(QLatin1Char('\n'));
+    replaceControls(shown);
     QScrollBar *bar = m_view->verticalScrollBar();
     // The view follows the end unless the reader has scrolled up.
     const bool follow = !m_view->isVisible() || bar->value() == bar->maximum();
-    m_view->appendPlainText(lines);
+    if (lines.size() >= MaxLines)
+        m_view->setPlainText(shown);
+    else
+        m_view->appendPlainText(shown);
     if (m_linesReceived > MaxLines) {
         m_dropped->setText(QStringLiteral("Older lines were dropped: the last %1 of %2 lines are shown.")
-                               .arg(QLocale().toString(MaxLines), QLocale().toString(m_linesReceived)));
+                               .arg(QLocale().toString(m_view->blockCount()), QLocale().toString(m_linesReceived)));
         m_dropped->show();
     }
     if (follow)
         bar->setValue(bar->maximum());
-    if (!m_queue.isEmpty())
-        m_showTimer.start();
 }
 
 void EngineWindow::runEnded(End end, int code)
 {
-    m_pending += m_decoder.decode(QByteArray());
-    if (!m_pending.isEmpty()) {
-        queueLines(m_pending);
-        m_pending.clear();
-    }
-    // A short tail shows at once; a long one goes on arriving a few hundred lines a turn.
-    if (m_queue.size() <= LinesPerTurn)
-        showQueuedLines();
+    showReceived(true);
     m_ticker.stop();
     m_stop->setEnabled(false);
     const QString elapsed = elapsedText(m_clock.elapsed());
@@ -195,9 +228,11 @@ void EngineWindow::setPageAvailable(bool available) { m_page->setEnabled(availab
 
 void EngineWindow::appendNote(const QString &line)
 {
-    queueLines(line);
-    if (m_queue.size() <= LinesPerTurn)
-        showQueuedLines();
+    // Below whatever the engine printed before it.
+    if (!m_received.isEmpty())
+        showReceived(false);
+    ++m_linesReceived;
+    showLines({line});
 }
 
 void EngineWindow::present()

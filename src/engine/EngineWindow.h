@@ -17,10 +17,15 @@ class EngineWindow : public QWidget {
 public:
     // The view keeps this many of the last lines.
     static constexpr int MaxLines = 10000;
-    // A line that never ends is shown in pieces of this many characters.
-    static constexpr int MaxLineLength = 64 * 1024;
-    // Lines put into the view in one turn of the event loop.
-    static constexpr int LinesPerTurn = 500;
+    // A line that never ends is shown in pieces of this many characters: the
+    // view lays out every visible line whole.
+    static constexpr int MaxLineLength = 1024;
+    // The newest lines of a chunk that fit in this many characters go into the
+    // view: the view's cost grows with the characters put into it.
+    static constexpr int MaxChunkCharacters = 128 * 1024;
+    // Output reaches the view at most this often: a flood costs one update a
+    // period, of no more lines than the view keeps.
+    static constexpr int ChunkIntervalMs = 50;
 
     enum class End { Exited, Signalled, Stopped };
 
@@ -28,11 +33,12 @@ public:
 
     // A new run: the old text goes, the clock starts, Stop is offered.
     void runStarted();
-    // Bytes as the engine wrote them; only complete lines are shown until the run ends.
-    // They reach the view a few hundred lines per turn of the event loop.
+    // Bytes as the engine wrote them; only complete lines are shown until the run
+    // ends. They reach the view in chunks, every ChunkIntervalMs. Control
+    // characters other than tab are shown as U+FFFD.
     void appendOutput(const QByteArray &bytes);
     // True when every line received so far is in the view.
-    bool caughtUp() const { return m_queue.isEmpty(); }
+    bool caughtUp() const { return m_received.isEmpty(); }
     // code is the exit code, or the signal number for End::Signalled.
     void runEnded(End end, int code);
     // Offered after a run that ended well.
@@ -56,8 +62,10 @@ signals:
     void pageClicked();
 
 private:
-    void queueLines(const QString &text);
-    void showQueuedLines();
+    // What arrived since the last chunk goes into the view; with the run's end,
+    // also a last line without its line break.
+    void showReceived(bool lastLine);
+    void showLines(const QStringList &lines);
     void tick();
 
     QPlainTextEdit *m_view;
@@ -66,12 +74,12 @@ private:
     QPushButton *m_stop;
     QPushButton *m_page;
     QStringDecoder m_decoder{QStringDecoder::Utf8};
+    // Bytes not yet decoded.
+    QByteArray m_received;
     // The start of a line whose end has not arrived yet.
     QString m_pending;
-    // Complete lines not yet in the view; never more than the view keeps, so a
-    // flood of output costs no more than the lines that will be seen.
-    QStringList m_queue;
-    QTimer m_showTimer;
+    QTimer m_chunkTimer;
+    QElapsedTimer m_sinceShown;
     qint64 m_linesReceived = 0;
     QElapsedTimer m_clock;
     QTimer m_ticker;

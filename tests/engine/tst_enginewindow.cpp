@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -141,7 +142,8 @@ private slots:
     void aFloodOfOutputKeepsTheWindowAnsweringAndTheLastLines()
     {
         FakePlatform fake;
-        openWith("seq 1 200000 | sed 's/^/line /'\n");
+        // Long enough to last many turns of the event loop, also on a fast machine.
+        openWith("seq 1 1000000 | sed 's/^/line /'\n");
         // The event loop goes on turning while the flood comes in: a timer fires
         // again and again. Counted, not timed, with a wide bound: a loaded machine
         // makes every turn slower, a window that reads the flood in one go stops them.
@@ -161,9 +163,83 @@ private slots:
 
         const QPlainTextEdit *view = engineWindow()->outputView();
         QCOMPARE(view->blockCount(), EngineWindow::MaxLines);
-        QCOMPARE(view->document()->firstBlock().text(), QStringLiteral("line 190001"));
-        QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("line 200000"));
+        QCOMPARE(view->document()->firstBlock().text(), QStringLiteral("line 990001"));
+        QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("line 1000000"));
         QVERIFY(!engineWindow()->droppedText().isEmpty());
+    }
+
+    // Fed directly: what the view shows of bytes that arrive in any number of reads.
+    void controlCharactersAreShownAsReplacements_data()
+    {
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QString>("shown");
+        const QString r(QChar::ReplacementCharacter);
+        QTest::newRow("NUL") << QByteArray("a\0b\n", 4) << "a" + r + "b";
+        QTest::newRow("escape sequence") << QByteArray("\x1b[1mbold\n") << r + "[1mbold";
+        QTest::newRow("bell, backspace, form feed") << QByteArray("\a\b\fx\n") << r + r + r + "x";
+        QTest::newRow("tab kept, CR LF ends a line") << QByteArray("a\tb\r\nc\n") << "a\tb\nc";
+        QTest::newRow("DEL and others kept") << QByteArray("\x7f\xc3\xa9\n") << QString(QChar(0x7f)) + QChar(0xe9);
+    }
+    void controlCharactersAreShownAsReplacements()
+    {
+        QFETCH(QByteArray, output);
+        QFETCH(QString, shown);
+        EngineWindow window;
+        window.runStarted();
+        for (char byte : output) // one read per byte: nothing depends on where a read ends
+            window.appendOutput(QByteArray(1, byte));
+        window.runEnded(EngineWindow::End::Exited, 0);
+        QVERIFY(window.caughtUp());
+        QCOMPARE(viewText(&window), shown);
+    }
+
+    void onlyTheNewestLinesAreKept_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("fewer than kept, in one read") << 500 << 1;
+        QTest::newRow("exactly as many as kept") << int(EngineWindow::MaxLines) << 3;
+        QTest::newRow("far more, in one read") << 3 * EngineWindow::MaxLines + 7 << 1;
+        QTest::newRow("far more, in many reads") << 3 * EngineWindow::MaxLines + 7 << 97;
+    }
+    void onlyTheNewestLinesAreKept()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, reads);
+        EngineWindow window;
+        window.runStarted();
+        QByteArray output;
+        for (int i = 1; i <= lines; ++i)
+            output += "line " + QByteArray::number(i) + '\n';
+        const qsizetype step = output.size() / reads + 1;
+        for (qsizetype at = 0; at < output.size(); at += step) {
+            window.appendOutput(output.mid(at, step));
+            // The chunks reach the view while the output goes on.
+            if (at % (4 * step) == 0)
+                QTRY_VERIFY(window.caughtUp());
+        }
+        QTRY_VERIFY(window.caughtUp());
+        const QTextDocument *document = window.outputView()->document();
+        const int kept = qMin(lines, int(EngineWindow::MaxLines));
+        QCOMPARE(document->blockCount(), kept);
+        QCOMPARE(document->firstBlock().text(), QStringLiteral("line %1").arg(lines - kept + 1));
+        QCOMPARE(document->lastBlock().text(), QStringLiteral("line %1").arg(lines));
+        QCOMPARE(window.droppedText().isEmpty(), lines <= EngineWindow::MaxLines);
+    }
+
+    void aLineThatNeverEndsIsShownInPieces()
+    {
+        EngineWindow window;
+        window.runStarted();
+        const int size = 2 * EngineWindow::MaxLineLength + 100;
+        window.appendOutput(QByteArray(size, '\0'));
+        QTRY_VERIFY(window.caughtUp());
+        QCOMPARE(window.outputView()->document()->blockCount(), 2);
+        window.runEnded(EngineWindow::End::Exited, 0);
+        const QStringList shown = viewText(&window).split(QLatin1Char('\n'));
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.join(QString()), QString(size, QChar(QChar::ReplacementCharacter)));
+        QCOMPARE(shown.last().size(), 100);
     }
 
     void theViewFollowsTheEndUnlessScrolledUp()
