@@ -42,8 +42,10 @@ public:
     // View, Engine Output: the last run's window again.
     void mnuViewEngineOutput_Click();
     // Asks the running engine and what it started to end, and kills them when
-    // they have not after StopGraceMs.
+    // they have not after the grace period (StopGraceMs unless set).
     void stopEngine();
+    // Takes effect at once, also for a stop under way.
+    void setStopGraceMs(int milliseconds) { m_killTimer.setInterval(milliseconds); }
     // The main page of the last run, or its output folder when the page is not there.
     void openStatisticsPage();
     // The main window is closing: a running engine is stopped or left running, as the

@@ -301,32 +301,31 @@ private slots:
         QVERIFY(viewText(engineWindow()).endsWith(QStringLiteral("finished")));
     }
 
+    // The engine notes the TERM it gets; one that goes on after it is killed
+    // once the grace period is over.
     void stopEndsTheEngine_data()
     {
-        QTest::addColumn<QByteArray>("engine");
-        QTest::addColumn<int>("atLeastMs");
-        QTest::addColumn<int>("atMostMs");
-        // The kill follows five seconds after SIGTERM; the upper bounds only keep a
-        // loaded machine from failing the test.
-        QTest::newRow("ends on SIGTERM") << WaitsForGo << 0 << 4899;
-        QTest::newRow("ignores SIGTERM, killed") << QByteArray("trap '' TERM\n" + WaitsForGo) << 4900 << 30000;
+        QTest::addColumn<bool>("ignoresTerm");
+        QTest::newRow("ends on SIGTERM") << false;
+        QTest::newRow("ignores SIGTERM, killed") << true;
     }
     void stopEndsTheEngine()
     {
-        QFETCH(QByteArray, engine);
-        QFETCH(int, atLeastMs);
-        QFETCH(int, atMostMs);
+        QFETCH(bool, ignoresTerm);
         FakePlatform fake;
-        openWith(engine);
+        const QByteArray noteTerm = "echo TERM > \"$(dirname \"$0\")/signal.txt\"";
+        openWith("trap '" + noteTerm + (ignoresTerm ? "" : "; exit 143") + "' TERM\n" + WaitsForGo);
+        runner()->setStopGraceMs(3600 * 1000); // no kill while the test looks
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
         runner()->cmdMakeStats_Click();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 30000);
-        QElapsedTimer clock;
-        clock.start();
         engineWindow()->stopButton()->click();
-        QVERIFY(finished.wait(60000));
-        const qint64 took = clock.elapsed();
-        QVERIFY2(took >= atLeastMs && took <= atMostMs, qPrintable(QString::number(took)));
+        QTRY_COMPARE_WITH_TIMEOUT(m_dir->readFile(QStringLiteral("signal.txt")), QByteArray("TERM\n"), 30000);
+        if (ignoresTerm) {
+            QVERIFY(runner()->isBusy());
+            runner()->setStopGraceMs(0); // the grace period is over
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
         QCOMPARE(engineWindow()->stateText(), QStringLiteral("Stopped"));
         QVERIFY(!QFileInfo::exists(m_dir->file(QStringLiteral("done.txt"))));
         QVERIFY(!engineWindow()->pageButton()->isEnabled());

@@ -33,6 +33,7 @@ const QByteArray Records = "here=$(dirname \"$0\")\n"
                            "echo run >> \"$here/runs.txt\"\n";
 // Sleeps until the test lets it end (looking each second, for 60 seconds at most).
 const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
+                          "echo $$ > \"$here/engine.pid\"\n"
                           "echo run >> \"$here/runs.txt\"\n"
                           "i=0\n"
                           "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n"
@@ -262,7 +263,12 @@ private slots:
         dir.writeFile(QStringLiteral("go.txt"), "");
         // The engine is not killed with the window: it gets to write its last file.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("done.txt"))), 30000);
-        QTest::qWait(50);                      // the ended process's notifications arrive with no receiver left
+        // Once the engine has been reaped, the notice of its end is ready: the
+        // next turn of the loop hands it to what is left.
+        const QString engine = QStringLiteral("/proc/") + QString::fromLatin1(dir.readFile("engine.pid").trimmed());
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(engine), 30000);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(fake.messageBoxes.size(), 1); // the question, and nothing after it
         QCOMPARE(fake.messageBoxes.first().buttons, platform::MsgButtons::YesNo);
     }
