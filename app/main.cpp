@@ -1,4 +1,6 @@
 #include "mainwindow/Main.h"
+#include "CommandLine.h"
+#include "ScriptCommands.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ProgramInfo.h"
@@ -38,6 +40,9 @@ int main(int argc, char *argv[])
         QCoreApplication reader(argc, argv);
         nameTheProgram();
         line = ParseCommandLine(QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+        // Scripts, cron and ssh sessions: the window system is never touched.
+        if (line.runsWithoutWindow())
+            return runScriptCommand(line);
     }
     if (line.action != CommandLine::Action::Open) {
         std::FILE *out = line.action == CommandLine::Action::Usage ? stderr : stdout;

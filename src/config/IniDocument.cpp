@@ -497,3 +497,41 @@ QList<QByteArray> IniDocument::keyNames(QByteArrayView section) const
     }
     return names;
 }
+
+int IniDocument::removeKey(QByteArrayView section, QByteArrayView key)
+{
+    const qsizetype b = findBlock(section);
+    if (b < 0)
+        return 0;
+    Block &block = m_blocks[b];
+    const QByteArrayView wanted = trimmed(key);
+    QByteArrayView name;
+    const auto first = block.lines.begin() + 1; // the header stays
+    const auto kept = std::remove_if(first, block.lines.end(), [&](const Line &line) {
+        return keyName(line.text, &name) && sameName(name, wanted);
+    });
+    const int dropped = int(block.lines.end() - kept);
+    block.lines.erase(kept, block.lines.end());
+    if (dropped > 0) {
+        block.keys.clear();
+        block.indexed = false;
+    }
+    return dropped;
+}
+
+QList<IniDocument::KeyEntry> IniDocument::keyEntries() const
+{
+    QList<KeyEntry> entries;
+    for (qsizetype b = 1; b < qsizetype(m_blocks.size()); ++b) {
+        const Block &block = m_blocks[b];
+        if (m_sections.value(block.foldedName, -1) != b)
+            continue;
+        QByteArrayView section;
+        headerName(block.lines[0].text, &section);
+        QByteArrayView name;
+        for (qsizetype i = 1; i < qsizetype(block.lines.size()); ++i)
+            if (keyName(block.lines[i].text, &name) && findKey(block, name) == i)
+                entries.append({section.toByteArray(), name.toByteArray(), lineValue(block.lines[i].text)});
+    }
+    return entries;
+}

@@ -118,6 +118,20 @@ public:
     // and lines without "=" are none. Names come without their blanks.
     QList<QByteArray> keyNames(QByteArrayView section) const;
 
+    // Drops every line of the key from the section that reads find, so that
+    // the key reads as missing afterwards; the number of lines dropped.
+    int removeKey(QByteArrayView section, QByteArrayView key);
+
+    // A key as reads find it: section and key spelled as the file spells them first.
+    struct KeyEntry {
+        QByteArray section;
+        QByteArray key;
+        QByteArray value;
+    };
+    // Every key that reads find, once each, in file order. Lines before the
+    // first header and a repeated section's lines are not found.
+    QList<KeyEntry> keyEntries() const;
+
 private:
     enum class End { CrLf, Lf, Cr, None };
     // A line's text views the loaded bytes or a text the document keeps; neither

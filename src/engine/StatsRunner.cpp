@@ -4,6 +4,7 @@
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 #include "controls/MainControls.h"
+#include "engine/EngineProcess.h"
 #include "engine/EngineWindow.h"
 #include "platform/Platform.h"
 #include "platform/ProcessGroup.h"
@@ -71,10 +72,7 @@ StatsRunner::~StatsRunner()
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }
 
-QString StatsRunner::enginePath() const
-{
-    return QFileInfo(QDir(m_store.programDirectory()).filePath(programinfo::engineFileName())).absoluteFilePath();
-}
+QString StatsRunner::enginePath() const { return engineprocess::enginePath(m_store.programDirectory()); }
 
 void StatsRunner::mnuFileGenerate_Click() { cmdMakeStats_Click(); }
 
@@ -127,10 +125,7 @@ void StatsRunner::RunStatsEngine()
     m_stopRequested = false;
     m_group = 0;
     m_process = new QProcess;
-    m_process->setProgram(enginePath());
-    m_process->setStandardInputFile(QProcess::nullDevice());
-    // Relative paths in the settings start at the program directory, for the engine too.
-    m_process->setWorkingDirectory(m_store.programDirectory());
+    engineprocess::prepare(*m_process, m_store.programDirectory());
 #ifdef Q_OS_WIN
     // The engine's console is shown in a window of its own.
     m_process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *args) {
@@ -138,8 +133,6 @@ void StatsRunner::RunStatsEngine()
         args->flags |= CREATE_NEW_CONSOLE;
     });
 #else
-    // Both streams in one, so the window shows them in the order they were written.
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
     if (!m_engineWindow) {
         m_engineWindow = std::make_unique<EngineWindow>();
         connect(m_engineWindow.get(), &EngineWindow::stopClicked, this, &StatsRunner::stopEngine);
@@ -147,7 +140,6 @@ void StatsRunner::RunStatsEngine()
     }
     connect(m_process, &QProcess::readyReadStandardOutput, this, &StatsRunner::engineOutput);
 #endif
-    processgroup::startInOwnGroup(*m_process);
     connect(m_process, &QProcess::started, this, &StatsRunner::engineStarted);
     connect(m_process, &QProcess::finished, this, &StatsRunner::engineFinished);
     connect(m_process, &QProcess::errorOccurred, this, &StatsRunner::engineError);
@@ -214,14 +206,7 @@ void StatsRunner::engineError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart || !m_process)
         return;
     const QString path = m_process->program();
-    const QFileInfo file(path);
-    QString reason = m_process->errorString();
-    if (!file.exists())
-        reason = QStringLiteral("The file does not exist.");
-    else if (file.isDir())
-        reason = QStringLiteral("It is a folder, not a program.");
-    else if (!file.isExecutable())
-        reason = QStringLiteral("The file is not marked as executable.");
+    const QString reason = engineprocess::startFailure(*m_process);
     releaseProcess();
     emit statusText(QStringLiteral("Statistics Not Generated."));
     platform::Platform::get().messageBox(m_window, programinfo::title(),

@@ -6,54 +6,10 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include <optional>
-
-CommandLine ParseCommandLine(const QStringList &arguments, const QString &executableFolder)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Edits the settings of the Scorekeep statistics engine and runs it."));
-    // Without Qt's --help-all: its window-system options cannot be read here, before
-    // the window system starts.
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on commandline options."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("folder"),
-        QStringLiteral("The engine's folder, holding scorekeep.cfg (default: the program's own folder)."),
-        QStringLiteral("[folder]"));
-
-    CommandLine line;
-    const bool parsed = parser.parse(arguments);
-    const QStringList folders = parser.positionalArguments();
-    if (!parsed || folders.size() > 1) {
-        line.action = CommandLine::Action::Usage;
-        const QString reason = parsed ? QStringLiteral("Only one folder can be given.") : parser.errorText();
-        line.text = reason + QLatin1Char('\n') + parser.helpText();
-        return line;
-    }
-    if (parser.isSet(help)) {
-        line.action = CommandLine::Action::Help;
-        line.text = parser.helpText();
-        return line;
-    }
-    if (parser.isSet(version)) {
-        line.action = CommandLine::Action::Version;
-        line.text = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
-                    + QLatin1Char('\n');
-        return line;
-    }
-    const QString folder = folders.isEmpty() ? executableFolder : folders.constFirst();
-    line.folderGiven = !folders.isEmpty();
-    line.programDirectory = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    return line;
-}
 
 namespace {
 

@@ -1,29 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
 class frmMain;
-
-// What the command line asks for: `rosterpilot [FOLDER]`.
-struct CommandLine {
-    enum class Action { Open, Help, Version, Usage };
-    Action action = Action::Open;
-    // Open: the program directory, absolute and clean.
-    QString programDirectory;
-    // Open: the folder was named; otherwise it is the executable's own.
-    bool folderGiven = false;
-    // Help and Version: the text for standard output; Usage: for standard error.
-    QString text;
-    // The process's exit status when it does not open the window.
-    int exitStatus() const { return action == Action::Usage ? 2 : 0; }
-};
-
-// Reads the arguments (the first one the executable's name). Without a folder the
-// program directory is executableFolder. Needs a QCoreApplication for the help text.
-CommandLine ParseCommandLine(const QStringList &arguments, const QString &executableFolder);
 
 class QWidget;
 

@@ -1,0 +1,403 @@
+#include "ScriptCommands.h"
+
+#include "CommandLine.h"
+#include "config/ConfigStore.h"
+#include "config/ConfigText.h"
+#include "config/FileReading.h"
+#include "config/FileReplacing.h"
+#include "config/IniDocument.h"
+#include "config/ValueForms.h"
+#include "engine/EngineProcess.h"
+#include "engine/StatsRunner.h"
+#include "platform/ProcessGroup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void print(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+void printLine(const QString &text) { print(text.toUtf8() + '\n'); }
+
+int complain(int status, const QString &text)
+{
+    const QByteArray line =
+        QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + ": " + text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+    return status;
+}
+
+QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// SECTION/KEY: the section ends at the first "/", so a key may hold one.
+struct KeyName {
+    QString section;
+    QString key;
+};
+
+bool parseKeyName(const QString &text, KeyName *name, QString *problem)
+{
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (slash < 0) {
+        *problem = QStringLiteral("\"%1\" names no section: a key is SECTION/KEY, as in Main/dest_path.").arg(text);
+        return false;
+    }
+    name->section = text.left(slash).trimmed();
+    name->key = text.mid(slash + 1).trimmed();
+    if (name->section.isEmpty()) {
+        *problem = QStringLiteral("\"%1\" names no section: a key is SECTION/KEY, as in Main/dest_path.").arg(text);
+        return false;
+    }
+    if (name->section.contains(QLatin1Char(']'))) {
+        *problem = QStringLiteral("The section name \"%1\" holds \"]\".").arg(name->section);
+        return false;
+    }
+    const QString keyRefused = IniDocument::keyProblem(configtext::encode(name->key));
+    if (!keyRefused.isEmpty()) {
+        *problem = QStringLiteral("%1: %2").arg(text, keyRefused);
+        return false;
+    }
+    return true;
+}
+
+// The file's bytes, or the exit status and reason why it cannot be used.
+bool readConfig(const QString &path, QByteArray *bytes, int *status)
+{
+    QString reason;
+    switch (filereading::readRegularFile(path, filereading::LargestFile, bytes, &reason)) {
+    case filereading::Read::Ok:
+        return true;
+    case filereading::Read::Missing:
+        *status = complain(exitstatus::FileUnusable, QStringLiteral("%1 does not exist.").arg(shown(path)));
+        return false;
+    case filereading::Read::NotRegular:
+    case filereading::Read::TooLarge:
+    case filereading::Read::Failed:
+        break;
+    }
+    *status = complain(exitstatus::FileUnusable, QStringLiteral("%1: %2").arg(shown(path), reason));
+    return false;
+}
+
+QByteArray sectionIn(const IniDocument &document, const QString &section, bool *held)
+{
+    QByteArray bytes;
+    *held = configtext::encode(section, document.encoding(), &bytes);
+    return bytes;
+}
+
+int getValue(const CommandLine &line)
+{
+    KeyName name;
+    QString problem;
+    if (!parseKeyName(line.key, &name, &problem))
+        return complain(exitstatus::WrongUse, problem);
+    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
+    QByteArray bytes;
+    int status = 0;
+    if (!readConfig(path, &bytes, &status))
+        return status;
+    const IniDocument document = IniDocument::fromBytes(bytes);
+    bool found = false;
+    const QByteArray section = sectionIn(document, name.section, &found);
+    const QString value = found ? document.text(section, name.key, &found) : QString();
+    if (!found)
+        return exitstatus::KeyNotFound;
+    printLine(value);
+    return exitstatus::Done;
+}
+
+QByteArray jsonString(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return array.sliced(1, array.size() - 2);
+}
+
+int listKeys(const CommandLine &line)
+{
+    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
+    QByteArray bytes;
+    int status = 0;
+    if (!readConfig(path, &bytes, &status))
+        return status;
+    const IniDocument document = IniDocument::fromBytes(bytes);
+    const QList<IniDocument::KeyEntry> entries = document.keyEntries();
+    QByteArray out;
+    if (!line.json) {
+        for (const IniDocument::KeyEntry &entry : entries)
+            out += (document.decoded(entry.section) + QLatin1Char('/') + document.decoded(entry.key) + QLatin1Char('=')
+                    + document.decoded(entry.value))
+                       .toUtf8()
+                   + '\n';
+        print(out);
+        return exitstatus::Done;
+    }
+    // Written by hand: a JSON object of Qt's would sort the keys, not keep the file's order.
+    out = "{";
+    QByteArray section;
+    for (const IniDocument::KeyEntry &entry : entries) {
+        const bool first = section.isNull();
+        if (first || entry.section != section) {
+            out += first ? "\n  " : "\n  },\n  ";
+            out += jsonString(document.decoded(entry.section)) + ": {";
+            section = entry.section;
+        } else {
+            out += ',';
+        }
+        out += "\n    " + jsonString(document.decoded(entry.key)) + ": " + jsonString(document.decoded(entry.value));
+    }
+    out += section.isNull() ? "}\n" : "\n  }\n}\n";
+    print(out);
+    return exitstatus::Done;
+}
+
+// One change of --set or --del.
+struct Edit {
+    KeyName name;
+    QString value;
+    bool removes = false;
+};
+
+void applyEdit(IniDocument &document, const Edit &edit)
+{
+    if (edit.removes) {
+        bool held = false;
+        const QByteArray section = sectionIn(document, edit.name.section, &held);
+        QByteArray key;
+        if (held && configtext::encode(edit.name.key, document.encoding(), &key))
+            document.removeKey(section, key);
+        return;
+    }
+    bool found = false, held = false;
+    const QByteArray current = sectionIn(document, edit.name.section, &held);
+    // The value the engine already reads: its line stays as it is, quotes and all.
+    if (held && document.text(current, edit.name.key, &found) == edit.value && found)
+        return;
+    // Encoded first, so that a text only UTF-8 holds turns the document into
+    // UTF-8 before the section's name is encoded.
+    document.encodedText(edit.name.key);
+    document.encodedText(edit.value);
+    const QByteArray section = document.encodedText(edit.name.section);
+    document.setText(section, edit.name.key, edit.value);
+}
+
+// The outcome of the command line's save.
+struct SaveOutcome {
+    int status = exitstatus::Done;
+    bool changed = false;
+    QByteArray before;
+    QByteArray after;
+};
+
+// Applies the changes to the file as it is now, and replaces it only while it
+// still holds what they were applied to; when another program wrote it in
+// between, reads it again and applies them again, a bounded number of times.
+SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocument &)> &change, bool dryRun)
+{
+    constexpr int Attempts = 3;
+    SaveOutcome outcome;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        if (!readConfig(path, &outcome.before, &outcome.status))
+            return outcome;
+        IniDocument document = IniDocument::fromBytes(outcome.before);
+        change(document);
+        outcome.after = document.toBytes();
+        outcome.changed = outcome.after != outcome.before;
+        if (!outcome.changed || dryRun)
+            return outcome;
+        QString reason;
+        const filereplacing::Expected expected{outcome.before, false, {}};
+        switch (filereplacing::replaceFile(path, outcome.after, &expected, &reason)) {
+        case filereplacing::Result::Replaced:
+        case filereplacing::Result::WrittenInPlace:
+            return outcome;
+        case filereplacing::Result::Changed:
+            continue;
+        case filereplacing::Result::Failed:
+            outcome.status =
+                complain(exitstatus::CannotWrite, QStringLiteral("%1 was not written: %2").arg(shown(path), reason));
+            return outcome;
+        }
+    }
+    outcome.status = complain(exitstatus::Busy, QStringLiteral("%1: the file keeps changing.").arg(shown(path)));
+    return outcome;
+}
+
+int editKeys(const CommandLine &line)
+{
+    // Every change is checked before the file is read: a refused one writes nothing.
+    QList<Edit> edits;
+    QString problem;
+    for (const QString &setting : line.settings) {
+        const qsizetype equals = setting.indexOf(QLatin1Char('='), setting.indexOf(QLatin1Char('/')) + 1);
+        if (equals < 0)
+            return complain(exitstatus::WrongUse,
+                            QStringLiteral("\"%1\" holds no value: --set takes SECTION/KEY=VALUE.").arg(setting));
+        Edit edit;
+        if (!parseKeyName(setting.left(equals), &edit.name, &problem))
+            return complain(exitstatus::WrongUse, problem);
+        edit.value = setting.mid(equals + 1);
+        if (edit.value.contains(QLatin1Char('\n')) || edit.value.contains(QLatin1Char('\r')))
+            return complain(
+                exitstatus::WrongUse,
+                QStringLiteral("%1/%2: a value cannot hold a line break.").arg(edit.name.section, edit.name.key));
+        const std::optional<schema::Form> form = valueforms::formOf(edit.name.section, edit.name.key);
+        if (form && !valueforms::holds(*form, edit.value))
+            return complain(exitstatus::WrongUse,
+                            QStringLiteral("%1/%2: \"%3\" is refused; the setting takes %4.")
+                                .arg(edit.name.section, edit.name.key, edit.value, valueforms::describe(*form)));
+        edits << edit;
+    }
+    for (const QString &deletion : line.deletions) {
+        Edit edit;
+        edit.removes = true;
+        if (!parseKeyName(deletion, &edit.name, &problem))
+            return complain(exitstatus::WrongUse, problem);
+        edits << edit;
+    }
+
+    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
+    if (filereplacing::saveWasInterrupted(path))
+        return complain(exitstatus::FileUnusable,
+                        QStringLiteral("%1: an interrupted save left the file's earlier content in %2. Open the "
+                                       "folder in the window once to settle it.")
+                            .arg(shown(path), shown(filereplacing::keptCopyPath(path))));
+    const SaveOutcome outcome = saveChanges(
+        path,
+        [&edits](IniDocument &document) {
+            for (const Edit &edit : edits)
+                applyEdit(document, edit);
+        },
+        line.dryRun);
+    if (outcome.status != exitstatus::Done)
+        return outcome.status;
+    printLine(outcome.changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+    return exitstatus::Done;
+}
+
+#ifndef Q_OS_WIN
+// Signals reach the event loop through a socket: the handler only writes a byte.
+int signalSocket[2] = {-1, -1};
+
+void noteSignal(int number)
+{
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(signalSocket[0], &byte, 1);
+}
+#endif
+
+int runEngine(const CommandLine &line)
+{
+    const QString config = ConfigStore(line.programDirectory).ConfigFilePath();
+    if (!QFileInfo(config).isFile())
+        return complain(exitstatus::FileUnusable,
+                        QStringLiteral("%1 does not exist or is not a regular file.").arg(shown(config)));
+    QProcess engine;
+    engineprocess::prepare(engine, line.programDirectory);
+    qint64 group = 0;
+    bool stopping = false;
+    QTimer killTimer;
+    killTimer.setSingleShot(true);
+    killTimer.setInterval(StatsRunner::StopGraceMs);
+    const auto kill = [&] {
+        if (!processgroup::signalGroup(group, processgroup::Signal::Kill))
+            engine.kill();
+    };
+    QObject::connect(&killTimer, &QTimer::timeout, [&] {
+        kill();
+        if (engine.state() == QProcess::NotRunning)
+            QCoreApplication::quit();
+    });
+    QObject::connect(&engine, &QProcess::readyReadStandardOutput, [&] { print(engine.readAllStandardOutput()); });
+    QObject::connect(&engine, &QProcess::started, [&] { group = engine.processId(); });
+    QObject::connect(&engine, &QProcess::finished, [&] {
+        print(engine.readAllStandardOutput());
+        // What a stopped engine started gets its grace too, then its kill.
+        if (stopping && processgroup::runningMembers(group) > 0)
+            return;
+        QCoreApplication::quit();
+    });
+
+#ifndef Q_OS_WIN
+    std::unique_ptr<QSocketNotifier> signalNotifier;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSocket) == 0) {
+        struct sigaction action {};
+        action.sa_handler = noteSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, nullptr);
+        ::sigaction(SIGTERM, &action, nullptr);
+        signalNotifier = std::make_unique<QSocketNotifier>(signalSocket[1], QSocketNotifier::Read);
+        QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, [&] {
+            char byte = 0;
+            [[maybe_unused]] const ssize_t read = ::read(signalSocket[1], &byte, 1);
+            // A second signal does not wait for the grace.
+            if (stopping) {
+                kill();
+                return;
+            }
+            stopping = true;
+            if (!processgroup::signalGroup(group, processgroup::Signal::Terminate))
+                engine.terminate();
+            killTimer.start();
+        });
+    }
+#endif
+
+    engine.start();
+    if (!engine.waitForStarted(-1)) {
+        const QString reason = engineprocess::startFailure(engine);
+        const int status = QFileInfo::exists(engine.program()) ? 126 : 127;
+        return complain(
+            status,
+            QStringLiteral("the statistics engine could not be started: %1: %2").arg(shown(engine.program()), reason));
+    }
+    QCoreApplication::exec();
+    if (engine.exitStatus() == QProcess::CrashExit)
+        return 128 + engine.exitCode();
+    return engine.exitCode();
+}
+
+} // namespace
+
+int runScriptCommand(const CommandLine &line)
+{
+    switch (line.action) {
+    case CommandLine::Action::Get:
+        return getValue(line);
+    case CommandLine::Action::Edit:
+        return editKeys(line);
+    case CommandLine::Action::List:
+        return listKeys(line);
+    case CommandLine::Action::RunEngine:
+        return runEngine(line);
+    case CommandLine::Action::Open:
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+    case CommandLine::Action::Usage:
+        break;
+    }
+    return exitstatus::WrongUse;
+}
