@@ -6,6 +6,7 @@
 #include "config/FileReading.h"
 #include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "config/TextDiff.h"
 #include "config/ValueForms.h"
 #include "engine/EngineProcess.h"
 #include "engine/StatsRunner.h"
@@ -228,7 +229,8 @@ SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocumen
         if (!outcome.changed || dryRun)
             return outcome;
         QString reason;
-        const filereplacing::Expected expected{outcome.before, false, {}};
+        filereplacing::Expected expected;
+        expected.bytes = outcome.before;
         switch (filereplacing::replaceFile(path, outcome.after, &expected, &reason)) {
         case filereplacing::Result::Replaced:
         case filereplacing::Result::WrittenInPlace:
@@ -293,6 +295,8 @@ int editKeys(const CommandLine &line)
         line.dryRun);
     if (outcome.status != exitstatus::Done)
         return outcome.status;
+    if (line.dryRun)
+        print(textdiff::unifiedDiff(outcome.before, outcome.after, shown(path), shown(path)));
     printLine(outcome.changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
     return exitstatus::Done;
 }
