@@ -71,7 +71,7 @@ bool holds(schema::Form form, const QString &value)
         return holdsSwitch(value);
     case schema::Form::Number:
         return holdsNumber(value);
-    case schema::Form::Count:
+    case schema::Form::List: // its count key; the entries are texts
         return holdsCount(value);
     case schema::Form::LogMask:
         return holdsLogMask(value);
@@ -81,7 +81,6 @@ bool holds(schema::Form form, const QString &value)
         return holdsColor(value, false);
     case schema::Form::Text:
     case schema::Form::Path:
-    case schema::Form::ListEntry:
     case schema::Form::Image:
     case schema::Form::Extension:
         break;
@@ -97,7 +96,7 @@ QString describe(schema::Form form)
         return QStringLiteral("a switch: 0 or 1");
     case schema::Form::Number:
         return QStringLiteral("a whole number");
-    case schema::Form::Count:
+    case schema::Form::List:
         return QStringLiteral("a count from 0 to 32767");
     case schema::Form::LogMask:
         return QStringLiteral("a log mask from 0 to 15");
@@ -107,7 +106,6 @@ QString describe(schema::Form form)
         return QStringLiteral("a colour: #RRGGBB");
     case schema::Form::Text:
     case schema::Form::Path:
-    case schema::Form::ListEntry:
     case schema::Form::Image:
     case schema::Form::Extension:
         break;
@@ -120,13 +118,12 @@ std::optional<schema::Form> formOf(const QString &section, const QString &key)
     for (const schema::Key &row : schema::keys()) {
         if (!sameName(row.section, section))
             continue;
-        if (row.form == schema::Form::ListEntry) {
-            // The entries are texts; a constant column (logtype) is not shown.
-            if (numberedAfter(key, row.key) || (!row.pairedConstant && numberedAfter(key, row.pairedStem)))
-                return schema::Form::Text;
-        } else if (sameName(row.key, key)) {
+        if (sameName(row.key, key))
             return row.form;
-        }
+        // A list's entries are texts; a constant column (logtype) is not shown.
+        if (row.form == schema::Form::List
+            && (numberedAfter(key, row.entryStem) || (!row.pairedConstant && numberedAfter(key, row.pairedStem))))
+            return schema::Form::Text;
     }
     return std::nullopt;
 }

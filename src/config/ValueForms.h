@@ -26,8 +26,8 @@ bool holds(schema::Form form, const QString &value);
 // How a refusal names the form, e.g. "0 or 1".
 QString describe(schema::Form form);
 
-// The form of a key the window shows, section and key in any case; none for an
-// unknown key, a user variable, or a key the window never shows (logtype0).
+// The form of a key the window shows (List for a list's count key, Text for its entries), section and key in any case;
+// none for an unknown key, a user variable, or a key the window never shows (logtype0).
 std::optional<schema::Form> formOf(const QString &section, const QString &key);
 
 } // namespace valueforms
