@@ -93,7 +93,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!running(child), 30000);
             QVERIFY(!runner->engineWindow()->outputView()->toPlainText().contains("left"));
         } else {
-            QVERIFY(finished.wait(30000));
+            // The engine may have ended while the wait for its child's number ran.
+            QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
             QTRY_VERIFY_WITH_TIMEOUT(runner->engineWindow()->outputView()->toPlainText().contains(
                                          QStringLiteral("The engine left 1 process running.")),
                                      30000);
