@@ -7,6 +7,7 @@
 #include "TestProgramDir.h"
 
 #include "config/ConfigText.h"
+#include "config/FileReplacing.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,6 +471,28 @@ private slots:
         }
     }
 
+    // Where the folder refuses a new file, the file is written where it is, as the window writes it.
+    void writesInPlaceWhereTheFolderRefusesNewFiles()
+    {
+        TestProgramDir dir;
+        dir.writeConfig(fileOf(Fixture, Variant::LfUtf8));
+        QVERIFY(QFile::setPermissions(dir.configPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const Stamp before = stampOf(dir.configPath());
+        const Ran ran = run({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()}, true);
+        restoreOwnerAccess(dir.path());
+        QCOMPARE(ran.err, QByteArray());
+        QCOMPARE(ran.status, 0);
+        QCOMPARE(ran.out, QByteArray("changed\n"));
+        QStringList lines = Fixture;
+        lines[4] = QStringLiteral("use_db=1");
+        QCOMPARE(dir.readConfig(), fileOf(lines, Variant::LfUtf8, {4}));
+        QCOMPARE(stampOf(dir.configPath()).inode, before.inode);
+        QVERIFY(!filereplacing::saveWasInterrupted(dir.configPath()));
+    }
+
     void dryRun()
     {
         TestProgramDir dir;
@@ -544,9 +567,16 @@ private slots:
         QVERIFY2(ran.err.contains("could not be started"), ran.err.constData());
     }
 
-    // SIGTERM stops the engine and what it started, its output streamed until then.
+    // SIGINT and SIGTERM stop the engine and what it started, its output streamed until then.
+    void runEngineStoppedBySignal_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
     void runEngineStoppedBySignal()
     {
+        QFETCH(int, signal);
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\n");
         writeScriptEngine(dir, "sleep 300 &\n"
@@ -564,9 +594,10 @@ private slots:
         const pid_t child = pid_t(dir.readFile(QStringLiteral("child.pid")).trimmed().toLongLong());
         QVERIFY(child > 0 && running(child));
 
-        program.terminate();
+        QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        // The engine's own end: the group's stop is SIGTERM whichever signal asked for it.
         QCOMPARE(program.exitCode(), 128 + SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(!running(child), 30000);
     }
