@@ -31,7 +31,10 @@ bool LoadedValues::contains(const QString &section, const QString &key) const
 
 void SavedValues::write(const QString &section, const QString &key, const QString &value)
 {
-    m_document.setText(section.toLatin1(), key, value);
+    if (m_values)
+        m_values->append(value);
+    else
+        m_document->setText(section.toLatin1(), key, value);
 }
 
 namespace {
@@ -322,6 +325,7 @@ public:
     {
         settingcodecs::watchRows(m_list->model(), context, changed);
     }
+    const QAbstractItemModel *rowModel() const override { return m_list->model(); }
 
 protected:
     QList<QStringList> rows() const override
@@ -353,6 +357,7 @@ public:
     {
         settingcodecs::watchRows(m_rows->model(), context, changed);
     }
+    const QAbstractItemModel *rowModel() const override { return m_rows->model(); }
 
 protected:
     QList<QStringList> rows() const override

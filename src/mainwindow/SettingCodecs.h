@@ -3,6 +3,7 @@
 #include "config/ConfigSchema.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -29,15 +30,18 @@ private:
     const IniDocument &m_document;
 };
 
-// The document that the save writes the values into.
+// The document that the save writes the values into, or, for comparing the
+// controls with an earlier state, the values alone in the order written.
 class SavedValues {
 public:
-    explicit SavedValues(IniDocument &document) : m_document(document) {}
+    explicit SavedValues(IniDocument &document) : m_document(&document) {}
+    explicit SavedValues(QStringList &values) : m_values(&values) {}
 
     void write(const QString &section, const QString &key, const QString &value);
 
 private:
-    IniDocument &m_document;
+    IniDocument *m_document = nullptr;
+    QStringList *m_values = nullptr;
 };
 
 // One setting of the schema bound to its control: reads the file's text into
@@ -58,6 +62,8 @@ public:
     virtual void restore() const = 0;
     // Calls changed, with context alive, whenever the control's value may have changed.
     virtual void watch(QObject *context, const std::function<void()> &changed) const = 0;
+    // The rows of a list; nullptr for a setting of one value.
+    virtual const QAbstractItemModel *rowModel() const { return nullptr; }
 
     // A text setting's value whole, also where its box shows it shortened; empty
     // for the other forms.

@@ -7,6 +7,7 @@
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
 #include "mainwindow/SettingBindings.h"
+#include "mainwindow/SettingsSnapshot.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ProgramPaths.h"
@@ -46,9 +47,15 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
     connect(c.mnuFileDefaults, &QAction::triggered, this, [this] { mnuFileDefaults_Click(); });
 
     const auto changed = [this] { queueEditCheck(); };
-    for (const std::unique_ptr<SettingCodec> &setting : m_settings)
+    QList<const QAbstractItemModel *> lists;
+    for (const std::unique_ptr<SettingCodec> &setting : m_settings) {
         setting->watch(this, changed);
+        if (setting->rowModel())
+            lists << setting->rowModel();
+    }
     settingcodecs::watchRows(c.lvwUserVars->model(), this, changed);
+    lists << c.lvwUserVars->model();
+    m_snapshot = new SettingsSnapshot(m_settings, lists, this);
 }
 
 SettingsIo::~SettingsIo() = default;
@@ -206,11 +213,11 @@ QByteArray SettingsIo::bytesToSave() const
     return document.toBytes();
 }
 
-bool SettingsIo::hasUnsavedEdits() const { return bytesToSave() != m_settledBytes; }
+bool SettingsIo::hasUnsavedEdits() const { return m_snapshot->differs(); }
 
 void SettingsIo::settle()
 {
-    m_settledBytes = bytesToSave();
+    m_snapshot->take();
     m_window->setWindowModified(false);
 }
 

@@ -15,6 +15,7 @@
 
 class ConfigStore;
 class IniDocument;
+class SettingsSnapshot;
 class QWidget;
 struct MainControls;
 
@@ -102,8 +103,9 @@ private:
     std::function<void()> m_beforeReplace;
     // Why the last save's image step copied nothing, when the user should know.
     QString m_imageNote;
-    // What a save would have written right after the last load or save; a file
-    // written by hand rarely reads back byte for byte as the save writes it.
-    QByteArray m_settledBytes;
+    // The controls right after the last load or save; a file written by hand
+    // rarely reads back byte for byte as the save writes it, so the controls
+    // are compared, not the bytes.
+    SettingsSnapshot *m_snapshot = nullptr;
     bool m_editCheckQueued = false;
 };

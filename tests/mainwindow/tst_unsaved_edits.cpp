@@ -160,6 +160,48 @@ private slots:
         QVERIFY(fake.choiceBoxes.isEmpty());
     }
 
+    // The mark compares rows with those of the last load or save, whatever
+    // changed them in between and however often.
+    void rowsComparedWithTheLastSave_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "save", or a row's value
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("edited twice, back by hand") << QStringList{"Visor's", "Keel's"} << false;
+        QTest::newRow("saved, then the old value again") << QStringList{"Visor's", "save", "Keel's"} << true;
+        QTest::newRow("saved, then the saved value again") << QStringList{"Visor's", "save", "x", "Visor's"} << false;
+        QTest::newRow("a row added, saved, removed") << QStringList{"add", "save", "remove"} << true;
+        QTest::newRow("a row added and removed") << QStringList{"add", "remove"} << false;
+        QTest::newRow("moved down and back") << QStringList{"add", "save", "swap", "swap"} << false;
+        QTest::newRow("moved down") << QStringList{"add", "save", "swap"} << true;
+    }
+    void rowsComparedWithTheLastSave()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, modified);
+        TestProgramDir dir;
+        dir.writeConfig(HandWritten);
+        auto w = dir.openWindow();
+        auto *vars = named<QTreeWidget>(w, "lvwUserVars");
+        for (const QString &step : steps) {
+            if (step == u"save") {
+                QVERIFY(w->settingsIo()->cmdSave_Click());
+            } else if (step == u"add") {
+                vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"map", "q3dm17"}));
+            } else if (step == u"remove") {
+                delete vars->takeTopLevelItem(1);
+            } else if (step == u"swap") {
+                QTreeWidgetItem *first = vars->takeTopLevelItem(0);
+                vars->insertTopLevelItem(1, first);
+            } else {
+                vars->topLevelItem(0)->setText(1, step);
+            }
+            // The mark looks after each step, as it does after a user's.
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(w->settingsIo()->hasUnsavedEdits(), modified);
+        QTRY_COMPARE_WITH_TIMEOUT(w->isWindowModified(), modified, Timeout);
+    }
+
     void restoreDefaultsIsAnEditWhenTheFileDiffers()
     {
         TestProgramDir dir;
