@@ -29,7 +29,8 @@ QStringList available()
 void add(const QString &folder)
 {
     const QString entry = clean(folder);
-    QStringList folders = stored();
+    // Folders that have lost their file give up their places to ones that exist.
+    QStringList folders = available();
     folders.removeAll(entry);
     folders.prepend(entry);
     UserSettings().setRecentFolders(folders.mid(0, Kept));

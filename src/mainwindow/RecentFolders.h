@@ -13,7 +13,8 @@ inline constexpr int Kept = 8;
 QStringList stored();
 // The stored folders that still hold scorekeep.cfg, newest first.
 QStringList available();
-// Puts the folder first, dropping an older entry for it and the oldest past Kept.
+// Puts the folder first, dropping an older entry for it, the folders that no
+// longer hold scorekeep.cfg, and the oldest past Kept.
 void add(const QString &folder);
 void clear();
 

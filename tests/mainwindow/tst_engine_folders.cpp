@@ -106,6 +106,22 @@ private slots:
         QVERIFY(recentfolders::stored().isEmpty());
     }
 
+    void foldersThatLostTheirFileGiveUpTheirPlaces()
+    {
+        for (int i = 0; i < 8; ++i)
+            recentfolders::add(folder(i));
+        QVERIFY(QFile::remove(folders[7]->configPath()));
+        QVERIFY(QFile::remove(folders[6]->configPath()));
+        recentfolders::add(folder(8));
+        recentfolders::add(folder(9));
+        QStringList expected{entryText(1, folder(9)), entryText(2, folder(8))};
+        for (int i = 5, n = 3; i >= 0; --i)
+            expected << entryText(n++, folder(i));
+        auto w = folders[0]->openWindow(false);
+        QCOMPARE(recentMenu(*w).mid(0, recentfolders::Kept), expected);
+        QCOMPARE(recentfolders::stored(), recentfolders::available());
+    }
+
     void anOpenedFolderComesFirstAndOpensFromTheMenu()
     {
         auto started = Main(folder(1));
