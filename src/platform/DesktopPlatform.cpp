@@ -148,10 +148,14 @@ std::optional<QString> DesktopPlatform::openFile(QWidget *parent, const OpenFile
 
 std::optional<QString> DesktopPlatform::chooseFolder(QWidget *parent, const QString &title, const QString &startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(parent, title, startFolder);
-    if (folder.isEmpty())
+    QFileDialog dialog(parent, title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    // Quake 3 keeps its data in a hidden folder (.q3a), and engines often beside it.
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return folder;
+    return dialog.selectedFiles().constFirst();
 }
 
 std::optional<QColor> DesktopPlatform::pickColor(QWidget *parent, const QColor &initial)
