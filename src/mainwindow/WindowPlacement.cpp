@@ -97,7 +97,10 @@ void WindowPlacement::placeFrame()
     if (!m_frameCorner || !handle)
         return;
     // Last before the window maps, after every resize: a resize makes the
-    // position the client area's again.
+    // position the client area's again. The native window first takes the size
+    // the widget took since it was made (the status bar's step), or showing it
+    // would resize it, and that too would undo the frame's corner.
+    handle->resize(m_window->size());
     handle->setFramePosition(*m_frameCorner);
     m_frameCorner.reset();
 }

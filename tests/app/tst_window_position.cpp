@@ -58,12 +58,17 @@ private slots:
     void exitAndRestartLeaveTheFrameWhereItWas_data()
     {
         QTest::addColumn<bool>("stored"); // a position from an earlier Exit; else the first run's centring
-        QTest::newRow("stored position") << true;
-        QTest::newRow("first run") << false;
+        QTest::addColumn<bool>("statusBar");
+        QTest::newRow("stored position") << true << true;
+        QTest::newRow("first run") << false << true;
+        // The window is shorter without the bar; its corner is the frame's all the same.
+        QTest::newRow("stored position, no status bar") << true << false;
+        QTest::newRow("first run, no status bar") << false << false;
     }
     void exitAndRestartLeaveTheFrameWhereItWas()
     {
         QFETCH(bool, stored);
+        QFETCH(bool, statusBar);
         QString missing = XvfbRun::missingTools();
         for (const char *tool : {"openbox", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -83,10 +88,14 @@ private slots:
         const QString settingsFile = QDir(x.environment().value(QStringLiteral("XDG_CONFIG_HOME")))
                                          .filePath(QStringLiteral("Ludomark/rosterpilotq3.conf"));
         const QPoint left(100, 80); // in pixels; stored in twips, 15 to the pixel at 96 dpi
-        if (stored) {
+        {
             QSettings settings(settingsFile, QSettings::IniFormat);
-            settings.setValue(QStringLiteral("WindowPos/Left"), QString::number(left.x() * 15));
-            settings.setValue(QStringLiteral("WindowPos/Top"), QString::number(left.y() * 15));
+            if (stored) {
+                settings.setValue(QStringLiteral("WindowPos/Left"), QString::number(left.x() * 15));
+                settings.setValue(QStringLiteral("WindowPos/Top"), QString::number(left.y() * 15));
+            }
+            if (!statusBar)
+                settings.setValue(QStringLiteral("WindowPos/ShowStatus"), QStringLiteral("False"));
         }
 
         const int ran =
@@ -111,6 +120,8 @@ private slots:
         QSettings settings(settingsFile, QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("WindowPos/Left")).toString(), QString::number(first.x() * 15));
         QCOMPARE(settings.value(QStringLiteral("WindowPos/Top")).toString(), QString::number(first.y() * 15));
+        QCOMPARE(settings.value(QStringLiteral("WindowPos/ShowStatus")).toString(),
+                 statusBar ? QStringLiteral("True") : QStringLiteral("False"));
     }
 };
 
