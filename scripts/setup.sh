@@ -32,7 +32,8 @@ rp_build() {
 RP_BASE_PACKAGES=(cmake g++ make qt6-base-dev libdtl-dev fonts-liberation)
 # What the tests check the installed tree with: the desktop entry and the AppStream record;
 # the headless compositor and Qt's Wayland platform for the test on Wayland; openbox and
-# x11-utils (xprop, xwininfo) for the window's frame under a window manager.
-RP_TEST_PACKAGES=(xvfb xauth xdotool procps desktop-file-utils appstream weston qt6-wayland openbox x11-utils)
+# x11-utils (xprop, xwininfo) for the window's frame under a window manager; xclip for
+# what the Edit menu leaves on the clipboard.
+RP_TEST_PACKAGES=(xvfb xauth xdotool procps desktop-file-utils appstream weston qt6-wayland openbox x11-utils xclip)
 # What scripts/run-ci checks the sources' format with (Debian's, version 14 on Debian 12).
 RP_CI_PACKAGES=(clang-format)

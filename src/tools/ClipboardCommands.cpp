@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 
 namespace {
@@ -29,6 +31,9 @@ bool hasSelection(const QLineEdit *field) { return field && field->hasSelectedTe
 
 void putOnClipboard(const QString &text)
 {
+    // Nothing to give: what the clipboard holds may be the admin's.
+    if (text.isEmpty())
+        return;
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(text);
@@ -74,6 +79,16 @@ QAction *ClipboardCommands::editEntryFor(const QEvent *event) const
 
 bool ClipboardCommands::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && static_cast<QFocusEvent *>(event)->reason() == Qt::MenuBarFocusReason) {
+            if (event->type() == QEvent::FocusOut)
+                fieldLeftForMenuBar(field);
+            else
+                fieldBackFromMenuBar(field);
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ShortcutOverride && editEntryFor(event)) {
         // Accepted, the key comes to the control as a key press instead of going to
         // the menu entry, whose availability may be stale.
@@ -106,12 +121,36 @@ void ClipboardCommands::keyCommand(const QAction *entry)
         copy(field);
 }
 
-QLineEdit *ClipboardCommands::focusedField() const { return qobject_cast<QLineEdit *>(m_window->focusWidget()); }
+void ClipboardCommands::fieldLeftForMenuBar(QLineEdit *field)
+{
+    m_menuBarField = field;
+    m_menuBarSelStart = selStart(field);
+    m_menuBarSelLength = int(field->selectedText().size());
+}
+
+void ClipboardCommands::fieldBackFromMenuBar(QLineEdit *field)
+{
+    if (field != m_menuBarField)
+        return;
+    m_menuBarField.clear();
+    // Before the chosen command acts: the menu bar gives the focus back first.
+    if (m_menuBarSelLength > 0)
+        field->setSelection(m_menuBarSelStart, m_menuBarSelLength);
+}
+
+QLineEdit *ClipboardCommands::focusedField() const
+{
+    QWidget *focus = m_window->focusWidget();
+    if (qobject_cast<QMenuBar *>(focus))
+        return m_menuBarField;
+    return qobject_cast<QLineEdit *>(focus);
+}
 
 void ClipboardCommands::mnuEdit_Click()
 {
     m_paste->setEnabled(clipboardHasText());
-    const bool selection = hasSelection(focusedField());
+    QLineEdit *field = focusedField();
+    const bool selection = field == m_menuBarField && field ? m_menuBarSelLength > 0 : hasSelection(field);
     m_cut->setEnabled(selection);
     m_copy->setEnabled(selection);
 }

@@ -97,6 +97,13 @@ private slots:
         QTest::newRow("copy, clipboard held a picture") << "copy"
                                                         << "abcdef" << 0 << 6 << Clip::Picture << ""
                                                         << "abcdef" << 0 << "abcdef" << true << "abcdef";
+        // Nothing selected: what the clipboard holds may be the admin's.
+        QTest::newRow("copy of nothing") << "copy"
+                                         << "abcdef" << 2 << 0 << Clip::Text << "zz"
+                                         << "abcdef" << 2 << "" << true << "zz";
+        QTest::newRow("cut of nothing") << "cut"
+                                        << "abcdef" << 3 << 0 << Clip::Text << "zz"
+                                        << "abcdef" << 3 << "" << true << "zz";
         QTest::newRow("cut in the middle") << "cut"
                                            << "abcdef" << 2 << 2 << Clip::Text << "zz"
                                            << "abef" << 2 << "" << true << "cd";
