@@ -59,6 +59,7 @@ EngineWindow::EngineWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_view = new QPlainTextEdit(this);
     m_view->setObjectName(QStringLiteral("txtEngineOutput"));
     m_view->setReadOnly(true);
+    m_view->setAccessibleName(QStringLiteral("Engine output"));
     m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_view->setMaximumBlockCount(MaxLines);
     m_view->setFont(fonts::named(fonts::Courier, 9));

@@ -68,6 +68,8 @@ QLabel *label(QWidget *parent, const QString &name, const QRect &twipRect, const
 frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
+    // The box has no caption to name it by.
+    setAccessibleName(QStringLiteral("About Rosterpilot"));
     setModal(true);
     buildLayout();
     Form_Load();

@@ -204,6 +204,7 @@ void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
 
     auto *emblem = b.place(new QLabel(panel), n("Image2"), 240, 240, 1095, 1410);
     emblem->setPixmap(QPixmap(emblemPicture()));
+    emblem->setAccessibleName(QStringLiteral("Quake 3 Arena emblem"));
     emblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     c.cmdMakeStats = b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
@@ -464,6 +465,7 @@ void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
     page->setObjectName(QStringLiteral("SSTab1Page_%1").arg(tabs->count()));
     auto *picture = b.place(new QLabel(page), n("Image1"), 0, 0, PageWidth, PageHeight);
     picture->setPixmap(QPixmap(statsPagePicture()));
+    picture->setAccessibleName(QStringLiteral("A generated statistics page"));
     picture->setScaledContents(true);
     auto *fill = new QVBoxLayout(page);
     fill->setContentsMargins(0, 0, 0, 0);

@@ -44,10 +44,13 @@ frmBrowseFolders::frmBrowseFolders(QString &chosenFolder, QWidget *parent)
     m_folders = new DirectoryList(this);
     m_folders->setObjectName(QStringLiteral("Folders"));
     m_folders->setGeometry(twips::rect(120, 120, 3255, 2115));
+    m_folders->setAccessibleName(QStringLiteral("Folders"));
 
     m_drives = new QComboBox(this);
     m_drives->setObjectName(QStringLiteral("Drives"));
     m_drives->setGeometry(twips::rect(120, 2280, 3255, 315));
+    // Else a reader names the list by the drive it shows, then says the drive again.
+    m_drives->setAccessibleName(QStringLiteral("Drive"));
     for (const QString &root : platform::Platform::get().drives())
         m_drives->addItem(QDir::toNativeSeparators(root), root);
 

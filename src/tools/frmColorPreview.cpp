@@ -40,6 +40,7 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
         QLabel *column =
             addLabel(QStringLiteral("lblcolumn") + QString::number(i + 1), QString(), columnLefts[i], 1440, 1095, 735);
         column->setAutoFillBackground(true);
+        column->setAccessibleName(QStringLiteral("Kill table column %1").arg(i + 1));
         column->setFrameShape(QFrame::Box);
         column->setFrameShadow(QFrame::Plain);
         setForeColor(column, 0);

@@ -1,16 +1,20 @@
-// What a screen reader finds in the main window: the accessibility tree of the
-// real window, tab by tab.
+// What a screen reader finds in the program's windows: the accessibility tree of
+// the real main window, tab by tab, and of each of its own dialogs and windows.
 
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "TestProgramDir.h"
 
+#include "engine/EngineWindow.h"
 #include "mainwindow/frmMain.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -45,7 +49,54 @@ QList<Found> focusableIn(QAccessibleInterface *root, const std::function<bool(QW
     return found;
 }
 
+// A label that shows something without words: a picture or a block of colour.
+bool showsWithoutWords(const QWidget *widget)
+{
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return label && label->text().isEmpty() && (!label->pixmap().isNull() || label->autoFillBackground());
+}
+
+// What a screen reader must be able to name in a shown window: the controls that
+// take the focus and the pictures and colour blocks.
+QList<Found> namedParts(QAccessibleInterface *root)
+{
+    QList<Found> found;
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child)
+            continue;
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        if (widget && QAccessible::queryAccessibleInterface(widget) == child && !child->state().invisible
+            && ((child->state().focusable && !widget->focusProxy()) || showsWithoutWords(widget)))
+            found << Found{widget, child->text(QAccessible::Name), child->text(QAccessible::Description)};
+        found << namedParts(child);
+    }
+    return found;
+}
+
+// Fails the test when the window or one of its parts has no name, or two parts share one.
+void checkNames(QWidget *window)
+{
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(root);
+    QVERIFY2(!root->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(window->objectName()));
+    const QList<Found> found = namedParts(root);
+    QVERIFY(!found.isEmpty());
+    QHash<QString, QString> owner; // name -> object name
+    for (const Found &f : found) {
+        const QString part = f.widget->objectName();
+        QVERIFY2(!f.name.trimmed().isEmpty(), qPrintable(window->objectName() + QStringLiteral(": ") + part));
+        QVERIFY2(!owner.contains(f.name),
+                 qPrintable(QStringLiteral("%1 and %2 are both \"%3\"").arg(owner.value(f.name), part, f.name)));
+        owner.insert(f.name, part);
+    }
+}
+
+enum class Opened { FolderWindow, ColourPreview, KillTablePreview, AboutBox, EngineWindow };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Opened)
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -123,6 +174,60 @@ private slots:
         }
     }
 
+    // The program's other windows, each opened as the admin opens it.
+    void everyWindowNamesItsParts_data()
+    {
+        QTest::addColumn<Opened>("opened");
+        QTest::newRow("Select A Directory") << Opened::FolderWindow;
+        QTest::newRow("colour preview, HTML tab") << Opened::ColourPreview;
+        QTest::newRow("colour preview, Kill Tables tab") << Opened::KillTablePreview;
+        QTest::newRow("About box") << Opened::AboutBox;
+        QTest::newRow("Scorekeep") << Opened::EngineWindow;
+    }
+    void everyWindowNamesItsParts()
+    {
+        QFETCH(Opened, opened);
+        if (opened == Opened::EngineWindow) {
+            EngineWindow engine;
+            engine.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&engine));
+            checkNames(&engine);
+            return;
+        }
+        bool checked = false;
+        fake.dialogHandler = [&](QDialog *dialog) {
+            dialog->show();
+            if (QTest::qWaitForWindowExposed(dialog)) {
+                checkNames(dialog);
+                checked = !QTest::currentTestFailed();
+            }
+            dialog->reject();
+            return int(QDialog::Rejected);
+        };
+        const MainControls &c = window->controls();
+        switch (opened) {
+        case Opened::FolderWindow:
+            tabs()->setCurrentIndex(0);
+            c.cmdBrowse2->click();
+            break;
+        case Opened::ColourPreview:
+            tabs()->setCurrentIndex(3);
+            c.cmdColorPreview->click();
+            break;
+        case Opened::KillTablePreview:
+            tabs()->setCurrentIndex(4);
+            c.cmdKillPreview->click();
+            break;
+        case Opened::AboutBox:
+            c.mnuHelpAbout->trigger();
+            break;
+        case Opened::EngineWindow:
+            break;
+        }
+        fake.dialogHandler = nullptr;
+        QVERIFY(checked);
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("control");
@@ -157,6 +262,10 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTest::addRow("cmdColumnColor_%d", i) << QStringLiteral("cmdColumnColor_%1").arg(i)
                                                   << QStringLiteral("Kill table column %1 colour").arg(i + 1);
+        QTest::newRow("Image2") << "Image2"
+                                << "Quake 3 Arena emblem";
+        QTest::newRow("Image1") << "Image1"
+                                << "A generated statistics page";
     }
     void names()
     {
