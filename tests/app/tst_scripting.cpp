@@ -214,6 +214,7 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("lines"); // the file afterwards
         QTest::addColumn<QList<int>>("written");
+        QTest::addColumn<bool>("turnsUtf8");
 
         const auto replaced = [](int at, const QString &line) {
             QStringList lines = Fixture;
@@ -240,6 +241,7 @@ private slots:
             QStringList arguments;
             QStringList lines;
             QList<int> written;
+            bool turnsUtf8 = false;
         };
         const QList<Case> cases = {
             {"a switch", {"--set", "Main/use_db=1"}, replaced(4, "use_db=1"), {4}},
@@ -257,6 +259,12 @@ private slots:
              {"--set", "Extra/unknown_key=Größe €5"},
              replaced(16, "unknown_key=Größe €5"),
              {16}},
+            // The whole file turns UTF-8, as the window's save turns it; its text stays.
+            {"a character only UTF-8 holds",
+             {"--set", "Extra/unknown_key=Łódź"},
+             replaced(16, "unknown_key=Łódź"),
+             {16},
+             true},
             {"a new key at the end of its section", {"--set", "HTML/link_color=#0000FF"}, newKey, {10}},
             {"a new section at the end of the file", {"--set", "Brand New/k=v"}, newSection, {17, 18, 19, 20}},
             {"a key removed", {"--del", "Main/use_db"}, removed({4}), {}},
@@ -268,7 +276,7 @@ private slots:
         };
         for (const auto &[name, variant] : Variants)
             for (const Case &c : cases)
-                QTest::addRow("%s: %s", name, c.name) << variant << c.arguments << c.lines << c.written;
+                QTest::addRow("%s: %s", name, c.name) << variant << c.arguments << c.lines << c.written << c.turnsUtf8;
     }
     void edit()
     {
@@ -276,13 +284,18 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, lines);
         QFETCH(QList<int>, written);
+        QFETCH(bool, turnsUtf8);
         TestProgramDir dir;
         dir.writeConfig(fileOf(Fixture, variant));
         const Ran ran = run(arguments << dir.path());
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.status, 0);
         QCOMPARE(ran.out, QByteArray("changed\n"));
-        QCOMPARE(dir.readConfig(), fileOf(lines, variant, written));
+        const Variant after = !turnsUtf8                     ? variant
+                              : variant == Variant::CrLf1252 ? Variant::CrLfUtf8
+                              : variant == Variant::Lf1252   ? Variant::LfUtf8
+                                                             : variant;
+        QCOMPARE(dir.readConfig(), fileOf(lines, after, written));
     }
 
     void unchangedWritesNothing_data()
