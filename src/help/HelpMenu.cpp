@@ -6,11 +6,10 @@
 #include "help/frmAbout.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
+#include "platform/ProgramPaths.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 HelpMenu::HelpMenu(QWidget *window, const MainControls &controls, const ConfigStore &store)
     : QObject(window), m_window(window), m_store(store)
@@ -33,16 +32,8 @@ void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openU
 QString HelpMenu::quickStartPath() const
 {
     const QString name = QStringLiteral("quickstart.txt");
-    const QString inProgramDirectory = QDir(m_store.programDirectory()).filePath(name);
-    // Started on an engine folder, the guide lies beside the executable, or in the
-    // documentation folder of an installed program.
-    const QDir executableFolder(QCoreApplication::applicationDirPath());
-    for (const QString &path : {inProgramDirectory, executableFolder.filePath(name),
-                                executableFolder.filePath(QStringLiteral(RP_DOC_FROM_BIN "/") + name)}) {
-        if (QFileInfo(path).isFile())
-            return QDir::cleanPath(path);
-    }
-    return inProgramDirectory;
+    const QString found = programpaths::guideFile(m_store.programDirectory(), name);
+    return found.isEmpty() ? QDir(m_store.programDirectory()).filePath(name) : found;
 }
 
 void HelpMenu::mnuHelpQuickStart_Click()

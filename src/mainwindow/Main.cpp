@@ -5,6 +5,7 @@
 #include "mainwindow/RecentFolders.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Platform.h"
+#include "platform/ProgramPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,12 +20,16 @@ QString missingTitle() { return ConfigName + QStringLiteral(" Not Found"); }
 
 QString missingText(const QString &programDirectory)
 {
-    // The folder stands on a line of its own: inside the sentence the box would
+    // The folders stand on lines of their own: inside the sentence the box would
     // break a long path after its first separator.
-    return QStringLiteral("The Scorekeep Configuration file was not found!") + QStringLiteral("\r\n")
-           + QStringLiteral("Please reinstall this software or restore a copy of ") + ConfigName + QStringLiteral(" to")
-           + QStringLiteral("\r\n") + QDir::toNativeSeparators(programDirectory) + QStringLiteral("\r\n")
-           + QStringLiteral("\r\n") + QStringLiteral("If you need additional help, please see SETUP.TXT.");
+    const QString newLine = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The Scorekeep Configuration file was not found!") + newLine
+                   + QStringLiteral("Please reinstall this software or restore a copy of ") + ConfigName
+                   + QStringLiteral(" to") + newLine + QDir::toNativeSeparators(programDirectory) + newLine + newLine;
+    const QString guide = programpaths::guideFile(programDirectory, QStringLiteral("SETUP.TXT"));
+    if (guide.isEmpty())
+        return text + QStringLiteral("If you need additional help, please see SETUP.TXT.");
+    return text + QStringLiteral("If you need additional help, please see") + newLine + QDir::toNativeSeparators(guide);
 }
 
 // The missing-file box of start-up: OK ends the program, Choose Folder asks for

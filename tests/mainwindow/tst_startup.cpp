@@ -109,6 +109,7 @@ private slots:
         QTest::newRow("empty file") << "empty" << true;
         QTest::newRow("file missing") << "none" << false;
         QTest::newRow("folder of that name") << "folder" << false;
+        QTest::newRow("file missing, the setup guide there") << "guide" << false;
     }
     void configurationFileIsRequired()
     {
@@ -121,6 +122,8 @@ private slots:
             dir.writeConfig(QByteArray());
         else if (setup == "folder")
             QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scorekeep.cfg")));
+        else if (setup == "guide")
+            dir.writeFile(QStringLiteral("SETUP.TXT"), "Setup\n");
         const QStringList before = listing(dir.path());
 
         auto window = start(dir);
@@ -134,10 +137,15 @@ private slots:
         QCOMPARE(fake.choiceBoxes.size(), 1);
         const auto &box = fake.choiceBoxes.first();
         QCOMPARE(box.title, QStringLiteral("scorekeep.cfg Not Found"));
+        // The box names the guide where it finds one: in the folder, beside the
+        // executable, or where the program is installed.
+        const QString help = setup == "guide"
+                                 ? QStringLiteral("please see\r\n") + QDir::toNativeSeparators(dir.file("SETUP.TXT"))
+                                 : QStringLiteral("please see SETUP.TXT.");
         QCOMPARE(box.text, QStringLiteral("The Scorekeep Configuration file was not found!\r\n"
                                           "Please reinstall this software or restore a copy of scorekeep.cfg to\r\n")
                                + QDir::toNativeSeparators(dir.path())
-                               + QStringLiteral("\r\n\r\nIf you need additional help, please see SETUP.TXT."));
+                               + QStringLiteral("\r\n\r\nIf you need additional help, ") + help);
         QCOMPARE(box.icon, platform::MsgIcon::Critical);
         QCOMPARE(box.choices, (QStringList{"OK", "Choose Folder..."}));
         QCOMPARE(box.defaultChoice, 0); // OK, which ends the program
