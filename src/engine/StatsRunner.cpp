@@ -3,13 +3,13 @@
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
+#include "config/ProgramPaths.h"
 #include "controls/MainControls.h"
 #include "engine/EngineProcess.h"
 #include "engine/EngineWindow.h"
 #include "platform/Platform.h"
 #include "platform/ProcessGroup.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramPaths.h"
 
 #include <QAction>
 #include <QDir>

@@ -4,13 +4,13 @@
 #include "config/ConfigStore.h"
 #include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "config/ProgramPaths.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
 #include "mainwindow/SettingBindings.h"
 #include "mainwindow/SettingsSnapshot.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
-#include "platform/ProgramPaths.h"
 #include "platform/ReplacingCopy.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 #include "tools/FileChoosers.h"
 
 #include "config/ConfigStore.h"
+#include "config/ProgramPaths.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
 #include "platform/Platform.h"
-#include "platform/ProgramPaths.h"
 #include "tools/DirectoryList.h"
 #include "tools/frmBrowseFolders.h"
 

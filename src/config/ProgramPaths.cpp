@@ -1,4 +1,4 @@
-#include "platform/ProgramPaths.h"
+#include "config/ProgramPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
