@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 
 // The program's name and version record.
@@ -25,6 +27,12 @@ inline QString engineFileName()
 #else
     return QStringLiteral("scorekeep");
 #endif
+}
+
+// The engine's executable in a program directory, as an absolute path.
+inline QString enginePath(const QString &programDirectory)
+{
+    return QFileInfo(QDir(programDirectory).filePath(engineFileName())).absoluteFilePath();
 }
 
 } // namespace programinfo
