@@ -77,7 +77,8 @@ bool runOnce(frmMain &window, int limitMs, long long *finishedAtNs = nullptr)
     if (!ended)
         loop.exec();
     QObject::disconnect(connection);
-    return ended && window.statusText() == QLatin1String("Statistics Generated.");
+    // The missing templates are named after it.
+    return ended && window.statusText().startsWith(QLatin1String("Statistics Generated."));
 }
 
 // The engine's run alone, its output thrown away; seconds.
@@ -138,6 +139,10 @@ int main(int argc, char *argv[])
         if (!cfg.open(QIODevice::WriteOnly))
             qFatal("cannot write scorekeep.cfg");
         cfg.write("[Main]\r\nplayers_min_time=900\r\ndest_path=./output\r\n");
+        // The game log the settings name: without it the check before each run would stop it.
+        QFile log(QDir(dir.path()).filePath(QStringLiteral("games.log")));
+        if (!log.open(QIODevice::WriteOnly))
+            qFatal("cannot write games.log");
     }
     frmMain window(dir.path());
     window.Form_Load();

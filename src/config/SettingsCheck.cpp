@@ -67,7 +67,7 @@ public:
             checkWritableFolder(Setting::DbPath, QStringLiteral("database folder"), false);
         checkBackgroundImage();
         for (const schema::Key &row : schema::keys())
-            if (row.form == schema::Form::ListEntry)
+            if (row.form == schema::Form::List)
                 checkListLength(row);
         checkDuplicateKeys();
         return m_errors + m_warnings;
@@ -76,7 +76,7 @@ public:
 private:
     QString value(const schema::Key &row, const QString &key, bool *found = nullptr) const
     {
-        return m_settings.text(row.readSection.toLatin1(), key, found);
+        return m_settings.text(row.section.toLatin1(), key, found);
     }
     QString value(Setting id) const { return value(schema::row(id), schema::row(id).key); }
 
@@ -111,10 +111,10 @@ private:
     {
         QList<Entry> list;
         bool ok = false;
-        const int count = value(row, row.countKey).trimmed().toInt(&ok);
+        const int count = value(row, row.key).trimmed().toInt(&ok);
         for (int i = 0; ok && i < count; ++i) {
             bool found = false;
-            const QString text = value(row, numbered(row.key, i), &found);
+            const QString text = value(row, numbered(row.entryStem, i), &found);
             if (found)
                 list << Entry{i, text};
         }
@@ -140,7 +140,7 @@ private:
         const schema::Key &row = schema::row(Setting::LogPaths);
         const QList<Entry> logs = entries(row);
         for (const Entry &log : logs) {
-            const QString key = numbered(row.key, log.index);
+            const QString key = numbered(row.entryStem, log.index);
             if (log.value.isEmpty()) {
                 add(Severity::Error, row, key,
                     QStringLiteral("Game log %1 of the list has no file name.").arg(log.index + 1), log.index);
@@ -152,10 +152,9 @@ private:
                 add(Severity::Error, row, key, QStringLiteral("The game log %1 %2.").arg(shown(path), reason),
                     log.index);
         }
-        const schema::Key &countRow = schema::row(Setting::LogCount);
         bool ok = false;
-        if (value(countRow, countRow.key).trimmed().toInt(&ok) <= 0 && ok)
-            add(Severity::Warning, countRow, countRow.key,
+        if (value(row, row.key).trimmed().toInt(&ok) <= 0 && ok)
+            add(Severity::Warning, row, row.key,
                 QStringLiteral("No game logs are listed: the engine has nothing to read."));
     }
 
@@ -173,7 +172,7 @@ private:
         for (Setting id : {Setting::MainTemplates, Setting::MapTemplates, Setting::GameTemplates}) {
             const schema::Key &row = schema::row(id);
             for (const Entry &entry : entries(row))
-                checkTemplate(folder, row, numbered(row.key, entry.index), entry.value, entry.index);
+                checkTemplate(folder, row, numbered(row.entryStem, entry.index), entry.value, entry.index);
         }
         for (Setting id : {Setting::GameListTemplate, Setting::GameListLoopTemplate, Setting::LastGameTemplate,
                            Setting::PlayerTemplate}) {
@@ -258,40 +257,38 @@ private:
     // that is missing reads as empty, one at or past it is never read.
     void checkListLength(const schema::Key &row)
     {
-        const schema::Key &countRow = schema::row(countOf(row));
         // A file without the count is left to the load's factory list.
         bool present = false;
-        const QString countText = value(countRow, countRow.key, &present);
+        const QString countText = value(row, row.key, &present);
         bool ok = false;
         const int count = countText.trimmed().toInt(&ok);
         if (!ok) {
             if (present)
-                add(Severity::Warning, countRow, countRow.key,
+                add(Severity::Warning, row, row.key,
                     QStringLiteral("\"%1\" is not a number of entries: the engine reads none.").arg(countText));
             return;
         }
         for (int i = 0; i < count; ++i) {
             bool found = false;
-            value(row, numbered(row.key, i), &found);
+            value(row, numbered(row.entryStem, i), &found);
             if (!found)
-                add(Severity::Warning, row, numbered(row.key, i),
+                add(Severity::Warning, row, numbered(row.entryStem, i),
                     QStringLiteral("%1 is %2, but %3 is missing: the engine reads it as empty.")
-                        .arg(countRow.key)
+                        .arg(row.key)
                         .arg(count)
-                        .arg(numbered(row.key, i)),
+                        .arg(numbered(row.entryStem, i)),
                     i);
         }
         for (const QByteArray &name : m_settings.keyNames(row.section.toLatin1())) {
             const QString key = QString::fromLatin1(name);
-            if (!key.startsWith(row.key, Qt::CaseInsensitive))
+            if (!key.startsWith(row.entryStem, Qt::CaseInsensitive))
                 continue;
-            const QString digits = key.mid(row.key.size());
+            const QString digits = key.mid(row.entryStem.size());
             const int index = digits.toInt(&ok);
             if (!ok || digits.isEmpty() || !digits.front().isDigit() || index < count)
                 continue;
             add(Severity::Warning, row, key,
-                QStringLiteral("%1 is past %2 (%3): the engine does not read it.").arg(key, countRow.key).arg(count),
-                -1);
+                QStringLiteral("%1 is past %2 (%3): the engine does not read it.").arg(key, row.key).arg(count), -1);
         }
     }
 
@@ -299,29 +296,23 @@ private:
     static void settingOf(const QString &section, const QString &key, Problem *problem)
     {
         for (const schema::Key &row : schema::keys()) {
-            if (row.section != section || !key.startsWith(row.key, Qt::CaseInsensitive))
+            if (row.section != section)
                 continue;
-            if (key.size() == row.key.size() && row.form != schema::Form::ListEntry) {
+            if (key.compare(row.key, Qt::CaseInsensitive) == 0) {
                 problem->setting = row.id;
                 problem->element = row.numberedStem.isEmpty() ? -1 : row.element;
                 return;
             }
+            const QString digits = key.mid(row.entryStem.size());
             bool ok = false;
-            const int index = key.mid(row.key.size()).toInt(&ok);
-            if (row.form == schema::Form::ListEntry && ok && key.at(row.key.size()).isDigit()) {
+            const int index = digits.toInt(&ok);
+            if (row.form == schema::Form::List && key.startsWith(row.entryStem, Qt::CaseInsensitive) && ok
+                && digits.front().isDigit()) {
                 problem->setting = row.id;
                 problem->element = index;
                 return;
             }
         }
-    }
-
-    static Setting countOf(const schema::Key &entries)
-    {
-        for (const schema::Key &row : schema::keys())
-            if (row.form == schema::Form::Count && row.key == entries.countKey)
-                return row.id;
-        qFatal("a list without its count");
     }
 
     // The engine reads the first of two lines of one key; the section clearing of

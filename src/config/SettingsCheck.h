@@ -36,7 +36,8 @@ struct EngineFolder {
     qint64 minimumFreeBytes = 10 * 1024 * 1024;
 };
 
-// Errors first, then warnings, each in the order of the settings.
+// Errors first, then warnings: the engine, the game logs, the templates, the
+// folders, the image, the lists' lengths, keys set twice.
 QList<Problem> check(const IniDocument &settings, const EngineFolder &folder);
 
 bool hasErrors(const QList<Problem> &problems);

@@ -142,6 +142,7 @@ struct MainControls {
     QAction *mnuFileSave = nullptr;
     QAction *mnuFilePrint = nullptr;
     QAction *mnuFileDefaults = nullptr;
+    QAction *fileCheckSettings = nullptr;
     QAction *mnuFileGenerate = nullptr;
     QAction *mnuFileExit = nullptr;
     // Edit menu.

@@ -88,9 +88,20 @@ void StatsRunner::cmdMakeStats_Click()
     m_saving = false;
     if (!saved)
         return;
+    m_checkNote.clear();
+    if (m_checkBeforeRun && !m_checkBeforeRun(&m_checkNote)) {
+        emit statusText(QStringLiteral("Statistics Not Generated: the settings have errors."));
+        emit runFinished(false);
+        return;
+    }
     notePagePaths();
-    emit statusText(QStringLiteral("Generating Statistics..."));
+    emit statusText(withCheckNote(QStringLiteral("Generating Statistics...")));
     RunStatsEngine();
+}
+
+QString StatsRunner::withCheckNote(const QString &text) const
+{
+    return m_checkNote.isEmpty() ? text : text + QLatin1Char(' ') + m_checkNote;
 }
 
 void StatsRunner::notePagePaths()
@@ -195,7 +206,7 @@ void StatsRunner::engineFinished(int exitCode, QProcess::ExitStatus status)
     // The exit code means nothing to the status bar: the engine's window and logs
     // tell the user what went wrong.
     releaseProcess();
-    emit statusText(QStringLiteral("Statistics Generated."));
+    emit statusText(withCheckNote(QStringLiteral("Statistics Generated.")));
     m_keepRunning.reset();
     emit runFinished(true);
 }

@@ -25,6 +25,10 @@ public:
     StatsRunner(QWidget *window, const MainControls &controls, const ConfigStore &store, std::function<bool()> save);
     ~StatsRunner() override;
 
+    // Runs after each save of Create Stats: false keeps the engine from starting;
+    // a note it gives is added to the status texts of the run.
+    void setCheckBeforeRun(std::function<bool(QString *note)> check) { m_checkBeforeRun = std::move(check); }
+
     void cmdMakeStats_Click();
     void mnuFileGenerate_Click();
     // Starts the engine and returns; the run ends on the process's own signals.
@@ -65,10 +69,14 @@ private:
     void releaseProcess();
     // Where the engine was told to write its main page, from the file just saved.
     void notePagePaths();
+    QString withCheckNote(const QString &text) const;
 
     QWidget *m_window;
     const ConfigStore &m_store;
     std::function<bool()> m_save;
+    std::function<bool(QString *note)> m_checkBeforeRun;
+    // The check's note, for the status texts of this run.
+    QString m_checkNote;
     QAction *m_viewOutput;
     // Set while a run waits for the engine.
     QProcess *m_process = nullptr;

@@ -537,6 +537,7 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.mnuFilePrint = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
     c.mnuFileDefaults = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));
     separator(file, "sp8");
+    c.fileCheckSettings = entry(file, "fileCheckSettings", "Check Settin&gs...", QKeySequence(Qt::Key_F6));
     c.mnuFileGenerate = entry(file, "mnuFileGenerate", "&Create Stats", QKeySequence(Qt::Key_F5));
     separator(file, "sp6");
     c.mnuFileExit = entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));

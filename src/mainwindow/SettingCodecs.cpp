@@ -85,6 +85,7 @@ public:
         file.write(m_key.section, m_key.key, m_box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     void restore() const override { m_box->setChecked(m_key.defaults.value(0) == QLatin1String("1")); }
+    QWidget *control() const override { return m_box; }
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
         QObject::connect(m_box, &QCheckBox::toggled, context, changed);
@@ -121,6 +122,7 @@ public:
         file.write(m_key.section, m_key.key, toFile(m_value->value()));
     }
     void restore() const override { m_box->setText(m_key.defaults.value(0)); }
+    QWidget *control() const override { return m_box; }
     QString text() const override { return m_value->value(); }
     void setText(const QString &value) const override { m_value->setValue(value); }
     void watch(QObject *context, const std::function<void()> &changed) const override
@@ -182,6 +184,7 @@ public:
         const QString value = m_key.defaults.value(0);
         m_button->setColorNumber(colorFromText(colorcodes::HtmlToColor(value), value));
     }
+    QWidget *control() const override { return m_button; }
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
         QObject::connect(m_button, &ColorButton::colorChanged, context, changed);
@@ -220,6 +223,7 @@ public:
         file.write(m_key.section, m_key.key, QString::number(mask));
     }
     void restore() const override { setBoxes(m_key.defaults.value(0).toInt()); }
+    QWidget *control() const override { return m_boxes.fileNormal; }
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
         for (const auto &[weight, box] : bits())
@@ -320,6 +324,7 @@ private:
 class ListBoxCodec : public ListCodec {
 public:
     ListBoxCodec(const schema::Key &key, QListWidget *list) : ListCodec(key), m_list(list) {}
+    QWidget *control() const override { return m_list; }
 
     void watch(QObject *context, const std::function<void()> &changed) const override
     {
@@ -352,6 +357,7 @@ private:
 class ListViewCodec : public ListCodec {
 public:
     ListViewCodec(const schema::Key &key, QTreeWidget *rows) : ListCodec(key), m_rows(rows) {}
+    QWidget *control() const override { return m_rows; }
 
     void watch(QObject *context, const std::function<void()> &changed) const override
     {

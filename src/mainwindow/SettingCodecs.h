@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QObject;
 class QTreeWidget;
+class QWidget;
 
 // The file's values as the load reads them.
 class LoadedValues {
@@ -60,6 +61,8 @@ public:
     // Writes the control as text; of a list, its count, its entries or both.
     virtual void save(SavedValues &file, schema::Part part) const = 0;
     virtual void restore() const = 0;
+    // Where the user edits the setting: the first box of a mask.
+    virtual QWidget *control() const = 0;
     // Calls changed, with context alive, whenever the control's value may have changed.
     virtual void watch(QObject *context, const std::function<void()> &changed) const = 0;
     // The rows of a list; nullptr for a setting of one value.

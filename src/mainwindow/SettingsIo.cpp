@@ -119,6 +119,20 @@ const SettingCodec &SettingsIo::setting(schema::Setting id) const
     qFatal("a setting without its control");
 }
 
+QWidget *SettingsIo::controlOf(schema::Setting id, int element) const
+{
+    QWidget *first = nullptr;
+    for (const std::unique_ptr<SettingCodec> &setting : m_settings) {
+        if (setting->key().id != id)
+            continue;
+        if (!setting->key().numberedStem.isEmpty() && setting->key().element == element)
+            return setting->control();
+        if (!first)
+            first = setting->control();
+    }
+    return first;
+}
+
 void SettingsIo::copyBackgroundImage()
 {
     // Every failure of this step passes silently; the save goes on.

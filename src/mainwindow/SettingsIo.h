@@ -52,6 +52,9 @@ public:
 
     // The bytes a save would write now, over the file as last loaded or saved.
     QByteArray bytesToSave() const;
+    // The control of a setting; of a numbered key's element (name3), else the
+    // setting's first.
+    QWidget *controlOf(schema::Setting id, int element = -1) const;
     // The settings differ from those the window last loaded or saved.
     bool hasUnsavedEdits() const;
     // Before edits would be dropped: asks, when there are any, whether to save

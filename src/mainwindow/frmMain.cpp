@@ -2,6 +2,7 @@
 
 #include "engine/MessageLogs.h"
 #include "engine/PrintCommand.h"
+#include "engine/SettingsChecking.h"
 #include "engine/StatsRunner.h"
 #include "help/HelpMenu.h"
 #include "mainwindow/EngineFolders.h"
@@ -56,6 +57,12 @@ void frmMain::buildModules()
     m_clipboardCommands = new ClipboardCommands(this, c);
     const auto save = [this] { return m_settingsIo->cmdSave_Click(); };
     m_statsRunner = new StatsRunner(this, c, m_store, save);
+    SettingsIo *settingsIo = m_settingsIo;
+    m_settingsChecking = new SettingsChecking(
+        this, c, m_store, [settingsIo] { return settingsIo->bytesToSave(); },
+        [settingsIo](schema::Setting id, int element) { return settingsIo->controlOf(id, element); });
+    SettingsChecking *checking = m_settingsChecking;
+    m_statsRunner->setCheckBeforeRun([checking](QString *note) { return checking->checkBeforeRun(note); });
     m_messageLogs = new MessageLogs(this, c, m_store);
     m_helpMenu = new HelpMenu(this, c, m_store);
     m_printCommand = new PrintCommand(this, c, m_store, save);

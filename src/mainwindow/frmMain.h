@@ -18,6 +18,7 @@ class HelpMenu;
 class PrintCommand;
 class EngineFolders;
 class WindowPlacement;
+class SettingsChecking;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -69,6 +70,7 @@ public:
     HelpMenu *helpMenu() const { return m_helpMenu; }
     PrintCommand *printCommand() const { return m_printCommand; }
     EngineFolders *engineFolders() const { return m_engineFolders; }
+    SettingsChecking *settingsChecking() const { return m_settingsChecking; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,4 +99,5 @@ private:
     HelpMenu *m_helpMenu = nullptr;
     PrintCommand *m_printCommand = nullptr;
     EngineFolders *m_engineFolders = nullptr;
+    SettingsChecking *m_settingsChecking = nullptr;
 };

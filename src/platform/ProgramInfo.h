@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QDir>
-#include <QFileInfo>
 #include <QString>
 
 // The program's name and version record.
@@ -27,12 +25,6 @@ inline QString engineFileName()
 #else
     return QStringLiteral("scorekeep");
 #endif
-}
-
-// The engine's executable in a program directory, as an absolute path.
-inline QString enginePath(const QString &programDirectory)
-{
-    return QFileInfo(QDir(programDirectory).filePath(engineFileName())).absoluteFilePath();
 }
 
 } // namespace programinfo

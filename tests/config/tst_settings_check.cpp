@@ -4,6 +4,7 @@
 
 #include "config/IniDocument.h"
 #include "config/SettingsCheck.h"
+#include "engine/EngineProcess.h"
 #include "platform/ProgramInfo.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ QStringList described(const QList<Problem> &problems)
 
 settingscheck::EngineFolder folderOf(const TestProgramDir &dir)
 {
-    return {dir.path(), programinfo::enginePath(dir.path())};
+    return {dir.path(), engineprocess::enginePath(dir.path())};
 }
 
 } // namespace
@@ -189,7 +190,7 @@ private slots:
             {set("Logs", "number_of_logs", "2"), set("Logs", "logpath1", "gone.log")})
                                          << int(schema::Setting::LogPaths) << 1;
         QTest::newRow("template folder") << set("Main", "src_path", "gone") << int(schema::Setting::SrcPath) << -1;
-        QTest::newRow("count") << set("Logs", "number_of_logs", "x") << int(schema::Setting::LogCount) << -1;
+        QTest::newRow("count") << set("Logs", "number_of_logs", "x") << int(schema::Setting::LogPaths) << -1;
         QTest::newRow("fun-name colour twice")
             << appended("[Html]\r\nname3=red\r\nname3=blue\r\n") << int(schema::Setting::NameColor) << 3;
         QTest::newRow("unknown key twice") << appended("[Main]\r\nmotd=a\r\nmotd=b\r\n") << -1 << -1;
@@ -217,7 +218,7 @@ private slots:
         for (const QString &folder : {QString(), QStringLiteral("templates")})
             for (const QString &name : QDir(QDir(demo).filePath(folder)).entryList(QDir::Files))
                 dir.writeFile(QDir(folder).filePath(name), readFileBytes(QDir(demo).filePath(folder + '/' + name)));
-        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), programinfo::enginePath(dir.path())));
+        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), engineprocess::enginePath(dir.path())));
         IniDocument cfg;
         QVERIFY(cfg.load(dir.configPath()));
         QCOMPARE(described(settingscheck::check(cfg, folderOf(dir))), QStringList{});

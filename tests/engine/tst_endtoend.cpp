@@ -1,5 +1,6 @@
 // The built program in a real X window: F5 runs the stand-in engine beside it.
 
+#include "TestFiles.h"
 #include "TestProgramDir.h"
 #include "XvfbRun.h"
 
@@ -54,6 +55,10 @@ void f5InTheDemoUnderX()
     for (const char *name : {"scorekeep.cfg", "games.log", "quickstart.txt"})
         QVERIFY(QFile::copy(QStringLiteral(RP_SOURCE_DIR "/demo/") + QLatin1String(name),
                             dir.file(QString::fromLatin1(name))));
+    // The templates too: without them the check before the run stops it.
+    const QDir templates(QStringLiteral(RP_SOURCE_DIR "/demo/templates"));
+    for (const QString &name : templates.entryList(QDir::Files))
+        dir.writeFile(QStringLiteral("templates/") + name, readFileBytes(templates.filePath(name)));
     QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), dir.file(QStringLiteral("scorekeep"))));
     QVERIFY(QFile::setPermissions(dir.file(QStringLiteral("scorekeep")),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

@@ -1,5 +1,6 @@
 // The engine's window with real engine processes (shell scripts).
 
+#include "FactoryFiles.h"
 #include "FakePlatform.h"
 #include "ScriptEngine.h"
 #include "TestProgramDir.h"
@@ -51,6 +52,8 @@ private:
     void openWith(const QByteArray &engine)
     {
         writeScriptEngine(*m_dir, engine);
+        writeFactoryFiles(*m_dir);
+        m_dir->writeFile(QStringLiteral("templates/stats.htmlt"), "");
         m_window = m_dir->openWindow();
     }
     // One whole run; false when it did not end in time.

@@ -1,8 +1,10 @@
+#include "FactoryFiles.h"
 #include "FakePlatform.h"
 #include "NamedControls.h"
 #include "ScriptEngine.h"
 #include "TestProgramDir.h"
 
+#include "engine/CheckSettingsBox.h"
 #include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
 #include "mainwindow/frmMain.h"
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -39,7 +42,12 @@ const QByteArray Sleeps = "here=$(dirname \"$0\")\n"
                           "while [ ! -f \"$here/go.txt\" ] && [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n"
                           "echo done > \"$here/done.txt\"\n";
 
-void writeEngine(const TestProgramDir &dir, const QByteArray &body) { writeScriptEngine(dir, body); }
+// The engine and what the settings name, so that the check before a run passes.
+void writeEngine(const TestProgramDir &dir, const QByteArray &body)
+{
+    writeScriptEngine(dir, body);
+    writeFactoryFiles(dir);
+}
 
 // Running, not a zombie that nobody has reaped yet.
 bool running(pid_t pid)
@@ -285,8 +293,18 @@ private slots:
     {
         QFETCH(QString, kind);
         FakePlatform fake;
+        // The check before the run names the engine first; the run is let go to fail.
+        QStringList checked;
+        fake.dialogHandler = [&checked](QDialog *dialog) {
+            auto *box = qobject_cast<CheckSettingsBox *>(dialog);
+            for (int row = 0; box && row < box->problemList()->topLevelItemCount(); ++row)
+                checked << box->problemList()->topLevelItem(row)->text(1);
+            box->runAnywayButton()->click();
+            return dialog->result();
+        };
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
+        writeFactoryFiles(dir);
         const QString engine = dir.file(programinfo::engineFileName());
         if (kind == QLatin1String("plain file"))
             dir.writeFile(programinfo::engineFileName(), "#!/bin/sh\nexit 0\n");
@@ -307,6 +325,7 @@ private slots:
         QVERIFY2(box.text.contains(engine), qPrintable(box.text));
         QVERIFY(!runner->isBusy());
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Not Generated."));
+        QCOMPARE(checked, QStringList{programinfo::engineFileName()});
 
         // Nothing is left half-run: the next attempt is tried afresh.
         if (kind == QLatin1String("directory"))
