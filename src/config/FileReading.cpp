@@ -74,6 +74,11 @@ Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QStri
         const int failure = errno;
         if (failure == ENOENT)
             return Read::Missing;
+        // A socket cannot be opened at all.
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode)
+            && !S_ISDIR(status.st_mode))
+            return fail(Read::NotRegular, error, notRegularReason(path));
         return fail(Read::Failed, error, systemReason(failure));
     }
     struct Closer {

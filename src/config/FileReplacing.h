@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
 namespace filereplacing {
 
 // What the file must still hold right before it is replaced; anything else
@@ -12,34 +10,50 @@ namespace filereplacing {
 struct Expected {
     QByteArray bytes;
     bool missing = false; // the file must still be absent
-    // Runs just before the comparison; tests put another program's write here.
-    std::function<void()> beforeCompare;
 };
 
-enum class Result { Replaced, WrittenInPlace, Changed, Failed };
+enum class Result { Replaced, WrittenInPlace, Changed, Busy, Failed };
 
-// Puts bytes at path as a whole. Normally a new file beside it, written, flushed
-// and checked for its size, is renamed over it (permissions kept). When the
-// folder refuses the new file or the rename, a file that may be written is
-// written over in place instead, its old bytes kept in the state folder while
-// that runs, so a crash leaves them for the next start. On Failed the reason is
-// the system's and the file holds its old bytes (or the reason names where they
-// are kept); on Changed nothing was written.
+// Puts bytes at path as a whole, one save of that file at a time (another
+// save's lock is waited for a while, then Busy). Normally a new file beside
+// it, written, flushed and checked for its size, is renamed over it
+// (permissions kept). When the folder refuses the new file or the rename, a
+// file that may be written is written over in place instead, its old bytes
+// kept in the private state folder while that runs, so a crash leaves them for
+// the next opening. The file is compared right before it is replaced or first
+// written: Changed when it no longer holds what it held (or expected says),
+// with nothing of the other writer's lost. On Failed the reason is the
+// system's and the file holds its old bytes (or the reason names where they
+// are kept).
 Result replaceFile(const QString &path, const QByteArray &bytes, const Expected *expected, QString *error);
 
 // The per-user folder for what an in-place save keeps while it runs:
 // $XDG_STATE_HOME/rosterpilot, else ~/.local/state/rosterpilot.
 QString stateFolder();
-// Where an in-place save of path keeps the file's previous bytes.
+// The names of one configuration's files there, of fixed length whatever its path.
 QString keptCopyPath(const QString &path);
-// The marker an in-place save of path leaves while it runs.
 QString markerPath(const QString &path);
-// True when an in-place save of path began and did not finish.
+QString lockPath(const QString &path);
+
+// What an in-place save of path that did not finish left behind.
+struct Interruption {
+    bool interrupted = false; // a save of this file was cut off
+    bool restorable = false;  // the kept copy is the one the marker names
+    // The file is not as the cut-off save left it (changed since, or written
+    // whole): keeping it is the better default.
+    bool changedSince = false;
+    QString keptPath;
+    QString refusal; // why the kept copy cannot be restored
+};
+// A marker of an untouched file is dropped here: nothing was written.
+Interruption interruptedSave(const QString &path);
+// True when a marker of path is in the state folder.
 bool saveWasInterrupted(const QString &path);
-// Writes the kept bytes back into path, in place, and forgets the interrupted
-// save. False, with the reason, when that failed; the kept copy then stays.
+// Writes the kept bytes back into path, in place, under the save lock, and
+// forgets the interrupted save. False, with the reason, when that failed or the
+// kept copy is not the marker's; the kept copy then stays.
 bool restoreKeptCopy(const QString &path, QString *error);
-// The file stays as it is; the kept copy stays until the next in-place save.
+// The file stays as it is; the marker and the kept copy go.
 void forgetInterruptedSave(const QString &path);
 
 } // namespace filereplacing

@@ -3,6 +3,7 @@
 #include "config/ConfigStore.h"
 #include "controls/MainControls.h"
 #include "engine/StatsRunner.h"
+#include "mainwindow/InterruptedSave.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RecentFolders.h"
 #include "mainwindow/SettingsIo.h"
@@ -40,6 +41,9 @@ bool EngineFolders::open(const QString &folder)
         return false;
     }
     if (m_settings->isSaving() || !m_settings->settleUnsavedEdits())
+        return false;
+    // Asked before anything is read: the file may be the cut-off one.
+    if (!interruptedsave::settle(ConfigStore(directory).ConfigFilePath(), m_window))
         return false;
     const QString previous = m_store.programDirectory();
     m_store.setProgramDirectory(directory);

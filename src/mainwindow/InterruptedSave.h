@@ -2,12 +2,15 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace interruptedsave {
 
-// Before the configuration at path is loaded: when a save of it was cut off
+// Before the configuration at path is opened: when a save of it was cut off
 // while it wrote the file in place, asks whether the kept previous content goes
-// back. False when that was asked for and failed (the box has said why and where
-// the content is kept): the program then ends without loading anything.
-bool settle(const QString &path);
+// back (only when it is the content that save kept). False when that was asked
+// for and failed (the box has said why and where the content is kept): nothing
+// is opened then.
+bool settle(const QString &path, QWidget *parent = nullptr);
 
 } // namespace interruptedsave

@@ -7,6 +7,7 @@
 #include "config/ProgramPaths.h"
 #include "controls/MainControls.h"
 #include "controls/SpaceTrim.h"
+#include "mainwindow/InterruptedSave.h"
 #include "mainwindow/SettingBindings.h"
 #include "mainwindow/SettingsSnapshot.h"
 #include "platform/Platform.h"
@@ -135,7 +136,7 @@ QWidget *SettingsIo::controlOf(schema::Setting id, int element) const
 
 void SettingsIo::copyBackgroundImage()
 {
-    // Every failure of this step passes silently; the save goes on.
+    // No failure of this step stops the save; the status bar tells it after "Configuration Saved.".
     // Relative paths start at the program directory, where the engine starts too;
     // an empty output path is that folder itself.
     const QString programDirectory = m_store.programDirectory();
@@ -150,8 +151,7 @@ void SettingsIo::copyBackgroundImage()
     // A link there could lead the copy over a file of that name elsewhere.
     QString refused;
     const bool mayEnter = replacingcopy::mayFollowFolderLink(imagesDir, &refused);
-    if (mayEnter)
-        QDir().mkpath(imagesDir);
+    const bool madeFolder = mayEnter && QDir().mkpath(imagesDir);
     const SettingCodec &imageSetting = setting(schema::Setting::BgImage);
     const QString held = imageSetting.text();
     const QString image = spacetrim::trimmed(held);
@@ -160,14 +160,16 @@ void SettingsIo::copyBackgroundImage()
     const qsizetype cut = image.lastIndexOf(QDir::separator());
     if (cut < 0)
         return;
-    if (!mayEnter) {
-        m_imageNote = QStringLiteral("The background image was not copied: ") + refused;
+    if (!mayEnter || !madeFolder) {
+        m_imageNote = QStringLiteral("The background image was not copied: ")
+                      + (mayEnter ? QStringLiteral("%1 could not be created.").arg(imagesDir) : refused);
         return;
     }
     const QString target = imagesDir + QDir::separator() + image.mid(cut + 1);
     const QString sourcePath = programpaths::resolve(programDirectory, image);
-    if (QFileInfo(sourcePath).isFile())
-        replacingcopy::copyFile(sourcePath, target);
+    QString reason;
+    if (!replacingcopy::copyFile(sourcePath, target, &reason))
+        m_imageNote = QStringLiteral("The background image was not copied: ") + reason;
 }
 
 namespace {
@@ -207,7 +209,6 @@ filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *
     filereplacing::Expected expected;
     expected.bytes = document.toBytes();
     expected.missing = !QFileInfo::exists(m_store.ConfigFilePath());
-    expected.beforeCompare = m_beforeReplace;
 
     m_imageNote.clear();
     copyBackgroundImage();
@@ -334,6 +335,10 @@ bool SettingsIo::cmdSave_Click()
                             if (edits == UnsavedEdits::Save)
                                 break;
                         }
+                        // The file opened again may be the one a save in place left cut off.
+                        if (!interruptedsave::settle(m_store.ConfigFilePath(), m_window)
+                            || readDocument(document, &reason) != Reading::Read)
+                            return false;
                         showDocument(document);
                         emit reloaded();
                         emit statusText(QStringLiteral("Configuration Reloaded."));

@@ -47,8 +47,6 @@ public:
     void RestoreDefaults();
 
     bool isSaving() const { return m_saving; }
-    // Runs inside every save between its read of the file and the replace.
-    void setBeforeReplace(std::function<void()> hook) { m_beforeReplace = std::move(hook); }
 
     // The bytes a save would write now, over the file as last loaded or saved.
     QByteArray bytesToSave() const;
@@ -103,7 +101,6 @@ private:
     // The file's bytes as the window last loaded or saved them: a save over
     // other bytes would drop another program's edits.
     QByteArray m_knownBytes;
-    std::function<void()> m_beforeReplace;
     // Why the last save's image step copied nothing, when the user should know.
     QString m_imageNote;
     // The controls right after the last load or save; a file written by hand

@@ -1,5 +1,6 @@
 #include "platform/ReplacingCopy.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -8,8 +9,9 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
-#include <QDir>
-
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -35,16 +37,46 @@ bool copyFile(const QString &source, const QString &target, QString *error)
         return true;
 
     QFile in(source);
+#ifdef Q_OS_UNIX
+    // Without blocking on a FIFO, and only a regular file of a size that copies at once.
+    const int fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat sourceStatus {};
+    if (::fstat(fd, &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode)) {
+        ::close(fd);
+        return fail(error, QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(source)));
+    }
+    if (sourceStatus.st_size > LargestCopy) {
+        ::close(fd);
+        return fail(error, QStringLiteral("%1 is larger than %2 MB.")
+                               .arg(QDir::toNativeSeparators(source))
+                               .arg(LargestCopy / (1024 * 1024)));
+    }
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(error, in.errorString());
+    }
+#else
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, in.errorString());
+#endif
     QTemporaryFile out(existing.absolutePath() + QStringLiteral("/.") + existing.fileName()
                        + QStringLiteral(".XXXXXX"));
     if (!out.open())
         return fail(error, out.errorString());
     char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;)
+    qint64 copied = 0;
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) > 0;) {
+        // A file that grows while it is copied stops at the limit too.
+        copied += n;
+        if (copied > LargestCopy)
+            return fail(error, QStringLiteral("%1 is larger than %2 MB.")
+                                   .arg(QDir::toNativeSeparators(source))
+                                   .arg(LargestCopy / (1024 * 1024)));
         if (out.write(buffer, n) != n)
             return fail(error, out.errorString());
+    }
     if (in.error() != QFileDevice::NoError)
         return fail(error, in.errorString());
     if (!out.flush())

@@ -6,12 +6,16 @@
 #include "Unprivileged.h"
 
 #include "config/FileReplacing.h"
+#include "files/FileSteps.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/RecentFolders.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTreeWidget>
 #include <QtTest>
@@ -26,6 +30,8 @@
 
 #include <cstdio>
 #include <optional>
+
+Q_DECLARE_METATYPE(files::Step)
 
 namespace {
 
@@ -53,6 +59,62 @@ bool lockFolderKeepFileWritable(const QString &folder, const QString &file)
     const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     return QFile::setPermissions(file, readWrite) && QFile::setPermissions(folder, readEnter);
+}
+
+const char *const CrashAt = "RP_CRASH_AT"; // a step: a child that saves in place and dies there
+const char *const CrashDir = "RP_CRASH_DIR";
+
+// Its user variables go with the window's edit: the save writes fewer bytes
+// than it held, so a write in place cut off before the truncate leaves a mix.
+const QByteArray ShrinkingConfig = [] {
+    QByteArray file = "[Game]\r\nmin_kills=10\r\n[Mine]\r\nkeep=1\r\n[USER VARS]\r\n";
+    for (int i = 0; i < 200; ++i)
+        file += "var" + QByteArray::number(i) + "=" + QByteArray(30, 'v') + "\r\n";
+    return file;
+}();
+
+// The child: the window saves its edit in place and dies at the step.
+int crashingChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    isolateUserSettings();
+    FakePlatform os;
+    FileStepActions steps;
+    const QString dir = qEnvironmentVariable(CrashDir);
+    frmMain window(dir);
+    if (!window.Form_Load())
+        return 3;
+    named<QLineEdit>(&window, "txtMinKills")->setText("77");
+    named<QTreeWidget>(&window, "lvwUserVars")->clear();
+    steps.actions[files::Step(qEnvironmentVariableIntValue(CrashAt))] = [] { ::_exit(0); };
+    const Unprivileged guard(dir);
+    window.settingsIo()->cmdSave_Click();
+    return 4; // the step was never reached
+}
+
+// A save in place of the program directory's configuration, cut off at step as
+// a crash would; the folder is the test's own again afterwards.
+bool crashSaveAt(const QString &programDir, files::Step step)
+{
+    const QString config = programDir + "/scorekeep.cfg";
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    if (!QFile::setPermissions(config, readWrite) || !QFile::setPermissions(programDir, readEnter))
+        return false;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(CrashAt, QString::number(int(step)));
+    env.insert(CrashDir, programDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    const bool ended = child.waitForFinished(120000);
+    restoreOwnerAccess(programDir);
+    handStateFolderTo(geteuid());
+    return ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 // An edit that makes the saved file longer than the loaded one.
@@ -308,23 +370,36 @@ private slots:
         QVERIFY2(os.messageBoxes[0].text.endsWith(reason), qPrintable(os.messageBoxes[0].text));
     }
 
-    // Another program appends to the file between the save's check and its
-    // replace: the save writes nothing and asks again.
-    void appendDuringTheSave_data()
+    // Another program writes the file at each step of a save: an append, a new
+    // file renamed over it, another process that makes it grow. The save writes
+    // nothing over it and asks; nothing of the other program's is lost, and no
+    // system error is shown.
+    void anotherWriterDuringTheSave_data()
     {
-        QTest::addColumn<bool>("inPlace");
-        QTest::addColumn<int>("answer"); // to the question asked again
-        QTest::newRow("replace, Cancel") << false << 2;
-        QTest::newRow("replace, Save Anyway") << false << 0;
-        QTest::newRow("in place, Cancel") << true << 2;
-        QTest::newRow("in place, Save Anyway") << true << 0;
-        QTest::newRow("replace, Reload") << false << 1;
+        QTest::addColumn<files::Step>("step");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("answer"); // to the question asked
+        const QList<QPair<const char *, files::Step>> steps{
+            {"before the rename", files::Step::BeforeRename},
+            {"before the kept copy", files::Step::BeforeKeep},
+            {"after the kept copy", files::Step::AfterKeep},
+            {"between write and truncate", files::Step::BeforeTruncate}};
+        for (const auto &[name, step] : steps)
+            for (const char *kind : {"append", "rename over", "growth"})
+                QTest::addRow("%s, %s, Cancel", name, kind) << step << QString(kind) << 2;
+        QTest::newRow("in place, append, Save Anyway") << files::Step::AfterKeep << "append" << 0;
+        QTest::newRow("in place, growth, Save Anyway") << files::Step::BeforeTruncate << "growth" << 0;
+        QTest::newRow("replace, rename over, Save Anyway") << files::Step::BeforeRename << "rename over" << 0;
+        QTest::newRow("replace, append, Reload") << files::Step::BeforeRename << "append" << 1;
     }
-    void appendDuringTheSave()
+    void anotherWriterDuringTheSave()
     {
-        QFETCH(bool, inPlace);
+        QFETCH(files::Step, step);
+        QFETCH(QString, kind);
         QFETCH(int, answer);
+        const bool inPlace = step != files::Step::BeforeRename;
         FakePlatform os;
+        FileStepActions steps;
         QTemporaryDir outer;
         const QString programDir = outer.filePath("program");
         QVERIFY(QDir().mkpath(programDir));
@@ -333,16 +408,38 @@ private slots:
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
         QVERIFY(w.Form_Load());
-        named<QLineEdit>(&w, "txtMinKills")->setText("99");
+        editWindow(w); // longer than the file: a write in place grows it too
         const QByteArray appended = "[Other]\r\nadded=by another program\r\n";
-        int appends = 0;
-        w.settingsIo()->setBeforeReplace([&] {
-            if (appends++ == 0) {
-                QFile f(config);
-                QVERIFY(f.open(QIODevice::Append));
-                f.write(appended);
-            }
-        });
+        const QByteArray renamed = "[Other]\r\nrenamed=over it\r\n";
+        std::optional<Unprivileged> guard;
+        int writes = 0;
+        steps.actions[step] = [&] {
+            if (writes++)
+                return;
+            const auto write = [&] {
+                if (kind == "append") {
+                    QFile f(config);
+                    QVERIFY(f.open(QIODevice::Append));
+                    f.write(appended);
+                } else if (kind == "growth") {
+                    QCOMPARE(QProcess::execute("/bin/sh", {"-c", "printf '%s' \"$1\" >> \"$0\"", config,
+                                                           QString::fromLatin1(appended)}),
+                             0);
+                } else {
+                    restoreOwnerAccess(programDir);
+                    QVERIFY(writeFileBytes(programDir + "/elsewhere", renamed));
+                    QVERIFY(::rename(QFile::encodeName(programDir + "/elsewhere").constData(),
+                                     QFile::encodeName(config).constData())
+                            == 0);
+                    if (inPlace)
+                        QVERIFY(lockFolderKeepFileWritable(programDir, config));
+                }
+            };
+            if (guard)
+                guard->asTestUser(write);
+            else
+                write();
+        };
         os.choiceAnswers << answer;
         if (answer == 1)
             os.choiceAnswers << 1; // the reload drops the edit: Discard
@@ -350,7 +447,6 @@ private slots:
             QVERIFY(lockFolderKeepFileWritable(programDir, config));
         bool saved = false;
         {
-            std::optional<Unprivileged> guard;
             if (inPlace) {
                 guard.emplace(outer.path());
                 if (!guard->effective()) {
@@ -360,14 +456,21 @@ private slots:
                 }
             }
             saved = w.settingsIo()->cmdSave_Click();
+            guard.reset();
         }
         restoreOwnerAccess(programDir);
 
-        // Asked once, when the append was seen; a reload asks about the edit too.
+        QCOMPARE(writes, answer == 0 ? 2 : 1);
+        QVERIFY2(os.messageBoxes.isEmpty(), qPrintable(os.messageBoxes.value(0).text));
+        // Asked once, when the other write was seen; a reload asks about the edit too.
         QCOMPARE(os.choiceBoxes.size(), answer == 1 ? 2 : 1);
         QVERIFY(os.choiceBoxes[0].choices.contains("Save Anyway"));
+        const QByteArray theirs = kind == "rename over" ? renamed : old + appended;
         const QByteArray onDisk = readFileBytes(config);
-        QVERIFY2(onDisk.contains(appended), "the other program's edit is never overwritten");
+        QVERIFY2(onDisk.contains(kind == "rename over" ? renamed.mid(9) : appended),
+                 "the other program's edit is never overwritten");
+        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
         switch (answer) {
         case 0:
             QVERIFY(saved);
@@ -376,16 +479,15 @@ private slots:
             break;
         case 1:
             QVERIFY(!saved);
-            QCOMPARE(onDisk, old + appended);
+            QCOMPARE(onDisk, theirs);
             QCOMPARE(named<QLineEdit>(&w, "txtMinKills")->text(), QStringLiteral("10"));
             QCOMPARE(w.statusText(), QStringLiteral("Configuration Reloaded."));
             break;
         default:
             QVERIFY(!saved);
-            QCOMPARE(onDisk, old + appended);
+            QCOMPARE(onDisk, theirs);
             QCOMPARE(w.statusText(), QStringLiteral("Ready."));
         }
-        QVERIFY(os.messageBoxes.isEmpty());
     }
 
     // The configuration replaced after loading by something that is no file:
@@ -421,62 +523,219 @@ private slots:
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
     }
 
-    // A save cut off while writing in place left its marker and the file's
-    // previous content: the next start asks before it reads anything.
-    void interruptedSaveAtStartUp_data()
+    // A save in place cut off at each step: the next opening asks only when the
+    // file may be cut, with the better default, and the answer leaves no marker.
+    void interruptedSaveAsked_data()
     {
+        QTest::addColumn<files::Step>("step");
+        QTest::addColumn<bool>("changedAfter"); // another program writes the cut file
+        QTest::addColumn<int>("defaultChoice"); // -1: not asked
         QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("restoreFails");
-        QTest::newRow("Restore Previous") << 0 << false;
-        QTest::newRow("Keep Current") << 1 << false;
-        QTest::newRow("Restore Previous, the file refuses") << 0 << true;
+        QTest::addColumn<QString>("after"); // old, cut or new
+        QTest::newRow("before the first byte: nothing to ask") << files::Step::AfterKeep << false << -1 << 0 << "old";
+        QTest::newRow("cut, Restore Previous") << files::Step::BeforeTruncate << false << 0 << 0 << "old";
+        QTest::newRow("cut, Keep Current") << files::Step::BeforeTruncate << false << 0 << 1 << "cut";
+        QTest::newRow("cut, changed since: Keep Current the default")
+            << files::Step::BeforeTruncate << true << 1 << 1 << "cut";
+        QTest::newRow("written whole: Keep Current the default") << files::Step::Replaced << false << 1 << 1 << "new";
     }
-    void interruptedSaveAtStartUp()
+    void interruptedSaveAsked()
     {
+        QFETCH(files::Step, step);
+        QFETCH(bool, changedAfter);
+        QFETCH(int, defaultChoice);
         QFETCH(int, answer);
-        QFETCH(bool, restoreFails);
+        QFETCH(QString, after);
+        if (!Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
         TestProgramDir dir;
-        const QByteArray previous = "[Game]\r\nmin_kills=42\r\n[Mine]\r\nkeep=1\r\n";
-        const QByteArray cut = "[Game]\r\nmin_kills=7";
-        dir.writeConfig(cut);
+        dir.writeConfig(ShrinkingConfig);
+        QVERIFY(crashSaveAt(dir.path(), step));
         const QString config = dir.configPath();
-        QVERIFY(writeFileBytes(filereplacing::keptCopyPath(config), previous));
-        QVERIFY(writeFileBytes(filereplacing::markerPath(config), QFile::encodeName(config)));
+        QVERIFY(filereplacing::saveWasInterrupted(config));
+        if (changedAfter) {
+            QFile f(config);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("[Other]\r\nfixed=by hand\r\n");
+        }
+        const QByteArray left = readFileBytes(config);
+        QCOMPARE(left == ShrinkingConfig, step == files::Step::AfterKeep);
         FakePlatform os;
         os.choiceAnswers << answer;
-        std::unique_ptr<frmMain> window;
-        if (restoreFails) {
-            QVERIFY(QFile::setPermissions(config,
-                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-            Unprivileged guard(dir.path());
-            if (!guard.effective())
-                QSKIP("root without the right to act as another user passes every permission check");
-            window = Main(dir.path());
-        } else {
-            window = Main(dir.path());
-        }
-
-        QCOMPARE(os.choiceBoxes.size(), 1);
-        QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
-        QCOMPARE(os.choiceBoxes[0].choices, (QStringList{"Restore Previous", "Keep Current"}));
-        QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(config)));
-        const QString kept = QDir::toNativeSeparators(filereplacing::keptCopyPath(config));
-        QVERIFY(os.choiceBoxes[0].text.contains(kept));
-        if (restoreFails) {
-            QVERIFY(!window);
-            QCOMPARE(os.messageBoxes.size(), 1);
-            QVERIFY2(os.messageBoxes[0].text.contains(kept), qPrintable(os.messageBoxes[0].text));
-            QVERIFY2(os.messageBoxes[0].text.contains("Permission denied"), qPrintable(os.messageBoxes[0].text));
-            QCOMPARE(readFileBytes(config), cut);
-            QVERIFY(filereplacing::saveWasInterrupted(config)); // asked again next time
-            QCOMPARE(readFileBytes(filereplacing::keptCopyPath(config)), previous);
-            return;
-        }
+        const std::unique_ptr<frmMain> window = Main(dir.path());
         QVERIFY(window);
         QVERIFY(os.messageBoxes.isEmpty());
+        QCOMPARE(os.choiceBoxes.size(), defaultChoice < 0 ? 0 : 1);
+        if (defaultChoice >= 0) {
+            QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+            QCOMPARE(os.choiceBoxes[0].choices, (QStringList{"Restore Previous", "Keep Current"}));
+            QCOMPARE(os.choiceBoxes[0].defaultChoice, defaultChoice);
+            QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(config)));
+            QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(filereplacing::keptCopyPath(config))));
+        }
         QVERIFY(!filereplacing::saveWasInterrupted(config));
-        QCOMPARE(readFileBytes(config), answer == 0 ? previous : cut);
-        QCOMPARE(named<QLineEdit>(window, "txtMinKills")->text(), answer == 0 ? QStringLiteral("42") : "7");
+        QVERIFY(!QFileInfo::exists(filereplacing::keptCopyPath(config)));
+        const QByteArray now = readFileBytes(config);
+        if (after == "old")
+            QCOMPARE(now, ShrinkingConfig);
+        else
+            QCOMPARE(now, left);
+        if (after == "new")
+            QVERIFY(now.contains("\r\nmin_kills=77\r\n"));
+        QCOMPARE(named<QLineEdit>(window, "txtMinKills")->text(), after == "old" ? "10" : "77");
+    }
+
+    // Restore Previous that cannot write the file: the box says why and where
+    // the content is kept, nothing opens, and the next opening asks again.
+    void restoreRefusedByTheFile()
+    {
+        if (!Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
+        TestProgramDir dir;
+        dir.writeConfig(ShrinkingConfig);
+        QVERIFY(crashSaveAt(dir.path(), files::Step::BeforeTruncate));
+        const QString config = dir.configPath();
+        const QByteArray cut = readFileBytes(config);
+        QVERIFY(
+            QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        FakePlatform os;
+        os.choiceAnswers << 0;
+        std::unique_ptr<frmMain> window;
+        {
+            Unprivileged guard(dir.path());
+            window = Main(dir.path());
+        }
+        QVERIFY(!window);
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(os.messageBoxes.size(), 1);
+        const QString kept = QDir::toNativeSeparators(filereplacing::keptCopyPath(config));
+        QVERIFY2(os.messageBoxes[0].text.contains(kept), qPrintable(os.messageBoxes[0].text));
+        QVERIFY2(os.messageBoxes[0].text.contains("Permission denied"), qPrintable(os.messageBoxes[0].text));
+        QCOMPARE(readFileBytes(config), cut);
+        QVERIFY(filereplacing::saveWasInterrupted(config));
+        QVERIFY(filereplacing::interruptedSave(config).restorable);
+    }
+
+    // A kept copy that is not the one the save kept is never restored: the box
+    // says why, names no file that is not there, and offers Keep Current only.
+    void keptCopyNotTheSavesIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"truncated", "emptied", "missing", "foreign", "linked", "marker of another file"})
+            QTest::newRow(kind) << QString(kind);
+    }
+    void keptCopyNotTheSavesIsRefused()
+    {
+        QFETCH(QString, kind);
+        if (!Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
+        if (kind == "foreign" && geteuid() != 0)
+            QSKIP("a file of another user needs root to make");
+        TestProgramDir dir;
+        dir.writeConfig(ShrinkingConfig);
+        QVERIFY(crashSaveAt(dir.path(), files::Step::BeforeTruncate));
+        const QString config = dir.configPath();
+        const QString kept = filereplacing::keptCopyPath(config);
+        const QByteArray keptBytes = readFileBytes(kept);
+        QCOMPARE(keptBytes, ShrinkingConfig);
+        const QByteArray cut = readFileBytes(config);
+        if (kind == "truncated")
+            QVERIFY(QFile::resize(kept, keptBytes.size() / 2));
+        if (kind == "emptied")
+            QVERIFY(QFile::resize(kept, 0));
+        if (kind == "missing")
+            QVERIFY(QFile::remove(kept));
+        if (kind == "foreign")
+            QVERIFY(::chown(QFile::encodeName(kept).constData(), 12345, 12345) == 0);
+        if (kind == "linked") {
+            dir.writeFile("planted", keptBytes);
+            QVERIFY(QFile::remove(kept));
+            QVERIFY(QFile::link(dir.file("planted"), kept));
+        }
+        if (kind == "marker of another file") {
+            // The marker names its own file inside: under another file's name it is no marker of that one.
+            TestProgramDir third;
+            QVERIFY(QFile::rename(filereplacing::markerPath(config), filereplacing::markerPath(third.configPath())));
+            QVERIFY(QFile::rename(kept, filereplacing::keptCopyPath(third.configPath())));
+            QVERIFY(writeFileBytes(third.configPath(), cut));
+            FakePlatform os;
+            const std::unique_ptr<frmMain> window = Main(third.path());
+            QVERIFY(window);
+            QCOMPARE(os.choiceBoxes.size(), 1);
+            QCOMPARE(os.choiceBoxes[0].choices, QStringList{"Keep Current"});
+            QVERIFY(!filereplacing::saveWasInterrupted(third.configPath()));
+            QCOMPARE(third.readConfig(), cut);
+            return;
+        }
+        FakePlatform os;
+        const std::unique_ptr<frmMain> window = Main(dir.path());
+        QVERIFY(window);
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+        QCOMPARE(os.choiceBoxes[0].choices, QStringList{"Keep Current"});
+        QVERIFY2(!os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(kept)), qPrintable(os.choiceBoxes[0].text));
+        QVERIFY(os.messageBoxes.isEmpty());
+        QCOMPARE(readFileBytes(config), cut);
+        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QVERIFY(!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink());
+        if (kind == "linked")
+            QCOMPARE(dir.readFile("planted"), keptBytes);
+    }
+
+    // A save by rename after a crash leaves no marker for the next start to
+    // offer its stale content back; so does every save in place that ends.
+    void completedSaveDropsAnEarlierMarker()
+    {
+        if (!Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig(ShrinkingConfig);
+        QVERIFY(crashSaveAt(dir.path(), files::Step::BeforeTruncate));
+        frmMain w(dir.path()); // the window alone asks nothing
+        QVERIFY(w.Form_Load());
+        QVERIFY(w.settingsIo()->cmdSave_Click());
+        QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
+        QVERIFY(!filereplacing::saveWasInterrupted(dir.configPath()));
+        QVERIFY(!QFileInfo::exists(filereplacing::keptCopyPath(dir.configPath())));
+        QVERIFY(os.choiceBoxes.isEmpty());
+    }
+
+    // Another engine folder opened from the window is asked about before it is read.
+    void openingAFolderAsks_data()
+    {
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("Open Engine Folder") << false;
+        QTest::newRow("Open Recent") << true;
+    }
+    void openingAFolderAsks()
+    {
+        QFETCH(bool, recent);
+        if (!Unprivileged(QDir::tempPath()).effective())
+            QSKIP("root without the right to act as another user passes every permission check");
+        TestProgramDir first, second;
+        first.writeConfig("[Game]\r\nmin_kills=1\r\n");
+        second.writeConfig(ShrinkingConfig);
+        QVERIFY(crashSaveAt(second.path(), files::Step::BeforeTruncate));
+        FakePlatform os;
+        auto w = first.openWindow(false);
+        os.choiceAnswers << 0; // Restore Previous
+        if (recent) {
+            recentfolders::add(second.path());
+            emit w->controls().mnuFileRecent->aboutToShow();
+            auto *entry = w->findChild<QAction *>("mnuFileRecent_0");
+            QVERIFY(entry);
+            entry->trigger();
+        } else {
+            os.folderAnswers << second.path();
+            w->controls().mnuFileOpen->trigger();
+        }
+        QCOMPARE(os.choiceBoxes.size(), 1);
+        QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+        QCOMPARE(w->programDirectory(), second.path());
+        QCOMPARE(second.readConfig(), ShrinkingConfig);
+        QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("10"));
+        QVERIFY(!filereplacing::saveWasInterrupted(second.configPath()));
     }
 
     // The images folder as a link is followed only when it belongs to the user
@@ -578,6 +837,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(MemoryChild))
         return memoryChild(argc, argv);
+    if (qEnvironmentVariableIsSet(CrashAt))
+        return crashingChild(argc, argv);
     QApplication app(argc, argv);
     TestSaveFaults test;
     return QTest::qExec(&test, argc, argv);

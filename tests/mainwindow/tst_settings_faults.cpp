@@ -6,6 +6,7 @@
 #include "Unprivileged.h"
 #include "WidgetTexts.h"
 
+#include "config/ConfigStore.h"
 #include "config/FileReplacing.h"
 #include "controls/ColorButton.h"
 #include "mainwindow/InterruptedSave.h"
@@ -54,10 +55,21 @@ int savingChild(int argc, char **argv)
     QApplication app(argc, argv);
     isolateUserSettings();
     FakePlatform os;
+    if (qEnvironmentVariableIsSet("RP_RESTORING")) {
+        os.choiceAnswers << 0; // Restore Previous
+        std::fputs("restoring\n", stdout);
+        std::fflush(stdout);
+        return interruptedsave::settle(ConfigStore(qEnvironmentVariable(ChildMode)).ConfigFilePath()) ? 0 : 1;
+    }
     frmMain window(qEnvironmentVariable(ChildMode));
     window.Form_Load();
-    named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(QStringLiteral("77"));
+    const QString value = qEnvironmentVariable("RP_SAVING_VALUE", QStringLiteral("77"));
+    named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(value);
     const bool once = qEnvironmentVariableIsSet("RP_SAVING_ONCE");
+    // Cut off between the write in place and the truncate, as a crash would.
+    FileStepActions steps;
+    if (qEnvironmentVariableIsSet("RP_SAVING_CRASH"))
+        steps.actions[files::Step::BeforeTruncate] = [] { ::_exit(0); };
     // In a folder locked for this user: every save is written in place.
     std::optional<Unprivileged> guard;
     if (qEnvironmentVariableIsSet("RP_SAVING_UNPRIVILEGED"))
@@ -66,9 +78,12 @@ int savingChild(int argc, char **argv)
         return 1;
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
-    while (!once)
+    // Values of two lengths in turn: a write cut off leaves a file of neither.
+    for (int i = 1; !once; ++i) {
+        named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(i % 2 ? QStringLiteral("7777") : value);
         if (!window.settingsIo()->cmdSave_Click())
             return 1;
+    }
     return 0;
 }
 
@@ -239,27 +254,28 @@ private slots:
     }
 
     // Killed at any moment, a save leaves the old file or the new one; a save in
-    // place may also leave its kept copy, which the next start puts back.
+    // place may also leave its kept copy, which the next opening puts back, and
+    // a restore killed in turn is offered again at the next opening.
     void killedSaveLeavesOldOrNewFile_data()
     {
-        QTest::addColumn<bool>("inPlace");
-        QTest::newRow("replace") << false;
-        QTest::newRow("in place") << true;
+        QTest::addColumn<QString>("path");
+        QTest::newRow("replace") << "replace";
+        QTest::newRow("in place") << "in place";
+        QTest::newRow("Restore Previous") << "restore";
     }
     void killedSaveLeavesOldOrNewFile()
     {
-        QFETCH(bool, inPlace);
+        QFETCH(QString, path);
+        const bool inPlace = path != "replace";
         // Several megabytes, so that a kill lands inside the writing too.
         const QByteArray old = bigFile(10000) + "[Big]\r\nvalue=" + QByteArray(4 * 1024 * 1024, 'b') + "\r\n";
-        auto runChild = [&](const QString &dir, bool once) {
+        auto runChild = [&](const QString &dir, const QList<QPair<QString, QString>> &extra) {
             auto *child = new QProcess(this);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(ChildMode, dir);
             env.insert("QT_QPA_PLATFORM", "offscreen");
-            if (once)
-                env.insert("RP_SAVING_ONCE", "1");
-            if (inPlace && !once)
-                env.insert("RP_SAVING_UNPRIVILEGED", "1");
+            for (const auto &[name, value] : extra)
+                env.insert(name, value);
             child->setProcessEnvironment(env);
             child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child->start(QCoreApplication::applicationFilePath(), {});
@@ -273,35 +289,55 @@ private slots:
         QVERIFY(writeFileBytes(reference.filePath("scorekeep.cfg"), old));
         QList<QByteArray> saves;
         for (int i = 0; i < 3; ++i) {
-            QProcess *once = runChild(reference.path(), true);
+            QProcess *once = runChild(reference.path(), {{"RP_SAVING_ONCE", "1"}});
             QVERIFY(once->waitForFinished(60000));
             QCOMPARE(once->exitCode(), 0);
             delete once;
-            QFile f(reference.filePath("scorekeep.cfg"));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            saves << f.readAll();
+            saves << readFileBytes(reference.filePath("scorekeep.cfg"));
         }
         QCOMPARE(saves[2], saves[1]);
         QVERIFY(saves[0] != old);
         QVERIFY(saves[0].contains("\r\nmin_kills=77\r\n"));
-        const QByteArray first = saves[0], settled = saves[1];
+        QProcess *longer = runChild(reference.path(), {{"RP_SAVING_ONCE", "1"}, {"RP_SAVING_VALUE", "7777"}});
+        QVERIFY(longer->waitForFinished(60000));
+        delete longer;
+        const QByteArray first = saves[0], settled = saves[1],
+                         settledLonger = readFileBytes(reference.filePath("scorekeep.cfg"));
+        const auto whole = [&](const QByteArray &bytes) {
+            return bytes == old || bytes == first || bytes == settled || bytes == settledLonger;
+        };
 
         QTemporaryDir dir;
         const QString config = dir.filePath("scorekeep.cfg");
         QRandomGenerator generator(11);
-        int sawOld = 0, sawNew = 0, restored = 0, cutOff = 0;
-        for (int round = 0; round < 30; ++round) {
+        int sawOld = 0, sawNew = 0, restored = 0, cutOff = 0, untouched = 0;
+        for (int round = 0; round < 40; ++round) {
             QVERIFY(writeFileBytes(config, old));
             if (inPlace)
                 QVERIFY(makeFolderReadOnlyAndFileWritable(dir.path(), config));
-            QProcess *child = runChild(dir.path(), false);
-            if (inPlace) {
+            QProcess *child = nullptr;
+            if (path == "restore") {
+                // A save cut off between its write and the truncate, then its restore killed.
+                QProcess *crash = runChild(
+                    dir.path(), {{"RP_SAVING_UNPRIVILEGED", "1"}, {"RP_SAVING_ONCE", "1"}, {"RP_SAVING_CRASH", "1"}});
+                QVERIFY(crash->waitForFinished(60000));
+                QCOMPARE(crash->exitCode(), 0);
+                delete crash;
+                handStateFolderTo(geteuid());
+                QVERIFY(filereplacing::saveWasInterrupted(config));
+                child = runChild(dir.path(), {{"RP_RESTORING", "1"}});
+                QVERIFY(child->waitForReadyRead(60000)); // about to restore
+                QThread::usleep(generator.bounded(60000));
+            } else if (inPlace) {
+                child = runChild(dir.path(), {{"RP_SAVING_UNPRIVILEGED", "1"}});
                 QVERIFY(child->waitForReadyRead(60000)); // saving in place, over and over
                 QThread::usleep(generator.bounded(150000));
             } else if (round % 2) {
+                child = runChild(dir.path(), {});
                 QVERIFY(child->waitForReadyRead(60000)); // the first save is done, more follow
                 QThread::usleep(generator.bounded(20000));
             } else {
+                child = runChild(dir.path(), {});
                 QVERIFY(child->waitForStarted(60000)); // anywhere in loading or the first save
                 QThread::usleep(generator.bounded(300000));
             }
@@ -309,32 +345,35 @@ private slots:
             QVERIFY(child->waitForFinished(60000));
             delete child;
             restoreOwnerAccess(dir.path());
+            handStateFolderTo(geteuid());
+            const QByteArray left = readFileBytes(config);
             if (filereplacing::saveWasInterrupted(config)) {
                 QVERIFY(inPlace);
-                const QByteArray cut = readFileBytes(config);
-                cutOff += cut != old && cut != first && cut != settled;
                 FakePlatform os;
                 os.choiceAnswers << 0; // Restore Previous
                 QVERIFY(interruptedsave::settle(config));
-                QCOMPARE(os.choiceBoxes.size(), 1);
-                QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
-                // The file as it was before the save that was cut off.
-                const QByteArray back = readFileBytes(config);
-                QVERIFY2(back == old || back == first || back == settled,
-                         qPrintable(QStringLiteral("round %1: restored %2 bytes").arg(round).arg(back.size())));
                 QVERIFY(!filereplacing::saveWasInterrupted(config));
-                ++restored;
-                continue;
+                const QByteArray back = readFileBytes(config);
+                QVERIFY2(whole(back), qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(back.size())));
+                if (!os.choiceBoxes.isEmpty()) {
+                    QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
+                    // The file as it was before the save that was cut off.
+                    QCOMPARE(back, path == "restore" ? old : back);
+                    cutOff += !whole(left);
+                    ++restored;
+                    continue;
+                }
+                ++untouched; // killed before the file's first byte: nothing to ask
             }
             const QByteArray onDisk = readFileBytes(config);
-            QVERIFY2(onDisk == old || onDisk == first || onDisk == settled,
-                     qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(onDisk.size())));
+            QVERIFY2(whole(onDisk), qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(onDisk.size())));
             sawOld += onDisk == old;
             sawNew += onDisk != old;
         }
-        qInfo("30 kills: %d old, %d new, %d restored (%d of them cut off before), 0 partial", sawOld, sawNew, restored,
-              cutOff);
-        QVERIFY(sawNew > 0);
+        qInfo("%s, 40 kills: %d old, %d new, %d restored (%d of them cut off before), 0 partial; %d markers of "
+              "an untouched file dropped unasked",
+              qPrintable(path), sawOld, sawNew, restored, cutOff, untouched);
+        QVERIFY(path == "restore" ? sawOld + restored == 40 : sawNew > 0);
     }
 
     // A file of wrong values opens with the factory values for exactly those keys; a list

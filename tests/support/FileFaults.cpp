@@ -29,3 +29,15 @@ void restoreOwnerAccess(const QString &dir)
 {
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+FileStepActions::FileStepActions() { files::FileSteps::set(this); }
+
+FileStepActions::~FileStepActions() { files::FileSteps::set(nullptr); }
+
+void FileStepActions::reached(files::Step step, const QString &)
+{
+    reachedSteps << step;
+    const auto action = actions.find(step);
+    if (action != actions.end() && action->second)
+        action->second();
+}

@@ -20,3 +20,28 @@ private:
 // The owner may read, write and enter the folder again, so that a test that made
 // it read-only can clean it up.
 void restoreOwnerAccess(const QString &dir);
+
+#include "files/FileSteps.h"
+
+#include <QList>
+
+#include <functional>
+#include <map>
+
+// The file layer's seam for a test: runs what the test put at a step (as
+// another program, a second window or a crash would act there) and records the
+// steps reached. Installs itself for its lifetime.
+class FileStepActions : public files::FileSteps {
+public:
+    FileStepActions();
+    ~FileStepActions() override;
+    FileStepActions(const FileStepActions &) = delete;
+    FileStepActions &operator=(const FileStepActions &) = delete;
+
+    std::map<files::Step, std::function<void()>> actions;
+    int lockWait = 10000;
+    QList<files::Step> reachedSteps;
+
+    void reached(files::Step step, const QString &path) override;
+    int lockWaitMilliseconds() const override { return lockWait; }
+};

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 QByteArray readFileBytes(const QString &path)
 {
     QFile f(path);
@@ -29,9 +27,6 @@ QString isolateStateFolder()
     QFile::setPermissions(stateHome.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                                 | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                                 | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    // Owned by the user that Unprivileged acts as, whom root's rights reach as well.
-    if (geteuid() == 0 && chown(QFile::encodeName(own).constData(), 65534, getegid()) != 0)
-        qWarning("cannot hand the state folder to the unprivileged user");
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     qputenv("RP_TEST_STATE_HOME", "1");
     return own;

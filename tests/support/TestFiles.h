@@ -9,6 +9,6 @@ QByteArray readFileBytes(const QString &path);
 // Writes the file anew; false when it could not be written whole, for QVERIFY.
 [[nodiscard]] bool writeFileBytes(const QString &path, const QByteArray &bytes);
 
-// Points XDG_STATE_HOME at a folder of this process's own (or its parent test's), which the
-// unprivileged test user may write too; returns it. Child processes inherit it.
+// Points XDG_STATE_HOME at a folder of this process's own (or its parent test's);
+// returns it. Child processes inherit it. Unprivileged hands it to its user.
 QString isolateStateFolder();

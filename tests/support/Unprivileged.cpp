@@ -1,8 +1,29 @@
 #include "Unprivileged.h"
 
+#include "config/FileReplacing.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <unistd.h>
+
+namespace {
+const uid_t UnprivilegedUser = 65534;
+} // namespace
+
+void handStateFolderTo(unsigned owner)
+{
+    if (geteuid() != 0)
+        return;
+    const QString folder = filereplacing::stateFolder();
+    QDir().mkpath(folder);
+    if (::lchown(QFile::encodeName(folder).constData(), uid_t(owner), gid_t(-1)) != 0)
+        qWarning("cannot hand the state folder over");
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (::lchown(QFile::encodeName(dir.filePath(name)).constData(), uid_t(owner), gid_t(-1)) != 0)
+            qWarning("cannot hand a state file over");
+}
 
 Unprivileged::Unprivileged(const QString &dir)
 {
@@ -11,13 +32,28 @@ Unprivileged::Unprivileged(const QString &dir)
     // The effective group stays the test's, so the group's bits are the ones that count.
     QFile::setPermissions(dir, QFile::permissions(dir) | QFileDevice::ExeGroup | QFileDevice::ReadGroup
                                    | QFileDevice::ExeOther | QFileDevice::ReadOther);
-    m_active = seteuid(65534) == 0;
+    handStateFolderTo(UnprivilegedUser);
+    m_active = seteuid(UnprivilegedUser) == 0;
+    if (!m_active)
+        handStateFolderTo(0);
 }
 
 Unprivileged::~Unprivileged()
 {
-    if (m_active && seteuid(0) != 0)
+    if (!m_active)
+        return;
+    if (seteuid(0) != 0)
         qFatal("cannot return to the test's own user");
+    handStateFolderTo(0);
 }
 
 bool Unprivileged::effective() const { return m_active || geteuid() != 0; }
+
+void Unprivileged::asTestUser(const std::function<void()> &action) const
+{
+    if (m_active && seteuid(0) != 0)
+        qFatal("cannot return to the test's own user");
+    action();
+    if (m_active && seteuid(UnprivilegedUser) != 0)
+        qFatal("cannot act as the unprivileged user again");
+}
