@@ -237,6 +237,9 @@ SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocumen
             return outcome;
         case filereplacing::Result::Changed:
             continue;
+        case filereplacing::Result::Busy:
+            outcome.status = complain(exitstatus::Busy, reason);
+            return outcome;
         case filereplacing::Result::Failed:
             outcome.status =
                 complain(exitstatus::CannotWrite, QStringLiteral("%1 was not written: %2").arg(shown(path), reason));
