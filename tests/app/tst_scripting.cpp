@@ -5,6 +5,7 @@
 #include "ScriptEngine.h"
 #include "TestFiles.h"
 #include "TestProgramDir.h"
+#include "Unprivileged.h"
 
 #include "config/ConfigText.h"
 #include "config/FileReplacing.h"
@@ -94,9 +95,16 @@ Ran run(const QStringList &arguments, bool asNobody = false)
             if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(125);
         });
+    // The state folder is used only by the user it belongs to.
+    const bool handedOver = asNobody && ::geteuid() == 0;
+    if (handedOver)
+        handStateFolderTo(65534);
     process.start(QStringLiteral(RP_PROGRAM_EXE), arguments);
     Ran ran;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    const bool finished = process.waitForFinished(120000);
+    if (handedOver)
+        handStateFolderTo(0);
+    if (!finished || process.exitStatus() != QProcess::NormalExit)
         return ran;
     ran.status = process.exitCode();
     ran.out = process.readAllStandardOutput();
