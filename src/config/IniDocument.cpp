@@ -117,6 +117,9 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
         rest = rest.sliced(next);
     }
     document.indexSections();
+    // The first lookup would otherwise pay for it, in the middle of a load.
+    for (const Block &block : document.m_blocks)
+        document.indexKeys(block);
     return document;
 }
 
@@ -200,18 +203,22 @@ bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
     return true;
 }
 
+void IniDocument::indexKeys(const Block &block) const
+{
+    block.keys.clear();
+    block.keys.reserve(qsizetype(block.lines.size()));
+    QByteArrayView name;
+    // From the end, so that the first key line of a name stays.
+    for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
+        if (indexName(block.lines[i].text, &name))
+            block.keys.insert(name, i);
+    block.indexed = true;
+}
+
 qsizetype IniDocument::findKey(const Block &block, QByteArrayView key) const
 {
-    if (!block.indexed) {
-        block.keys.clear();
-        block.keys.reserve(qsizetype(block.lines.size()));
-        QByteArrayView name;
-        // From the end, so that the first key line of a name stays.
-        for (qsizetype i = qsizetype(block.lines.size()) - 1; i >= (block.isSection ? 1 : 0); --i)
-            if (indexName(block.lines[i].text, &name))
-                block.keys.insert(name, i);
-        block.indexed = true;
-    }
+    if (!block.indexed)
+        indexKeys(block);
     if (!hasCapitals(key))
         return block.keys.value(key, -1);
     return block.keys.value(fold(key), -1);
@@ -235,47 +242,66 @@ QByteArray IniDocument::value(QByteArrayView section, QByteArrayView key, bool *
     return line ? lineValue(line->text) : QByteArray();
 }
 
-bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error)
+bool IniDocument::checkedSection(QByteArrayView *section, QByteArray *spaced, QString *error) const
 {
-    QByteArray spacedSection, spacedKey;
-    if (hasLineBreak(section))
-        section = spacedSection = withoutLineBreaks(section);
+    if (hasLineBreak(*section))
+        *section = *spaced = withoutLineBreaks(*section);
+    *section = trimmed(*section);
+    if (!section->contains(']'))
+        return true;
+    if (error)
+        *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(decoded(*section));
+    return false;
+}
+
+bool IniDocument::keyLineOf(QByteArrayView key, QByteArrayView value, QByteArray *line, qsizetype *keySize,
+                            QString *error)
+{
+    QByteArray spacedKey;
     if (hasLineBreak(key))
         key = spacedKey = withoutLineBreaks(key);
-    section = trimmed(section);
     key = trimmed(key);
-    if (section.contains(']')) {
-        if (error)
-            *error = QStringLiteral("The section name \"%1\" holds \"]\".").arg(decoded(section));
-        return false;
-    }
     const QString keyRefused = keyProblem(key);
     if (!keyRefused.isEmpty()) {
         if (error)
             *error = keyRefused;
         return false;
     }
-    QByteArray line(key.size() + 1 + value.size(), Qt::Uninitialized);
-    char *end = std::copy(key.begin(), key.end(), line.data());
+    *line = QByteArray(key.size() + 1 + value.size(), Qt::Uninitialized);
+    char *end = std::copy(key.begin(), key.end(), line->data());
     *end++ = '=';
     std::replace_copy_if(
         value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
+    *keySize = key.size();
+    return true;
+}
+
+void IniDocument::replaceValue(Line &existing, const QByteArray &line, qsizetype keySize) const
+{
+    QByteArrayView spelled;
+    keyName(existing.text, &spelled);
+    // The index may view the old line, which stays kept.
+    existing = Line{keep(spelled.toByteArray() + line.sliced(keySize)), End::CrLf};
+}
+
+bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error)
+{
+    QByteArray spacedSection, line;
+    qsizetype keySize = 0;
+    if (!checkedSection(&section, &spacedSection, error) || !keyLineOf(key, value, &line, &keySize, error))
+        return false;
     const qsizetype b = findBlock(section);
     if (b < 0) {
         appendSection(section, keep(std::move(line)));
         return true;
     }
     Block &block = m_blocks[b];
-    const qsizetype at = findKey(block, key);
+    const qsizetype at = findKey(block, QByteArrayView(line).first(keySize));
     if (at < 0) {
         insertLine(b, keep(std::move(line)));
         return true;
     }
-    Line &existing = block.lines[at];
-    QByteArrayView spelled;
-    keyName(existing.text, &spelled);
-    // The index may view the old line, which stays kept.
-    existing = Line{keep(spelled.toByteArray() + line.sliced(key.size())), End::CrLf};
+    replaceValue(block.lines[at], line, keySize);
     return true;
 }
 
@@ -365,11 +391,64 @@ QByteArray IniDocument::encodedText(QStringView text)
 
 bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)
 {
+    if (pairs.isEmpty())
+        return true;
+    // Every text encoded first: one that the code page cannot hold turns the
+    // document into UTF-8, and the texts before it are encoded again.
+    const configtext::Encoding before = m_encoding;
+    QList<QByteArray> texts;
+    const auto encodeAll = [&] {
+        texts.clear();
+        texts.reserve(2 * pairs.size());
+        for (const QPair<QString, QString> &pair : pairs)
+            texts << encodedText(pair.first) << encodedText(pair.second);
+    };
+    encodeAll();
+    if (m_encoding != before)
+        encodeAll();
+
+    QByteArray spacedSection;
+    if (!checkedSection(&section, &spacedSection, error))
+        return false;
     bool ok = true;
     QString reason;
-    for (const QPair<QString, QString> &pair : pairs)
-        if (!setText(section, pair.first, pair.second, ok ? &reason : nullptr))
+    qsizetype b = findBlock(section);
+    // In one pass: the new lines go in together after the section's last
+    // non-empty line, and the index takes them as they come.
+    std::vector<Line> added;
+    qsizetype insertAt = b < 0 ? 0 : insertionPoint(m_blocks[b]);
+    m_kept.reserve(m_kept.size() + size_t(pairs.size()));
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        QByteArray line;
+        qsizetype keySize = 0;
+        if (!keyLineOf(texts[2 * i], texts[2 * i + 1], &line, &keySize, ok ? &reason : nullptr)) {
             ok = false;
+            continue;
+        }
+        if (b < 0) {
+            appendSection(section, keep(std::move(line)));
+            b = qsizetype(m_blocks.size()) - 1;
+            insertAt = insertionPoint(m_blocks[b]);
+            continue;
+        }
+        Block &block = m_blocks[b];
+        const QByteArrayView key = QByteArrayView(line).first(keySize);
+        const qsizetype at = findKey(block, key);
+        if (added.empty())
+            block.keys.reserve(block.keys.size() + pairs.size() - i);
+        if (at >= 0) {
+            replaceValue(at < insertAt ? block.lines[at] : added[at - insertAt], line, keySize);
+            continue;
+        }
+        const QByteArrayView text = keep(std::move(line));
+        added.push_back(Line{text, End::CrLf});
+        const QByteArrayView name = text.first(keySize);
+        block.keys.insert(hasCapitals(name) ? keep(fold(name)) : name, insertAt + qsizetype(added.size()) - 1);
+    }
+    if (!added.empty()) {
+        std::vector<Line> &lines = m_blocks[b].lines;
+        lines.insert(lines.begin() + insertAt, added.begin(), added.end());
+    }
     if (!ok && error)
         *error = reason;
     return ok;
@@ -379,8 +458,10 @@ QString IniDocument::keyProblem(QByteArrayView key)
 {
     // The reader's own rules: a key line splits at its first "=", and a line
     // that begins with "[" or a comment sign is no key line at all.
-    const QByteArray spaced = withoutLineBreaks(key);
-    const QByteArrayView t = trimmed(spaced);
+    QByteArray spaced;
+    if (hasLineBreak(key))
+        key = spaced = withoutLineBreaks(key);
+    const QByteArrayView t = trimmed(key);
     QByteArrayView header;
     if (t.isEmpty())
         return QStringLiteral("A name cannot be empty: the file would hold a value without a name.");
@@ -395,15 +476,21 @@ QString IniDocument::keyProblem(QByteArrayView key)
     return {};
 }
 
-void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
+qsizetype IniDocument::insertionPoint(Block &block)
 {
-    Block &block = m_blocks[blockIndex];
-    // Only blank lines follow the new one, so no indexed key moves.
+    // Only blank lines follow it, so no indexed key moves.
     qsizetype at = qsizetype(block.lines.size());
     while (at > 1 && trimmed(block.lines[at - 1].text).isEmpty())
         --at;
     if (block.lines[at - 1].end == End::None)
         block.lines[at - 1].end = End::CrLf;
+    return at;
+}
+
+void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
+{
+    Block &block = m_blocks[blockIndex];
+    const qsizetype at = insertionPoint(block);
     block.lines.insert(block.lines.begin() + at, Line{text, End::CrLf});
     QByteArrayView name;
     if (block.indexed && indexName(text, &name) && !block.keys.contains(name))

@@ -58,6 +58,9 @@ public:
     IniDocument();
     static IniDocument fromBytes(const QByteArray &bytes);
     QByteArray toBytes() const;
+    // The bytes the document was read from, as they were; toBytes() gives the
+    // same until the document changes.
+    const QByteArray &loadedBytes() const { return m_bytes; }
 
     // A missing file gives an empty document and true; any other read failure
     // false: also anything but a regular file, and a file past filereading::LargestFile.
@@ -157,7 +160,19 @@ private:
     void indexSections();
     QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;
+    void indexKeys(const Block &block) const;
     qsizetype findKey(const Block &block, QByteArrayView key) const;
+    // The section name as written, without line breaks and blanks; false, with
+    // the reason, when it holds "]".
+    bool checkedSection(QByteArrayView *section, QByteArray *spaced, QString *error) const;
+    // The line "key=value" as written; false, with the reason, for a key that
+    // would not read back.
+    static bool keyLineOf(QByteArrayView key, QByteArrayView value, QByteArray *line, qsizetype *keySize,
+                          QString *error);
+    // An existing key line takes the value of line, keeping its key's spelling.
+    void replaceValue(Line &existing, const QByteArray &line, qsizetype keySize) const;
+    // Where a new key line of the section goes: after its last non-empty line.
+    static qsizetype insertionPoint(Block &block);
     // The first key line of key in section, or nullptr.
     const Line *keyLine(QByteArrayView section, QByteArrayView key) const;
     // The folded key of a key line, or false for any other line.

@@ -179,6 +179,53 @@ private slots:
         QCOMPARE(document.toBytes(), after);
     }
 
+    // Many texts into one section at once give what writing them one by one gives.
+    void manyTextsAsOneAtATime_data()
+    {
+        using Pairs = QList<QPair<QString, QString>>;
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Pairs>("pairs");
+        QTest::newRow("new section, a name twice in two spellings")
+            << QByteArray("[a]\r\nx=1") << Pairs{{"Clan", "one"}, {"b", "2"}, {"clan", "three"}};
+        QTest::newRow("keys in place and new ones before the empty lines")
+            << QByteArray("[USER VARS]\r\nk = old\r\n; note\r\n\r\n\r\n[b]\r\nk=2\r\n")
+            << Pairs{{"n", "1"}, {"K", "new"}, {"n", "2"}, {"m", "3"}};
+        QTest::newRow("refused names passed over, the first reason given")
+            << QByteArray("[USER VARS]\r\n") << Pairs{{"a", "1"}, {"=x", "2"}, {"; c", "3"}, {"b\nc", "4"}};
+        QTest::newRow("a text the code page cannot hold, after others")
+            << QByteArray("[USER VARS]\r\np=\xE9\r\n") << Pairs{{"caf\u00e9", "1"}, {"w", "\u0142"}, {"p", "x"}};
+        QTest::newRow("a header-only section before another")
+            << QByteArray("[USER VARS]\r\n[b]\r\n") << Pairs{{"a", "1"}, {"A", "2"}};
+    }
+    void manyTextsAsOneAtATime()
+    {
+        using Pairs = QList<QPair<QString, QString>>;
+        QFETCH(QByteArray, before);
+        QFETCH(Pairs, pairs);
+        IniDocument oneByOne = IniDocument::fromBytes(before);
+        bool allWritten = true;
+        QString firstReason;
+        for (const auto &pair : pairs) {
+            QString reason;
+            if (!oneByOne.setText("USER VARS", pair.first, pair.second, &reason) && allWritten) {
+                allWritten = false;
+                firstReason = reason;
+            }
+        }
+        IniDocument atOnce = IniDocument::fromBytes(before);
+        QString reason;
+        QCOMPARE(atOnce.setTexts("USER VARS", pairs, &reason), allWritten);
+        QCOMPARE(reason, firstReason);
+        QCOMPARE(atOnce.toBytes(), oneByOne.toBytes());
+        QCOMPARE(atOnce.utf8Cause(), oneByOne.utf8Cause());
+        // The index took the new keys: each reads back, and a later write finds it.
+        for (const auto &pair : pairs)
+            QCOMPARE(atOnce.text("USER VARS", pair.first), oneByOne.text("USER VARS", pair.first));
+        QVERIFY(atOnce.setText("USER VARS", pairs.last().first, u"last"));
+        QVERIFY(oneByOne.setText("USER VARS", pairs.last().first, u"last"));
+        QCOMPARE(atOnce.toBytes(), oneByOne.toBytes());
+    }
+
     // Texts written straight into the document give the bytes of encoding them first.
     void textsAndBytesWriteAlike_data()
     {
