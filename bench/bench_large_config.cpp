@@ -205,11 +205,12 @@ Figures measureAt(int variables)
     return f;
 }
 
-// The Logs tab shown from the first tab, with the given number of logs.
-double logsTabAt(Window &w)
+// The Logs tab shown for the first time in a window with the given number of logs.
+double logsTabAt(int logs)
 {
-    w.tabs()->setCurrentIndex(0);
-    untilIdle();
+    Window w;
+    if (!w.open(100, logs))
+        return -1;
     return workload::timeMs([&] {
         w.tabs()->setCurrentIndex(1);
         untilIdle();
@@ -222,9 +223,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A private settings store: the window reads its position there.
+    // A private settings store and state folder: the window reads its position
+    // there, and the saves keep their history there.
     QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", settings.filePath(QStringLiteral("state")).toLocal8Bit());
     QApplication app(argc, argv);
 
     const int sizes[] = {100, 10000, 100000, 300000};
@@ -241,13 +244,11 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     }
 
-    Window few, many;
-    if (!few.open(100, 100) || !many.open(100, 30000))
-        return 2;
     std::vector<double> fewLogs, manyLogs;
     for (int r = 0; r < Rounds; ++r) {
-        fewLogs.push_back(logsTabAt(few));
-        manyLogs.push_back(logsTabAt(many));
+        fewLogs.push_back(logsTabAt(100));
+        manyLogs.push_back(logsTabAt(30000));
+        exact = exact && fewLogs.back() >= 0 && manyLogs.back() >= 0;
     }
     const double logsFew = workload::median(fewLogs), logsMany = workload::median(manyLogs);
     std::printf("Logs tab shown: %.3f ms with 100 logs, %.3f ms with 30,000\n", logsFew, logsMany);

@@ -91,12 +91,15 @@ bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool
 }
 
 filereplacing::Result ConfigStore::replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
-                                                   QString *error) const
+                                                   QString *error, QByteArray *written) const
 {
     const QString path = ConfigFilePath();
     // An earlier version to go back to; the save goes on without it.
     QString historyReason;
     if (!savehistory::keepBeforeReplace(path, &historyReason))
         qWarning("The previous version of %s was not kept: %s", qPrintable(path), qPrintable(historyReason));
-    return filereplacing::replaceFile(path, document.toBytes(), &expected, error);
+    const QByteArray bytes = document.toBytes();
+    if (written)
+        *written = bytes;
+    return filereplacing::replaceFile(path, bytes, &expected, error);
 }

@@ -99,7 +99,7 @@ void SettingsIo::showDocument(const IniDocument &document)
         setting->load(file);
     m_controls.lvwUserVars->clear();
     addUserVarRows(document);
-    m_knownBytes = document.toBytes();
+    m_knownBytes = document.loadedBytes();
     settle();
 }
 
@@ -207,15 +207,16 @@ filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *
     // What the file held when it was read: a write by another program since then
     // must not be replaced unasked.
     filereplacing::Expected expected;
-    expected.bytes = document.toBytes();
+    expected.bytes = document.loadedBytes();
     expected.missing = !QFileInfo::exists(m_store.ConfigFilePath());
 
     m_imageNote.clear();
     copyBackgroundImage();
     putSettings(document);
-    const filereplacing::Result result = m_store.replaceDocument(document, expected, error);
+    QByteArray written;
+    const filereplacing::Result result = m_store.replaceDocument(document, expected, error, &written);
     if (result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace) {
-        m_knownBytes = document.toBytes();
+        m_knownBytes = written;
         settle();
     }
     return result;
@@ -322,7 +323,7 @@ bool SettingsIo::cmdSave_Click()
                     break;
                 // A file that is gone holds no edits of another program to lose.
                 const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
-                if (changedDuringSave || (onDisk && document.toBytes() != m_knownBytes)) {
+                if (changedDuringSave || (onDisk && document.loadedBytes() != m_knownBytes)) {
                     switch (askAboutChangedFile()) {
                     case ChangedFile::SaveAnyway:
                         break;
