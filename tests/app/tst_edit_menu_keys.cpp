@@ -55,6 +55,9 @@ private slots:
                                                      "alt+e", "menu", "Down",       "Return",     "closed"}
                                       << ":%M"
                                       << "%H:%M";
+        QTest::newRow("paste over the selection")
+            << QStringList{"alt+m", "ctrl+a", "alt+e", "menu", "Down", "Down", "Return", "closed"} << "before"
+            << "before";
         // The menu left by Escape: the field has its selection back, and the keys act on it.
         QTest::newRow("copy by key after the menu")
             << QStringList{"alt+m", "ctrl+a", "alt+e", "menu", "Escape", "Escape", "closed", "ctrl+c"} << "%H:%M"
