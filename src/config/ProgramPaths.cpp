@@ -1,8 +1,6 @@
 #include "config/ProgramPaths.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 
 namespace programpaths {
 
@@ -10,17 +8,6 @@ QString resolve(const QString &programDirectory, const QString &path)
 {
     const QDir base(QDir(programDirectory).absolutePath());
     return QDir::cleanPath(base.absoluteFilePath(QDir::fromNativeSeparators(path)));
-}
-
-QString guideFile(const QString &programDirectory, const QString &name)
-{
-    const QDir executableFolder(QCoreApplication::applicationDirPath());
-    for (const QString &path : {QDir(programDirectory).filePath(name), executableFolder.filePath(name),
-                                executableFolder.filePath(QStringLiteral(RP_DOC_FROM_BIN "/") + name)}) {
-        if (QFileInfo(path).isFile())
-            return QDir::cleanPath(path);
-    }
-    return QString();
 }
 
 } // namespace programpaths

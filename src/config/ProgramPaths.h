@@ -10,9 +10,4 @@ namespace programpaths {
 // program directory itself.
 QString resolve(const QString &programDirectory, const QString &path);
 
-// A guide that comes with the program (quickstart.txt, SETUP.TXT), clean: in the
-// program directory, beside the executable, or in the documentation folder of
-// an installed program. Empty when none of them holds it.
-QString guideFile(const QString &programDirectory, const QString &name);
-
 } // namespace programpaths
