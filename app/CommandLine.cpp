@@ -16,7 +16,8 @@ const QString ExitStatuses =
                    "\n"
                    "Exit status:\n"
                    "  0   done\n"
-                   "  1   --get: the key is not in the file\n"
+                   "  1   --get: the key is not in the file; --check, --check-first: the\n"
+                   "      settings have errors\n"
                    "  2   wrong use, or a value the setting's form does not take\n"
                    "  65  scorekeep.cfg cannot be used (missing, not a regular file, too large,\n"
                    "      unreadable)\n"
@@ -61,7 +62,16 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
         QStringLiteral("run-engine"),
         QStringLiteral("Runs the engine in its folder as Create Stats does, its output on standard output, "
                        "and exits with its status. SIGINT and SIGTERM stop the engine first."));
-    for (const QCommandLineOption *option : {&get, &set, &del, &dryRun, &list, &json, &runEngine})
+    const QCommandLineOption check(
+        QStringLiteral("check"),
+        QStringLiteral("Checks the settings against the engine folder: the engine, the game logs, the templates, "
+                       "the output and database folders, the background image, free space and keys set twice. "
+                       "Prints one problem a line, \"error:\" or \"warning:\" and its key."));
+    const QCommandLineOption checkFirst(
+        QStringLiteral("check-first"),
+        QStringLiteral("With --run-engine: checks the settings first, the problems on standard error, and runs "
+                       "the engine only when there is no error."));
+    for (const QCommandLineOption *option : {&get, &set, &del, &dryRun, &list, &json, &check, &runEngine, &checkFirst})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("folder"),
@@ -96,19 +106,23 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
         {CommandLine::Action::Get, parser.isSet(get)},
         {CommandLine::Action::Edit, parser.isSet(set) || parser.isSet(del)},
         {CommandLine::Action::List, parser.isSet(list)},
+        {CommandLine::Action::Check, parser.isSet(check)},
         {CommandLine::Action::RunEngine, parser.isSet(runEngine)},
     };
     for (const auto &[action, given] : commands) {
         if (!given)
             continue;
         if (line.action != CommandLine::Action::Open)
-            return usage(QStringLiteral("Only one of --get, --set or --del, --list and --run-engine can be given."));
+            return usage(
+                QStringLiteral("Only one of --get, --set or --del, --list, --check and --run-engine can be given."));
         line.action = action;
     }
     if (parser.isSet(dryRun) && line.action != CommandLine::Action::Edit)
         return usage(QStringLiteral("--dry-run goes with --set or --del."));
     if (parser.isSet(json) && line.action != CommandLine::Action::List)
         return usage(QStringLiteral("--json goes with --list."));
+    if (parser.isSet(checkFirst) && line.action != CommandLine::Action::RunEngine)
+        return usage(QStringLiteral("--check-first goes with --run-engine."));
     if (parser.values(get).size() > 1)
         return usage(QStringLiteral("--get takes one key."));
     line.key = parser.value(get);
@@ -116,6 +130,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
     line.deletions = parser.values(del);
     line.dryRun = parser.isSet(dryRun);
     line.json = parser.isSet(json);
+    line.checkFirst = parser.isSet(checkFirst);
 
     const QString folder = folders.isEmpty() ? executableFolder : folders.constFirst();
     line.folderGiven = !folders.isEmpty();

@@ -6,6 +6,7 @@
 #include "config/FileReading.h"
 #include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "config/SettingsCheck.h"
 #include "config/TextDiff.h"
 #include "config/ValueForms.h"
 #include "engine/EngineProcess.h"
@@ -304,6 +305,28 @@ int editKeys(const CommandLine &line)
     return exitstatus::Done;
 }
 
+// The problems of the folder's settings, one a line, to standard output or
+// standard error; exitstatus::Done or HasErrors, or why the file cannot be used.
+int checkFolder(const CommandLine &line, bool toStandardError)
+{
+    QByteArray bytes;
+    int status = exitstatus::Done;
+    if (!readConfig(ConfigStore(line.programDirectory).ConfigFilePath(), &bytes, &status))
+        return status;
+    const QList<settingscheck::Problem> problems = settingscheck::check(
+        IniDocument::fromBytes(bytes), {line.programDirectory, engineprocess::enginePath(line.programDirectory)});
+    QByteArray text;
+    for (const settingscheck::Problem &problem : problems)
+        text += QStringLiteral("%1: %2: %3\n")
+                    .arg(problem.severity == settingscheck::Severity::Error ? QStringLiteral("error")
+                                                                            : QStringLiteral("warning"),
+                         settingscheck::settingName(problem), problem.message)
+                    .toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), toStandardError ? stderr : stdout);
+    std::fflush(toStandardError ? stderr : stdout);
+    return settingscheck::hasErrors(problems) ? exitstatus::HasErrors : exitstatus::Done;
+}
+
 #ifndef Q_OS_WIN
 // Signals reach the event loop through a socket: the handler only writes a byte.
 int signalSocket[2] = {-1, -1};
@@ -321,6 +344,11 @@ int runEngine(const CommandLine &line)
     if (!QFileInfo(config).isFile())
         return complain(exitstatus::FileUnusable,
                         QStringLiteral("%1 does not exist or is not a regular file.").arg(shown(config)));
+    if (line.checkFirst) {
+        const int checked = checkFolder(line, true);
+        if (checked != exitstatus::Done)
+            return checked;
+    }
     QProcess engine;
     engineprocess::prepare(engine, line.programDirectory);
     qint64 group = 0;
@@ -398,6 +426,8 @@ int runScriptCommand(const CommandLine &line)
         return editKeys(line);
     case CommandLine::Action::List:
         return listKeys(line);
+    case CommandLine::Action::Check:
+        return checkFolder(line, false);
     case CommandLine::Action::RunEngine:
         return runEngine(line);
     case CommandLine::Action::Open:

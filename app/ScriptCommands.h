@@ -2,7 +2,7 @@
 
 struct CommandLine;
 
-// Runs a command that needs no window (--get, --set/--del, --list,
+// Runs a command that needs no window (--get, --set/--del, --list, --check,
 // --run-engine) and gives the process's exit status. Needs a QCoreApplication.
 int runScriptCommand(const CommandLine &line);
 
@@ -10,6 +10,7 @@ int runScriptCommand(const CommandLine &line);
 namespace exitstatus {
 inline constexpr int Done = 0;
 inline constexpr int KeyNotFound = 1;
+inline constexpr int HasErrors = 1; // the settings check found errors
 inline constexpr int WrongUse = 2;
 inline constexpr int FileUnusable = 65;
 inline constexpr int CannotWrite = 73;
