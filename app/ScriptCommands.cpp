@@ -285,11 +285,13 @@ int editKeys(const CommandLine &line)
     }
 
     const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
-    if (filereplacing::saveWasInterrupted(path))
+    // The file may be the cut-off one; the window's question settles it first.
+    const filereplacing::Interruption interruption = filereplacing::interruptedSave(path);
+    if (interruption.interrupted)
         return complain(exitstatus::FileUnusable,
                         QStringLiteral("%1: an interrupted save left the file's earlier content in %2. Open the "
                                        "folder in the window once to settle it.")
-                            .arg(shown(path), shown(filereplacing::keptCopyPath(path))));
+                            .arg(shown(path), shown(interruption.keptPath)));
     const SaveOutcome outcome = saveChanges(
         path,
         [&edits](IniDocument &document) {

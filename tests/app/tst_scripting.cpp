@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -621,6 +622,57 @@ private slots:
         // The engine's own end: the group's stop is SIGTERM whichever signal asked for it.
         QCOMPARE(program.exitCode(), 128 + SIGTERM);
         QTRY_VERIFY_WITH_TIMEOUT(!running(child), 30000);
+    }
+
+    // Two shells at once on one folder, each setting its own keys: no change is lost.
+    void concurrentShells()
+    {
+        TestProgramDir dir;
+        dir.writeConfig(fileOf(Fixture, Variant::CrLf1252));
+        const QString loop = QStringLiteral("for i in $(seq 1 15); do \"$0\" --set \"USER VARS/$1$i=$i\" \"$2\" "
+                                            ">/dev/null || exit 1; done");
+        QList<QProcess *> shells;
+        for (const char *prefix : {"a", "b"}) {
+            auto *shell = new QProcess(this);
+            shell->setProcessEnvironment(withoutDisplay());
+            shell->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), loop, QStringLiteral(RP_PROGRAM_EXE),
+                                                     QString::fromLatin1(prefix), dir.path()});
+            shells << shell;
+        }
+        for (QProcess *shell : shells) {
+            QVERIFY(shell->waitForFinished(240000));
+            QCOMPARE(shell->exitCode(), 0);
+            delete shell;
+        }
+        const Ran listed = run({QStringLiteral("--list"), dir.path()});
+        for (const char *prefix : {"a", "b"})
+            for (int i = 1; i <= 15; ++i)
+                QVERIFY2(listed.out.contains(QStringLiteral("USER VARS/%1%2=%2\n").arg(prefix).arg(i).toUtf8()),
+                         qPrintable(QStringLiteral("%1%2").arg(prefix).arg(i)));
+        // What was there before stays.
+        QVERIFY(listed.out.contains("Extra/unknown_key=kept\n"));
+    }
+
+    // Another save of the file holds its lock past the bound: busy, nothing written.
+    void busyWhileAnotherSaveHoldsTheFile()
+    {
+        TestProgramDir dir;
+        const QByteArray before = fileOf(Fixture, Variant::CrLf1252);
+        dir.writeConfig(before);
+        QVERIFY(QDir().mkpath(QFileInfo(filereplacing::lockPath(dir.configPath())).path()));
+        const int lock = ::open(QFile::encodeName(filereplacing::lockPath(dir.configPath())).constData(),
+                                O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(lock >= 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(lock, F_OFD_SETLK, &whole), 0);
+        const Ran ran = run({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()});
+        ::close(lock);
+        QCOMPARE(ran.status, 75);
+        QCOMPARE(ran.out, QByteArray());
+        QVERIFY(!ran.err.isEmpty());
+        QCOMPARE(dir.readConfig(), before);
     }
 };
 
