@@ -47,6 +47,7 @@ CheckSettingsBox::CheckSettingsBox(QWidget *parent, const QList<settingscheck::P
 
     m_problemList = new QTreeWidget(this);
     m_problemList->setObjectName(QStringLiteral("problemList"));
+    m_problemList->setAccessibleName(QStringLiteral("Problems"));
     m_problemList->setRootIsDecorated(false);
     m_problemList->setWordWrap(true);
     m_problemList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -65,7 +66,9 @@ CheckSettingsBox::CheckSettingsBox(QWidget *parent, const QList<settingscheck::P
         if (problem.setting) {
             button = new QPushButton(QStringLiteral("Show"), m_problemList);
             button->setAutoDefault(false);
-            button->setAccessibleName(QStringLiteral("Show %1").arg(settingscheck::settingName(problem)));
+            // The message too: one setting may have two problems.
+            button->setAccessibleName(
+                QStringLiteral("Show %1: %2").arg(settingscheck::settingName(problem), problem.message));
             connect(button, &QPushButton::clicked, this, [this, row] { showSetting(row); });
             m_problemList->setItemWidget(item, ButtonColumn, button);
         }

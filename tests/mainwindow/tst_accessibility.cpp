@@ -92,7 +92,7 @@ void checkNames(QWidget *window)
     }
 }
 
-enum class Opened { FolderWindow, ColourPreview, KillTablePreview, AboutBox, EngineWindow };
+enum class Opened { FolderWindow, ColourPreview, KillTablePreview, AboutBox, EngineWindow, CheckSettings };
 
 } // namespace
 
@@ -183,6 +183,7 @@ private slots:
         QTest::newRow("colour preview, Kill Tables tab") << Opened::KillTablePreview;
         QTest::newRow("About box") << Opened::AboutBox;
         QTest::newRow("Scorekeep") << Opened::EngineWindow;
+        QTest::newRow("Check Settings") << Opened::CheckSettings;
     }
     void everyWindowNamesItsParts()
     {
@@ -220,6 +221,10 @@ private slots:
             break;
         case Opened::AboutBox:
             c.mnuHelpAbout->trigger();
+            break;
+        case Opened::CheckSettings:
+            // The folder holds no engine: there is a problem to list.
+            c.fileCheckSettings->trigger();
             break;
         case Opened::EngineWindow:
             break;
