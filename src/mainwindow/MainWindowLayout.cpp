@@ -150,6 +150,9 @@ struct Builder {
         lst->setAccessibleName(spokenName);
         lst->setFont(font);
         lst->setItemDelegate(new ShortenedTextDelegate(lst));
+        // Every entry is one line of the same font: without this, the first
+        // showing of a list of thousands asks each entry for its size.
+        lst->setUniformItemSizes(true);
         return lst;
     }
 
