@@ -90,6 +90,7 @@ public:
     {
         QObject::connect(m_box, &QCheckBox::toggled, context, changed);
     }
+    QList<QWidget *> controls() const override { return {m_box}; }
 
 protected:
     virtual bool checkedBy(qint64 value) const { return value == 1; }
@@ -129,6 +130,7 @@ public:
     {
         QObject::connect(m_box, &QLineEdit::textChanged, context, changed);
     }
+    QList<QWidget *> controls() const override { return {m_box}; }
 
 protected:
     virtual QString fromFile(const QString &text) const { return text; }
@@ -189,6 +191,7 @@ public:
     {
         QObject::connect(m_button, &ColorButton::colorChanged, context, changed);
     }
+    QList<QWidget *> controls() const override { return {m_button}; }
 
 protected:
     virtual QString convert(const QString &text) const { return colorcodes::NamedColorToColor(text); }
@@ -228,6 +231,10 @@ public:
     {
         for (const auto &[weight, box] : bits())
             QObject::connect(box, &QCheckBox::toggled, context, changed);
+    }
+    QList<QWidget *> controls() const override
+    {
+        return {m_boxes.fileNormal, m_boxes.screenNormal, m_boxes.fileSevere, m_boxes.screenSevere};
     }
 
 private:
@@ -331,6 +338,7 @@ public:
         settingcodecs::watchRows(m_list->model(), context, changed);
     }
     const QAbstractItemModel *rowModel() const override { return m_list->model(); }
+    QList<QWidget *> controls() const override { return {m_list}; }
 
 protected:
     QList<QStringList> rows() const override
@@ -364,6 +372,7 @@ public:
         settingcodecs::watchRows(m_rows->model(), context, changed);
     }
     const QAbstractItemModel *rowModel() const override { return m_rows->model(); }
+    QList<QWidget *> controls() const override { return {m_rows}; }
 
 protected:
     QList<QStringList> rows() const override

@@ -2,6 +2,7 @@
 
 #include "config/ConfigSchema.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -67,6 +68,8 @@ public:
     virtual void watch(QObject *context, const std::function<void()> &changed) const = 0;
     // The rows of a list; nullptr for a setting of one value.
     virtual const QAbstractItemModel *rowModel() const { return nullptr; }
+    // The controls that hold the value; a log mask's boxes in the order of their bits (1, 2, 4, 8).
+    virtual QList<QWidget *> controls() const = 0;
 
     // A text setting's value whole, also where its box shows it shortened; empty
     // for the other forms.

@@ -47,6 +47,8 @@ public:
     void RestoreDefaults();
 
     bool isSaving() const { return m_saving; }
+    // Every setting with its control, in the save's order.
+    const std::vector<std::unique_ptr<SettingCodec>> &settings() const { return m_settings; }
 
     // The bytes a save would write now, over the file as last loaded or saved.
     QByteArray bytesToSave() const;

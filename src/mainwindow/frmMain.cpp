@@ -7,6 +7,7 @@
 #include "help/HelpMenu.h"
 #include "mainwindow/EngineFolders.h"
 #include "mainwindow/MainWindowLayout.h"
+#include "mainwindow/SettingDefaults.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/TabControl.h"
 #include "mainwindow/UserSettings.h"
@@ -75,6 +76,8 @@ void frmMain::buildModules()
     connect(m_engineFolders, &EngineFolders::opened, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
     connect(m_engineFolders, &EngineFolders::opened, this, &frmMain::updateCaption);
     connect(m_engineFolders, &EngineFolders::statusText, this, &frmMain::SetStatus);
+    m_settingDefaults = new SettingDefaults(this, c.SSTab1, m_settingsIo->settings());
+    connect(m_settingDefaults, &SettingDefaults::statusText, this, &frmMain::SetStatus);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
 #endif

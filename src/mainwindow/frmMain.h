@@ -19,6 +19,7 @@ class PrintCommand;
 class EngineFolders;
 class WindowPlacement;
 class SettingsChecking;
+class SettingDefaults;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -100,4 +101,5 @@ private:
     PrintCommand *m_printCommand = nullptr;
     EngineFolders *m_engineFolders = nullptr;
     SettingsChecking *m_settingsChecking = nullptr;
+    SettingDefaults *m_settingDefaults = nullptr;
 };

@@ -164,7 +164,13 @@ private slots:
             QVERIFY2(!owner.contains(f.name),
                      qPrintable(QStringLiteral("%1 and %2 are both \"%3\"").arg(owner.value(f.name), control, f.name)));
             owner.insert(f.name, control);
-            QCOMPARE(f.description, f.widget->toolTip());
+            // A setting's description goes on from its tool tip with its default.
+            const QString tip = f.widget->toolTip();
+            const QString rest = tip.isEmpty() ? f.description : f.description.mid(tip.size() + 1);
+            if (f.description != tip) {
+                QVERIFY2(tip.isEmpty() || f.description.startsWith(tip + QLatin1Char('\n')), qPrintable(control));
+                QVERIFY2(rest.startsWith(QLatin1String("Default: ")), qPrintable(f.description));
+            }
             // A text box is named by the label it stands beside, which also leads to it.
             if (qobject_cast<QLineEdit *>(f.widget)) {
                 const bool labelled = std::any_of(labels.begin(), labels.end(),
