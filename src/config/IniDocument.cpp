@@ -332,6 +332,8 @@ QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) con
 {
     QList<QPair<QString, QString>> texts;
     const QByteArray pattern = '[' + section.toByteArray() + ']';
+    // The section the values are read from, found once for all names.
+    const qsizetype read = findBlock(section);
     for (const Block &block : m_blocks) {
         if (!block.isSection || !sameName(trimmed(block.lines[0].text), pattern))
             continue;
@@ -344,7 +346,8 @@ QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) con
             const QByteArrayView name = trimmed(t.first(eq));
             // Under a repeated header the name may be missing from the first
             // section of that name, the one read: then its value reads empty.
-            const Line *first = keyLine(section, name);
+            const qsizetype at = read < 0 ? -1 : findKey(m_blocks[read], name);
+            const Line *first = at < 0 ? nullptr : &m_blocks[read].lines[at];
             texts.append(
                 {configtext::decode(name, configtext::lineEncoding(line, m_encoding)),
                  first ? configtext::decode(lineValue(first->text), configtext::lineEncoding(first->text, m_encoding))
