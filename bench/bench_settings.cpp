@@ -1,7 +1,7 @@
 // The window's own LoadConfig and save (cmdSave_Click) at 100, 1,000 and 10,000 user
 // variables with 1,000 logs, beside the store-level load and save of the same
 // file (loads timed in turn, saves one series after the other). Targets: linear
-// growth; at 10,000 the window's load and save each within 3 x of the store's.
+// growth; at 10,000 the window's load within 2 x of the store's, its save within 3 x.
 
 #include "ConfigWorkload.h"
 
@@ -62,17 +62,18 @@ int main(int argc, char **argv)
                     sizes[s], loadMs[s], storeLoadMs[s], saveMs[s], storeSaveMs[s]);
     }
     const bool linear = loadMs[2] <= 15.0 * loadMs[1] && saveMs[2] <= 15.0 * saveMs[1];
+    const double loadBound = 2.0, saveBound = 3.0;
     const double loadRatio = loadMs[2] / storeLoadMs[2];
     const double saveRatio = saveMs[2] / storeSaveMs[2];
     std::printf("growth 1,000 -> 10,000: LoadConfig x%.2f, save x%.2f (linear: at most x15)  %s\n",
                 loadMs[2] / loadMs[1], saveMs[2] / saveMs[1], linear ? "PASS" : "FAIL");
-    std::printf("at 10,000: LoadConfig / store load %.2f (at most 3.00)  %s\n", loadRatio,
-                loadRatio <= 3.0 ? "PASS" : "FAIL");
-    std::printf("at 10,000: save / store save %.2f (at most 3.00)  %s\n", saveRatio,
-                saveRatio <= 3.0 ? "PASS" : "FAIL");
+    std::printf("at 10,000: LoadConfig / store load %.2f (at most %.2f)  %s\n", loadRatio, loadBound,
+                loadRatio <= loadBound ? "PASS" : "FAIL");
+    std::printf("at 10,000: save / store save %.2f (at most %.2f)  %s\n", saveRatio, saveBound,
+                saveRatio <= saveBound ? "PASS" : "FAIL");
     if (!ok)
         std::printf("a load or save did not do its whole work\n");
-    const bool pass = ok && linear && loadRatio <= 3.0 && saveRatio <= 3.0;
+    const bool pass = ok && linear && loadRatio <= loadBound && saveRatio <= saveBound;
     std::printf("%s\n", pass ? "PASS" : "FAIL");
     return pass ? 0 : 1;
 }
