@@ -140,6 +140,8 @@ struct MainControls {
     QAction *mnuFileOpen = nullptr;
     QMenu *mnuFileRecent = nullptr; // filled each time it opens
     QAction *mnuFileSave = nullptr;
+    QAction *mnuFileChanges = nullptr;
+    QAction *mnuFileVersions = nullptr;
     QAction *mnuFilePrint = nullptr;
     QAction *mnuFileDefaults = nullptr;
     QAction *fileCheckSettings = nullptr;

@@ -536,6 +536,8 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.mnuFileOpen = entry(file, "mnuFileOpen", "&Open Engine Folder...", QKeySequence(Qt::CTRL | Qt::Key_O));
     c.mnuFileRecent = menu(nullptr, file, "mnuFileRecent", "Open &Recent");
     c.mnuFileSave = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    c.mnuFileChanges = entry(file, "mnuFileChanges", "Show C&hanges...", QKeySequence(Qt::CTRL | Qt::Key_D));
+    c.mnuFileVersions = entry(file, "mnuFileVersions", "Pre&vious Versions...");
     separator(file, "sp7");
     c.mnuFilePrint = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
     c.mnuFileDefaults = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 #include "platform/ReplacingCopy.h"
+#include "tools/ChangesDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -94,13 +95,25 @@ SettingsIo::Reading SettingsIo::readDocument(IniDocument &document, QString *err
 
 void SettingsIo::showDocument(const IniDocument &document)
 {
+    fillControls(document);
+    m_knownBytes = document.loadedBytes();
+    settle();
+}
+
+void SettingsIo::fillControls(const IniDocument &document)
+{
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
     m_controls.lvwUserVars->clear();
     addUserVarRows(document);
-    m_knownBytes = document.loadedBytes();
-    settle();
+}
+
+void SettingsIo::showVersion(const QByteArray &bytes)
+{
+    fillControls(IniDocument::fromBytes(bytes));
+    m_window->setWindowModified(hasUnsavedEdits());
+    emit reloaded();
 }
 
 void SettingsIo::addUserVarRows(const IniDocument &document)
@@ -229,6 +242,13 @@ QByteArray SettingsIo::bytesToSave() const
     return document.toBytes();
 }
 
+QByteArray SettingsIo::diskBytes() const
+{
+    QByteArray bytes;
+    filereading::readRegularFile(m_store.ConfigFilePath(), LargestFile, &bytes, nullptr);
+    return bytes;
+}
+
 bool SettingsIo::hasUnsavedEdits() const { return m_snapshot->differs(); }
 
 void SettingsIo::settle()
@@ -254,10 +274,17 @@ SettingsIo::UnsavedEdits SettingsIo::askAboutUnsavedEdits() const
     const QString text = QStringLiteral("The settings in this window have not been saved to %1.\n\n"
                                         "Do you want to save your changes?")
                              .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()));
-    const QStringList choices{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")};
-    const int cancel = 2;
-    switch (platform::Platform::get().choiceBox(m_window, QStringLiteral("Unsaved Changes"), text,
-                                                platform::MsgIcon::Exclamation, choices, 0, cancel)) {
+    const QStringList choices{QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel"),
+                              QStringLiteral("Show Changes...")};
+    const int cancel = 2, showChanges = 3;
+    int choice;
+    while ((choice = platform::Platform::get().choiceBox(m_window, QStringLiteral("Unsaved Changes"), text,
+                                                         platform::MsgIcon::Exclamation, choices, 0, cancel))
+           == showChanges)
+        ChangesDialog::showChanges(m_window,
+                                   {diskBytes(), bytesToSave(), QStringLiteral("On Disk"), QStringLiteral("After Save"),
+                                    m_store.ConfigFilePath(), QStringLiteral("What Save would write to %1.")});
+    switch (choice) {
     case 0:
         return UnsavedEdits::Save;
     case 1:
@@ -282,7 +309,7 @@ bool SettingsIo::settleUnsavedEdits()
     return false;
 }
 
-SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
+SettingsIo::ChangedFile SettingsIo::askAboutChangedFile(const QByteArray &onDisk) const
 {
     const QString text = QStringLiteral("%1 has changed on disk since this window loaded or last saved it.\n\n"
                                         "Save Anyway writes the settings of this window over those changes.\n"
@@ -290,10 +317,18 @@ SettingsIo::ChangedFile SettingsIo::askAboutChangedFile() const
                                         "since then are dropped.\n"
                                         "Cancel writes nothing.")
                              .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()));
-    const QStringList choices{QStringLiteral("Save Anyway"), QStringLiteral("Reload"), QStringLiteral("Cancel")};
-    const int cancel = 2;
-    switch (platform::Platform::get().choiceBox(m_window, programinfo::title(), text, platform::MsgIcon::Exclamation,
-                                                choices, cancel, cancel)) {
+    const QStringList choices{QStringLiteral("Save Anyway"), QStringLiteral("Reload"), QStringLiteral("Cancel"),
+                              QStringLiteral("Show Changes...")};
+    const int cancel = 2, showChanges = 3;
+    int choice;
+    while ((choice = platform::Platform::get().choiceBox(m_window, programinfo::title(), text,
+                                                         platform::MsgIcon::Exclamation, choices, cancel, cancel))
+           == showChanges)
+        ChangesDialog::showChanges(m_window, {m_knownBytes, onDisk, QStringLiteral("Loaded or Saved"),
+                                              QStringLiteral("On Disk"), m_store.ConfigFilePath(),
+                                              QStringLiteral("What another program changed in %1 since this "
+                                                             "window last loaded or saved it.")});
+    switch (choice) {
     case 0:
         return ChangedFile::SaveAnyway;
     case 1:
@@ -324,7 +359,7 @@ bool SettingsIo::cmdSave_Click()
                 // A file that is gone holds no edits of another program to lose.
                 const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
                 if (changedDuringSave || (onDisk && document.loadedBytes() != m_knownBytes)) {
-                    switch (askAboutChangedFile()) {
+                    switch (askAboutChangedFile(document.loadedBytes())) {
                     case ChangedFile::SaveAnyway:
                         break;
                     case ChangedFile::Reload:

@@ -55,6 +55,11 @@ public:
     // The control of a setting; of a numbered key's element (name3), else the
     // setting's first.
     QWidget *controlOf(schema::Setting id, int element = -1) const;
+    // The file as it is now; empty when it is missing or cannot be read.
+    QByteArray diskBytes() const;
+    // Every setting control from another version of the file, as unsaved edits:
+    // the file and what the window knows of it stay.
+    void showVersion(const QByteArray &bytes);
     // The settings differ from those the window last loaded or saved.
     bool hasUnsavedEdits() const;
     // Before edits would be dropped: asks, when there are any, whether to save
@@ -64,7 +69,8 @@ public:
 
 signals:
     void statusText(const QString &text);
-    // The controls show the file again, read afresh for a save the user turned into a reload.
+    // The controls show the file again, read afresh for a save the user turned into a reload,
+    // or a previous version of it.
     void reloaded();
 
 private:
@@ -73,6 +79,7 @@ private:
     Reading readDocument(IniDocument &document, QString *error) const;
     // Every setting control from the document, which becomes the file the window knows.
     void showDocument(const IniDocument &document);
+    void fillControls(const IniDocument &document);
     void addUserVarRows(const IniDocument &document);
     // The bound setting of a single-key id.
     const SettingCodec &setting(schema::Setting id) const;
@@ -84,7 +91,7 @@ private:
     // nothing, when the file no longer holds what was read.
     filereplacing::Result writeSettings(IniDocument &document, QString *error);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
-    ChangedFile askAboutChangedFile() const;
+    ChangedFile askAboutChangedFile(const QByteArray &onDisk) const;
     enum class UnsavedEdits { Save, Discard, Cancel };
     UnsavedEdits askAboutUnsavedEdits() const;
     // The settings as they are now become those the window holds no edits against.

@@ -16,6 +16,7 @@
 #include "tools/ClipboardCommands.h"
 #include "tools/ColorPickers.h"
 #include "tools/FileChoosers.h"
+#include "tools/FileVersions.h"
 #include "tools/ListEditors.h"
 #include "tools/OptionSwitches.h"
 
@@ -78,6 +79,12 @@ void frmMain::buildModules()
     connect(m_engineFolders, &EngineFolders::statusText, this, &frmMain::SetStatus);
     m_settingDefaults = new SettingDefaults(this, c.SSTab1, m_settingsIo->settings());
     connect(m_settingDefaults, &SettingDefaults::statusText, this, &frmMain::SetStatus);
+    SettingsIo *io = m_settingsIo;
+    auto *versions = new FileVersions(
+        this, c, m_store,
+        {[io] { return io->bytesToSave(); },
+         {[io] { return io->diskBytes(); }, [io](const QByteArray &bytes) { io->showVersion(bytes); }}});
+    connect(versions, &FileVersions::statusText, this, &frmMain::SetStatus);
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
 #endif

@@ -428,7 +428,7 @@ private slots:
             QCOMPARE(os.choiceBoxes[1].title, QStringLiteral("Unsaved Changes"));
         const FakePlatform::ChoiceBoxCall &box = os.choiceBoxes[0];
         QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
-        QCOMPARE(box.choices, (QStringList{"Save Anyway", "Reload", "Cancel"}));
+        QCOMPARE(box.choices, (QStringList{"Save Anyway", "Reload", "Cancel", "Show Changes..."}));
         QCOMPARE(box.escapeChoice, 2);
         QVERIFY2(box.text.contains(QDir::toNativeSeparators(dir.configPath())), qPrintable(box.text));
         QVERIFY2(box.text.contains("dropped"), qPrintable(box.text));

@@ -249,7 +249,7 @@ private slots:
         const FakePlatform::ChoiceBoxCall &box = fake.choiceBoxes[0];
         QCOMPARE(box.title, QStringLiteral("Unsaved Changes"));
         QCOMPARE(box.icon, platform::MsgIcon::Exclamation);
-        QCOMPARE(box.choices, (QStringList{"Save", "Discard", "Cancel"}));
+        QCOMPARE(box.choices, (QStringList{"Save", "Discard", "Cancel", "Show Changes..."}));
         QCOMPARE(box.defaultChoice, 0);
         QCOMPARE(box.escapeChoice, 2);
         QVERIFY2(box.text.contains(QDir::toNativeSeparators(dir.configPath())), qPrintable(box.text));
