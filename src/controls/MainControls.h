@@ -153,6 +153,7 @@ struct MainControls {
     QAction *mnuEditCopy = nullptr;
     QAction *mnuEditPaste = nullptr;
     QAction *mnuEditSelectAll = nullptr;
+    QAction *mnuEditFind = nullptr;
     // View menu; the tab entries in the order of the tabs.
     QMenu *mnuView = nullptr;
     QAction *mnViewStatusBar = nullptr;

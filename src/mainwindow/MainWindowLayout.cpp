@@ -552,6 +552,8 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.mnuEditCopy = entry(c.mnuEdit, "mnuEditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     c.mnuEditPaste = entry(c.mnuEdit, "mnuEditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     c.mnuEditSelectAll = entry(c.mnuEdit, "mnuEditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    separator(c.mnuEdit, "spFind");
+    c.mnuEditFind = entry(c.mnuEdit, "mnuEditFind", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
 
     c.mnuView = menu(bar, nullptr, "mnuView", "&View");
     c.mnViewStatusBar = entry(c.mnuView, "mnViewStatusBar", "Status Bar");

@@ -176,11 +176,15 @@ bool SettingDefaults::differs(const Control &c) const
         }
         return false;
     }
-    // The value as a save would write it, so that each form compares as its codec writes it.
+    return writtenValue(*c.codec) != key.defaults.value(0);
+}
+
+QString SettingDefaults::writtenValue(const SettingCodec &setting)
+{
     IniDocument written;
     SavedValues out(written);
-    c.codec->save(out, schema::Part::Whole);
-    return written.text(key.section.toLatin1(), key.key) != key.defaults.value(0);
+    setting.save(out, schema::Part::Whole);
+    return written.text(setting.key().section.toLatin1(), setting.key().key);
 }
 
 bool SettingDefaults::isChanged(const QWidget *control) const

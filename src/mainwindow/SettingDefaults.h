@@ -27,6 +27,8 @@ public:
     SettingDefaults(QWidget *window, TabControl *tabs, const std::vector<std::unique_ptr<SettingCodec>> &settings);
     ~SettingDefaults() override;
 
+    // The value as a save writes it: one codec for each form, whatever its control.
+    static QString writtenValue(const SettingCodec &setting);
     // "Default: 900 (players_min_time in [Main])"; empty for a control that holds no setting.
     QString defaultText(const QWidget *control) const;
     bool isChanged(const QWidget *control) const;

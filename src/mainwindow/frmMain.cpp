@@ -6,6 +6,7 @@
 #include "engine/StatsRunner.h"
 #include "help/HelpMenu.h"
 #include "mainwindow/EngineFolders.h"
+#include "mainwindow/FindBar.h"
 #include "mainwindow/MainWindowLayout.h"
 #include "mainwindow/SettingDefaults.h"
 #include "mainwindow/SettingsIo.h"
@@ -85,6 +86,12 @@ void frmMain::buildModules()
         {[io] { return io->bytesToSave(); },
          {[io] { return io->diskBytes(); }, [io](const QByteArray &bytes) { io->showVersion(bytes); }}});
     connect(versions, &FileVersions::statusText, this, &frmMain::SetStatus);
+    m_findBar = new FindBar(this, c, m_settingsIo->settings());
+    // The bar takes its height from the window's, which keeps its size otherwise.
+    connect(m_findBar, &QToolBar::visibilityChanged, this, [this] {
+        layout()->invalidate();
+        Form_Resize();
+    });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
 #endif

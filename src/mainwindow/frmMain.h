@@ -20,6 +20,7 @@ class EngineFolders;
 class WindowPlacement;
 class SettingsChecking;
 class SettingDefaults;
+class FindBar;
 
 // The main window. It builds its controls under their fixed object names, and
 // builds, wires and owns the behaviour modules that work on them.
@@ -102,4 +103,5 @@ private:
     EngineFolders *m_engineFolders = nullptr;
     SettingsChecking *m_settingsChecking = nullptr;
     SettingDefaults *m_settingDefaults = nullptr;
+    FindBar *m_findBar = nullptr;
 };
