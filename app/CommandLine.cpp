@@ -18,6 +18,7 @@ const QString ExitStatuses =
                    "  0   done\n"
                    "  1   --get: the key is not in the file; --check, --check-first: the\n"
                    "      settings have errors\n"
+                   "      --restore: no previous version N\n"
                    "  2   wrong use, or a value the setting's form does not take\n"
                    "  65  scorekeep.cfg cannot be used (missing, not a regular file, too large,\n"
                    "      unreadable)\n"
@@ -53,7 +54,15 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
                                  QStringLiteral("SECTION/KEY"));
     const QCommandLineOption dryRun(
         QStringLiteral("dry-run"),
-        QStringLiteral("With --set or --del: prints the change as a unified diff and writes nothing."));
+        QStringLiteral("With --set, --del or --restore: prints the change as a unified diff and writes nothing."));
+    const QCommandLineOption history(
+        QStringLiteral("history"),
+        QStringLiteral("Prints the previous versions that saves kept, newest first: number, time and size in "
+                       "bytes, separated by tabs."));
+    const QCommandLineOption restore(
+        QStringLiteral("restore"),
+        QStringLiteral("Saves previous version N back as the file, in one save, itself kept as a version."),
+        QStringLiteral("N"));
     const QCommandLineOption list(QStringLiteral("list"),
                                   QStringLiteral("Prints every key as SECTION/KEY=VALUE, in file order."));
     const QCommandLineOption json(QStringLiteral("json"),
@@ -71,7 +80,8 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
         QStringLiteral("check-first"),
         QStringLiteral("With --run-engine: checks the settings first, the problems on standard error, and runs "
                        "the engine only when there is no error."));
-    for (const QCommandLineOption *option : {&get, &set, &del, &dryRun, &list, &json, &check, &runEngine, &checkFirst})
+    for (const QCommandLineOption *option :
+         {&get, &set, &del, &dryRun, &list, &json, &check, &runEngine, &checkFirst, &history, &restore})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("folder"),
@@ -108,17 +118,28 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &execut
         {CommandLine::Action::List, parser.isSet(list)},
         {CommandLine::Action::Check, parser.isSet(check)},
         {CommandLine::Action::RunEngine, parser.isSet(runEngine)},
+        {CommandLine::Action::History, parser.isSet(history)},
+        {CommandLine::Action::Restore, parser.isSet(restore)},
     };
     for (const auto &[action, given] : commands) {
         if (!given)
             continue;
         if (line.action != CommandLine::Action::Open)
-            return usage(
-                QStringLiteral("Only one of --get, --set or --del, --list, --check and --run-engine can be given."));
+            return usage(QStringLiteral(
+                "Only one of --get, --set or --del, --list, --check, --run-engine, --history and --restore can be "
+                "given."));
         line.action = action;
     }
-    if (parser.isSet(dryRun) && line.action != CommandLine::Action::Edit)
-        return usage(QStringLiteral("--dry-run goes with --set or --del."));
+    if (parser.isSet(dryRun) && line.action != CommandLine::Action::Edit && line.action != CommandLine::Action::Restore)
+        return usage(QStringLiteral("--dry-run goes with --set, --del or --restore."));
+    if (parser.values(restore).size() > 1)
+        return usage(QStringLiteral("--restore takes one number."));
+    if (parser.isSet(restore)) {
+        bool number = false;
+        line.restoreNumber = parser.value(restore).toInt(&number);
+        if (!number || line.restoreNumber < 1)
+            return usage(QStringLiteral("--restore takes the number of a previous version, as --history lists it."));
+    }
     if (parser.isSet(json) && line.action != CommandLine::Action::List)
         return usage(QStringLiteral("--json goes with --list."));
     if (parser.isSet(checkFirst) && line.action != CommandLine::Action::RunEngine)

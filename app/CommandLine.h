@@ -6,7 +6,7 @@
 // What the command line asks for: the window on a folder, or one of the
 // commands that run without a display.
 struct CommandLine {
-    enum class Action { Open, Help, Version, Usage, Get, Edit, List, Check, RunEngine };
+    enum class Action { Open, Help, Version, Usage, Get, Edit, List, Check, RunEngine, History, Restore };
     Action action = Action::Open;
     // The program directory, absolute and clean.
     QString programDirectory;
@@ -26,12 +26,14 @@ struct CommandLine {
     bool json = false;
     // RunEngine: only when the settings check finds no error.
     bool checkFirst = false;
+    // Restore: the number of the previous version, as History lists it.
+    int restoreNumber = 0;
 
     // A command that runs without the window system.
     bool runsWithoutWindow() const
     {
         return action == Action::Get || action == Action::Edit || action == Action::List || action == Action::Check
-               || action == Action::RunEngine;
+               || action == Action::RunEngine || action == Action::History || action == Action::Restore;
     }
     // The process's exit status when it ends after the parse.
     int exitStatus() const { return action == Action::Usage ? 2 : 0; }

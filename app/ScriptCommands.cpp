@@ -6,6 +6,7 @@
 #include "config/FileReading.h"
 #include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "config/SaveHistory.h"
 #include "config/SettingsCheck.h"
 #include "config/TextDiff.h"
 #include "config/ValueForms.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -221,6 +223,11 @@ SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocumen
     constexpr int Attempts = 3;
     SaveOutcome outcome;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
+        // An earlier version to go back to, kept before the read so that the
+        // read and the replace stay as close as they were. A save goes on without it.
+        QString historyReason;
+        if (!dryRun && !savehistory::keepBeforeReplace(path, &historyReason))
+            complain(exitstatus::Done, QStringLiteral("the previous version was not kept: %1").arg(historyReason));
         if (!readConfig(path, &outcome.before, &outcome.status))
             return outcome;
         IniDocument document = IniDocument::fromBytes(outcome.before);
@@ -230,6 +237,10 @@ SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocumen
         if (!outcome.changed || dryRun)
             return outcome;
         QString reason;
+        // Cheap when the content is the newest version already, as it is unless
+        // another save came in since the keep above.
+        if (savehistory::keepingEnabled() && !savehistory::keep(path, outcome.before, &reason))
+            complain(exitstatus::Done, QStringLiteral("the previous version was not kept: %1").arg(reason));
         filereplacing::Expected expected;
         expected.bytes = outcome.before;
         switch (filereplacing::replaceFile(path, outcome.after, &expected, &reason)) {
@@ -249,6 +260,30 @@ SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocumen
     }
     outcome.status = complain(exitstatus::Busy, QStringLiteral("%1: the file keeps changing.").arg(shown(path)));
     return outcome;
+}
+
+// The file may be the cut-off one; the window's question settles it first.
+bool interruptedSaveRefuses(const QString &path, int *status)
+{
+    const filereplacing::Interruption interruption = filereplacing::interruptedSave(path);
+    if (!interruption.interrupted)
+        return false;
+    *status = complain(exitstatus::FileUnusable,
+                       QStringLiteral("%1: an interrupted save left the file's earlier content in %2. Open the "
+                                      "folder in the window once to settle it.")
+                           .arg(shown(path), shown(interruption.keptPath)));
+    return true;
+}
+
+// Prints the diff on a dry run, then whether the file changed.
+int reportSave(const CommandLine &line, const QString &path, const SaveOutcome &outcome)
+{
+    if (outcome.status != exitstatus::Done)
+        return outcome.status;
+    if (line.dryRun)
+        print(textdiff::unifiedDiff(outcome.before, outcome.after, shown(path), shown(path)));
+    printLine(outcome.changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+    return exitstatus::Done;
 }
 
 int editKeys(const CommandLine &line)
@@ -285,13 +320,9 @@ int editKeys(const CommandLine &line)
     }
 
     const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
-    // The file may be the cut-off one; the window's question settles it first.
-    const filereplacing::Interruption interruption = filereplacing::interruptedSave(path);
-    if (interruption.interrupted)
-        return complain(exitstatus::FileUnusable,
-                        QStringLiteral("%1: an interrupted save left the file's earlier content in %2. Open the "
-                                       "folder in the window once to settle it.")
-                            .arg(shown(path), shown(interruption.keptPath)));
+    int status = 0;
+    if (interruptedSaveRefuses(path, &status))
+        return status;
     const SaveOutcome outcome = saveChanges(
         path,
         [&edits](IniDocument &document) {
@@ -299,12 +330,43 @@ int editKeys(const CommandLine &line)
                 applyEdit(document, edit);
         },
         line.dryRun);
-    if (outcome.status != exitstatus::Done)
-        return outcome.status;
-    if (line.dryRun)
-        print(textdiff::unifiedDiff(outcome.before, outcome.after, shown(path), shown(path)));
-    printLine(outcome.changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+    return reportSave(line, path, outcome);
+}
+
+int listHistory(const CommandLine &line)
+{
+    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
+    QByteArray out;
+    for (const savehistory::Entry &entry : savehistory::entries(path))
+        out += QStringLiteral("%1\t%2\t%3\n")
+                   .arg(entry.number)
+                   .arg(entry.kept.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                   .arg(entry.size)
+                   .toUtf8();
+    print(out);
     return exitstatus::Done;
+}
+
+int restoreVersion(const CommandLine &line)
+{
+    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
+    const QList<savehistory::Entry> entries = savehistory::entries(path);
+    const auto entry = std::find_if(entries.begin(), entries.end(),
+                                    [&line](const savehistory::Entry &e) { return e.number == line.restoreNumber; });
+    if (entry == entries.end())
+        return complain(exitstatus::KeyNotFound, QStringLiteral("%1 has no previous version %2; --history lists them.")
+                                                     .arg(shown(path))
+                                                     .arg(line.restoreNumber));
+    QByteArray version;
+    QString reason;
+    if (!savehistory::read(*entry, &version, &reason))
+        return complain(exitstatus::FileUnusable, QStringLiteral("%1: %2").arg(shown(entry->path), reason));
+    int status = 0;
+    if (interruptedSaveRefuses(path, &status))
+        return status;
+    const SaveOutcome outcome = saveChanges(
+        path, [&version](IniDocument &document) { document = IniDocument::fromBytes(version); }, line.dryRun);
+    return reportSave(line, path, outcome);
 }
 
 // The problems of the folder's settings, one a line, to standard output or
@@ -432,6 +494,10 @@ int runScriptCommand(const CommandLine &line)
         return checkFolder(line, false);
     case CommandLine::Action::RunEngine:
         return runEngine(line);
+    case CommandLine::Action::History:
+        return listHistory(line);
+    case CommandLine::Action::Restore:
+        return restoreVersion(line);
     case CommandLine::Action::Open:
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
