@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDialogControl &colorDialog)
@@ -31,6 +32,41 @@ ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDia
     connectButton(c.cmdRemoveHiLiteLevel, &ListEditors::cmdRemoveHiLiteLevel_Click);
     connectButton(c.cmdAddUserVar, &ListEditors::cmdAddUserVar_Click);
     connectButton(c.cmdRemoveUserVar, &ListEditors::cmdRemoveUserVar_Click);
+
+    // The user variables are read by name, so their order is not offered for moving.
+    for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
+             c.lstLogFiles, c.lstTemplates, c.lstMapTemplates, c.lstGameTemplates, c.lvwHiliteLevels}) {
+        for (const int by : {-1, +1}) {
+            auto *move = new QShortcut(QKeySequence(Qt::CTRL | (by < 0 ? Qt::Key_Up : Qt::Key_Down)), list, nullptr,
+                                       nullptr, Qt::WidgetShortcut);
+            connect(move, &QShortcut::activated, this, [list, by] { moveSelected(list, by); });
+        }
+    }
+}
+
+void ListEditors::moveSelected(QAbstractItemView *list, int by)
+{
+    if (auto *entries = qobject_cast<QListWidget *>(list)) {
+        const QList<QListWidgetItem *> selected = entries->selectedItems();
+        if (selected.isEmpty())
+            return;
+        const int row = entries->row(selected.constFirst());
+        if (row + by < 0 || row + by >= entries->count())
+            return;
+        entries->insertItem(row + by, entries->takeItem(row));
+        entries->setCurrentRow(row + by, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    auto *rows = qobject_cast<QTreeWidget *>(list);
+    const QList<QTreeWidgetItem *> selected = rows ? rows->selectedItems() : QList<QTreeWidgetItem *>();
+    if (selected.isEmpty())
+        return;
+    const int row = rows->indexOfTopLevelItem(selected.constFirst());
+    if (row < 0 || row + by < 0 || row + by >= rows->topLevelItemCount())
+        return;
+    QTreeWidgetItem *item = rows->takeTopLevelItem(row);
+    rows->insertTopLevelItem(row + by, item);
+    rows->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)

@@ -4,6 +4,7 @@
 #include <QString>
 
 class ColorDialogControl;
+class QAbstractItemView;
 class QLineEdit;
 class QListWidget;
 class QTreeWidget;
@@ -34,6 +35,11 @@ public:
     void cmdRemoveHiLiteLevel_Click();
     void cmdAddUserVar_Click();
     void cmdRemoveUserVar_Click();
+
+    // Moves the selected entry or row one place up (-1) or down (+1); the
+    // selection goes with it. Ctrl+Up and Ctrl+Down on a list whose order the
+    // engine reads.
+    static void moveSelected(QAbstractItemView *list, int by);
 
 private:
     static void removeSelectedEntry(QListWidget *list);
