@@ -41,6 +41,8 @@ PreviousVersions::PreviousVersions(QWidget *parent, const QString &configPath, W
     m_versionList->setObjectName(QStringLiteral("lvwVersions"));
     m_versionList->setRootIsDecorated(false);
     m_versionList->setUniformRowHeights(true);
+    // Sizes and counts right under their headings, not at the far edge.
+    m_versionList->header()->setStretchLastSection(false);
     m_versionList->setHeaderLabels(
         {QStringLiteral("Date and Time"), QStringLiteral("Size"), QStringLiteral("Keys Changed")});
     layout->addWidget(m_versionList, 1);
@@ -81,8 +83,8 @@ void PreviousVersions::fillList()
         const QString changed = savehistory::read(entry, &bytes)
                                     ? QString::number(keychanges::between(now, bytes).size())
                                     : QStringLiteral("unreadable");
-        auto *row = new QTreeWidgetItem(QStringList{
-            timeText(entry), locale.formattedDataSize(entry.size, 1, QLocale::DataSizeTraditionalFormat), changed});
+        auto *row = new QTreeWidgetItem(
+            QStringList{timeText(entry), QStringLiteral("%1 bytes").arg(locale.toString(entry.size)), changed});
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         rows << row;
