@@ -177,13 +177,7 @@ private slots:
         const ConfigStore store(dir.path());
         const QByteArray old = "[Main]\r\nk=1\r\n; keep\r\n[Mine]\r\nx=1\r\n";
         QVERIFY(writeFileBytes(store.ConfigFilePath(), old));
-        // The unprivileged user keeps the test's group, so the group's bits are the ones that count.
-        const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                               | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-        const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-        QVERIFY(QFile::setPermissions(store.ConfigFilePath(), readWrite));
-        QVERIFY(QFile::setPermissions(dir.path(), readEnter));
+        QVERIFY(lockFolderKeepFileWritable(dir.path(), store.ConfigFilePath()));
         IniDocument document = IniDocument::fromBytes(old);
         document.setValue("Main", "k", QByteArray(4096, 'x'));
 

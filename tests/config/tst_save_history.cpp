@@ -1,7 +1,6 @@
 // Every save first keeps the content it replaces, privately, whole, within its limits.
 
 #include "TestFiles.h"
-#include "TestProgramDir.h"
 
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"

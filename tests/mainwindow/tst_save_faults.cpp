@@ -50,17 +50,6 @@ QByteArray configOfSize(int size)
     return file;
 }
 
-// The folder refuses new files while the file may be written, for the
-// unprivileged user (who keeps the test's group).
-bool lockFolderKeepFileWritable(const QString &folder, const QString &file)
-{
-    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    return QFile::setPermissions(file, readWrite) && QFile::setPermissions(folder, readEnter);
-}
-
 const char *const CrashAt = "RP_CRASH_AT"; // a step: a child that saves in place and dies there
 const char *const CrashDir = "RP_CRASH_DIR";
 
@@ -97,11 +86,7 @@ int crashingChild(int argc, char **argv)
 bool crashSaveAt(const QString &programDir, files::Step step)
 {
     const QString config = programDir + "/scorekeep.cfg";
-    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    if (!QFile::setPermissions(config, readWrite) || !QFile::setPermissions(programDir, readEnter))
+    if (!lockFolderKeepFileWritable(programDir, config))
         return false;
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

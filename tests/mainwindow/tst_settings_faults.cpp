@@ -29,17 +29,6 @@ namespace {
 
 const char *const ChildMode = "RP_SAVING_CHILD"; // program directory of a child that saves until killed
 
-// The folder refuses new files while the file itself may be written, as the
-// unprivileged user sees them (it keeps the test's group, whose bits count).
-bool makeFolderReadOnlyAndFileWritable(const QString &folder, const QString &file)
-{
-    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
-    return QFile::setPermissions(file, readWrite) && QFile::setPermissions(folder, readEnter);
-}
-
 QByteArray bigFile(int variables)
 {
     QByteArray file = "[Main]\r\nuse_db=0\r\n[Mine]\r\nkeep=this, \"line\"\r\n[USER VARS]\r\n";
@@ -145,7 +134,7 @@ private slots:
             QVERIFY(QFile::setPermissions(programDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                           | QFileDevice::ReadOther | QFileDevice::ExeOther));
         if (kind.startsWith("writable file in a read-only folder"))
-            QVERIFY(makeFolderReadOnlyAndFileWritable(programDir, config));
+            QVERIFY(lockFolderKeepFileWritable(programDir, config));
         if (kind == "folder vanished")
             QVERIFY(QDir(programDir).removeRecursively());
         if (kind == "file is a folder") {
@@ -201,7 +190,7 @@ private slots:
         frmMain w(programDir);
         w.Form_Load();
         named<QLineEdit>(&w, "txtMinKills")->setText("99");
-        QVERIFY(makeFolderReadOnlyAndFileWritable(programDir, config));
+        QVERIFY(lockFolderKeepFileWritable(programDir, config));
         bool saved = false;
         {
             auto guard = std::make_unique<Unprivileged>(outer.path());
@@ -314,7 +303,7 @@ private slots:
         for (int round = 0; round < 40; ++round) {
             QVERIFY(writeFileBytes(config, old));
             if (inPlace)
-                QVERIFY(makeFolderReadOnlyAndFileWritable(dir.path(), config));
+                QVERIFY(lockFolderKeepFileWritable(dir.path(), config));
             QProcess *child = nullptr;
             if (path == "restore") {
                 // A save cut off between its write and the truncate, then its restore killed.

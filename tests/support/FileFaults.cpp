@@ -41,3 +41,12 @@ void FileStepActions::reached(files::Step step, const QString &)
     if (action != actions.end() && action->second)
         action->second();
 }
+
+bool lockFolderKeepFileWritable(const QString &folder, const QString &file)
+{
+    const auto readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto readEnter = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return QFile::setPermissions(file, readWrite) && QFile::setPermissions(folder, readEnter);
+}

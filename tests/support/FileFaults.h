@@ -45,3 +45,8 @@ public:
     void reached(files::Step step, const QString &path) override;
     int lockWaitMilliseconds() const override { return lockWait; }
 };
+
+// The folder refuses new files while the file in it may be written, as the
+// unprivileged user sees them (it keeps the test's group, whose bits count):
+// a root-owned folder on a shared server. False when either cannot be set.
+[[nodiscard]] bool lockFolderKeepFileWritable(const QString &folder, const QString &file);

@@ -1,7 +1,11 @@
 #include "TestFiles.h"
 
+#include "platform/ProgramInfo.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 QByteArray readFileBytes(const QString &path)
@@ -30,4 +34,16 @@ QString isolateStateFolder()
     qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));
     qputenv("RP_TEST_STATE_HOME", "1");
     return own;
+}
+
+void isolateUserSettings()
+{
+    // A folder of this process's own, so test executables running side by side
+    // never see each other's window settings.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QCoreApplication::setOrganizationName(programinfo::organisation());
+    QCoreApplication::setApplicationName(programinfo::title());
+    isolateStateFolder();
 }

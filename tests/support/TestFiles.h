@@ -12,3 +12,7 @@ QByteArray readFileBytes(const QString &path);
 // Points XDG_STATE_HOME at a folder of this process's own (or its parent test's);
 // returns it. Child processes inherit it. Unprivileged hands it to its user.
 QString isolateStateFolder();
+
+// Isolates QSettings of the calling test executable, under the program's own
+// names, and its state folder; call once, e.g. in initTestCase.
+void isolateUserSettings();

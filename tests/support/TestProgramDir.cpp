@@ -2,12 +2,9 @@
 #include "TestFiles.h"
 
 #include "mainwindow/frmMain.h"
-#include "platform/ProgramInfo.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <QtTest>
 
 TestProgramDir::TestProgramDir(const QString &subFolder)
@@ -39,18 +36,6 @@ std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
         window->show();
     window->Form_Load();
     return window;
-}
-
-void isolateUserSettings()
-{
-    // A folder of this process's own, so test executables running side by side
-    // never see each other's window settings.
-    static QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QCoreApplication::setOrganizationName(programinfo::organisation());
-    QCoreApplication::setApplicationName(programinfo::title());
-    isolateStateFolder();
 }
 
 void enterScratchFolder()

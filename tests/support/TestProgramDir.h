@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -30,9 +32,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
 };
-
-// Isolates QSettings of the calling test executable; call once, e.g. in initTestCase.
-void isolateUserSettings();
 
 // Makes a temporary folder of this process the current one: a save creates the
 // output's images folder relative to it.
