@@ -4,7 +4,6 @@
 
 #include "config/IniDocument.h"
 #include "config/SettingsCheck.h"
-#include "engine/EngineProcess.h"
 #include "platform/ProgramInfo.h"
 
 #include <QDir>
@@ -48,6 +47,7 @@ Fault both(const QList<Fault> &faults)
 }
 
 QString engineName() { return programinfo::engineFileName(); }
+QString enginePath(const TestProgramDir &dir) { return dir.file(engineName()); }
 
 void layOut(const TestProgramDir &dir)
 {
@@ -69,10 +69,7 @@ QStringList described(const QList<Problem> &problems)
     return lines;
 }
 
-settingscheck::EngineFolder folderOf(const TestProgramDir &dir)
-{
-    return {dir.path(), engineprocess::enginePath(dir.path())};
-}
+settingscheck::EngineFolder folderOf(const TestProgramDir &dir) { return {dir.path(), enginePath(dir)}; }
 
 } // namespace
 
@@ -218,7 +215,7 @@ private slots:
         for (const QString &folder : {QString(), QStringLiteral("templates")})
             for (const QString &name : QDir(QDir(demo).filePath(folder)).entryList(QDir::Files))
                 dir.writeFile(QDir(folder).filePath(name), readFileBytes(QDir(demo).filePath(folder + '/' + name)));
-        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), engineprocess::enginePath(dir.path())));
+        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), enginePath(dir)));
         IniDocument cfg;
         QVERIFY(cfg.load(dir.configPath()));
         QCOMPARE(described(settingscheck::check(cfg, folderOf(dir))), QStringList{});

@@ -1,8 +1,6 @@
 #include "TestProgramDir.h"
 #include "TestFiles.h"
 
-#include "mainwindow/frmMain.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
@@ -28,15 +26,6 @@ void TestProgramDir::writeFile(const QString &name, const QByteArray &bytes) con
 }
 
 QByteArray TestProgramDir::readFile(const QString &name) const { return readFileBytes(file(name)); }
-
-std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
-{
-    auto window = std::make_unique<frmMain>(path());
-    if (show)
-        window->show();
-    window->Form_Load();
-    return window;
-}
 
 void enterScratchFolder()
 {
