@@ -3,7 +3,7 @@
 
 #include "FakePlatform.h"
 #include "NamedControls.h"
-#include "TestProgramDir.h"
+#include "WindowFixture.h"
 
 #include "engine/EngineWindow.h"
 #include "mainwindow/frmMain.h"
@@ -98,12 +98,10 @@ enum class Opened { FolderWindow, ColourPreview, KillTablePreview, AboutBox, Eng
 
 Q_DECLARE_METATYPE(Opened)
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public QObject, private WindowFixture {
     Q_OBJECT
 private:
     FakePlatform fake;
-    TestProgramDir dir;
-    std::unique_ptr<frmMain> window;
 
     QTabWidget *tabs() const { return named<QTabWidget>(window, QStringLiteral("SSTab1")); }
     QString nameOf(const QString &control) const
@@ -113,13 +111,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        isolateUserSettings();
-        dir.writeConfig("[Main]\r\nuse_cust_rank=1\r\n");
-        window = dir.openWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void initTestCase() { isolateUserSettings(); }
+    void init() { QVERIFY(open("[Main]\r\nuse_cust_rank=1\r\n")); }
+    void cleanup() { close(); }
 
     // On each page, and among the controls beside the pages (tab = -1): every
     // focusable control is named, no two alike, and its description is its tool tip.

@@ -3,7 +3,7 @@
 
 #include "FakePlatform.h"
 #include "NamedControls.h"
-#include "TestProgramDir.h"
+#include "WindowFixture.h"
 #include "XvfbRun.h"
 
 #include "mainwindow/frmMain.h"
@@ -40,12 +40,10 @@ const QStringList Beside = {"cmdMakeStats", "cmdDefaults", "cmdSave", "cmdClose"
 Q_DECLARE_METATYPE(Way)
 Q_DECLARE_METATYPE(Probe)
 
-class TestKeyboard : public QObject {
+class TestKeyboard : public QObject, private WindowFixture {
     Q_OBJECT
 private:
     FakePlatform fake;
-    TestProgramDir dir;
-    std::unique_ptr<frmMain> window;
 
     QTabWidget *tabs() const { return named<QTabWidget>(window, QStringLiteral("SSTab1")); }
     QTabBar *bar() const { return tabs()->tabBar(); }
@@ -62,17 +60,10 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        isolateUserSettings();
-        dir.writeConfig(Config);
-        window = dir.openWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void initTestCase() { isolateUserSettings(); }
+    void init() { QVERIFY(open(Config, true)); }
 
-    void cleanup() { named<QCheckBox>(window, QStringLiteral("ckGameCompleted"))->setEnabled(true); }
+    void cleanup() { close(); }
 
     // First, on the window as it opened: no button has the focus, so Space and
     // Return neither save nor run the engine.
@@ -87,10 +78,10 @@ private slots:
         QCOMPARE(focusName(), TabBar);
         QCOMPARE(tabs()->currentIndex(), 7);
         QCOMPARE(window->statusText(), QStringLiteral("Ready."));
-        QCOMPARE(dir.readConfig(), Config);
+        QCOMPARE(dir->readConfig(), Config);
         QVERIFY(fake.messageBoxes.isEmpty());
         QVERIFY(fake.programs.isEmpty());
-        QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("scorekeep.log.txt"))));
+        QVERIFY(!QFileInfo::exists(dir->file(QStringLiteral("scorekeep.log.txt"))));
     }
 
     void choosingATabFocusesItsFirstControl_data()

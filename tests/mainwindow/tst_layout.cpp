@@ -1,6 +1,6 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
-#include "TestProgramDir.h"
+#include "WindowFixture.h"
 
 #include "controls/ColorButton.h"
 #include "mainwindow/frmMain.h"
@@ -134,12 +134,10 @@ const QSet<QString> &intendedTouches()
 
 } // namespace
 
-class TestLayout : public QObject {
+class TestLayout : public QObject, private WindowFixture {
     Q_OBJECT
 private:
     FakePlatform fake;
-    TestProgramDir dir;
-    std::unique_ptr<frmMain> window;
 
     // Runs check on the window once for every tab made current, so that each page is laid out.
     template <class F> QStringList onEveryTab(F check)
@@ -165,13 +163,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        isolateUserSettings();
-        dir.writeConfig("[Main]\r\n");
-        window = dir.openWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
+    void initTestCase() { isolateUserSettings(); }
+    void init() { QVERIFY(open("[Main]\r\n")); }
+    void cleanup() { close(); }
 
     void controlsLieInsideTheirContainers()
     {

@@ -1,6 +1,6 @@
 #include "FakePlatform.h"
 #include "NamedControls.h"
-#include "TestProgramDir.h"
+#include "WindowFixture.h"
 
 #include "mainwindow/TabControl.h"
 #include "mainwindow/frmMain.h"
@@ -22,12 +22,10 @@ enum class Way { Click, Mnemonic, ViewEntry, ArrowKey, CtrlTab };
 
 Q_DECLARE_METATYPE(Way)
 
-class TestNavigation : public QObject {
+class TestNavigation : public QObject, private WindowFixture {
     Q_OBJECT
 private:
     FakePlatform fake;
-    TestProgramDir dir;
-    std::unique_ptr<frmMain> window;
 
     QTabWidget *tabs() const { return named<QTabWidget>(window, QStringLiteral("SSTab1")); }
     QAction *entry(int tab) const { return window->findChild<QAction *>(QString::fromLatin1(TabEntries[tab])); }
@@ -41,15 +39,9 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        isolateUserSettings();
-        dir.writeConfig("[Main]\r\n");
-        window = dir.openWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
+    void initTestCase() { isolateUserSettings(); }
+    void init() { QVERIFY(open("[Main]\r\n", true)); }
+    void cleanup() { close(); }
 
     void opensOnTheAboutTab()
     {
