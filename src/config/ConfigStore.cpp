@@ -3,7 +3,6 @@
 #include "config/ConfigSchema.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
-#include "config/SaveHistory.h"
 
 #include <QDir>
 
@@ -88,18 +87,4 @@ bool ConfigStore::loadDocument(IniDocument &document, QString *error) const
 bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool *inPlace) const
 {
     return document.save(ConfigFilePath(), error, inPlace);
-}
-
-filereplacing::Result ConfigStore::replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
-                                                   QString *error, QByteArray *written) const
-{
-    const QString path = ConfigFilePath();
-    // An earlier version to go back to; the save goes on without it.
-    QString historyReason;
-    if (!savehistory::keepBeforeReplace(path, &historyReason))
-        qWarning("The previous version of %s was not kept: %s", qPrintable(path), qPrintable(historyReason));
-    const QByteArray bytes = document.toBytes();
-    if (written)
-        *written = bytes;
-    return filereplacing::replaceFile(path, bytes, &expected, error);
 }

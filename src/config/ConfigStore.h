@@ -45,10 +45,6 @@ public:
     // Replaces the file with the document in one step, or writes it in place,
     // as IniDocument::save() does.
     bool saveDocument(const IniDocument &document, QString *error = nullptr, bool *inPlace = nullptr) const;
-    // The same, only while the file still holds what expected says; Changed when not.
-    // written gets the bytes the file was given.
-    filereplacing::Result replaceDocument(const IniDocument &document, const filereplacing::Expected &expected,
-                                          QString *error = nullptr, QByteArray *written = nullptr) const;
 
 private:
     QString m_programDirectory;

@@ -1,6 +1,7 @@
 #include "config/FileReplacing.h"
 
 #include "config/FileReading.h"
+#include "files/FileDescriptor.h"
 #include "files/FileSteps.h"
 
 #include <QCryptographicHash>
@@ -92,8 +93,25 @@ QString lockPath(const QString &path) { return stateFolder() + QLatin1Char('/') 
 
 #ifdef Q_OS_WIN
 
-// On paper: the replace through QSaveFile, flushed and checked before it commits.
+SaveLock::SaveLock(int fd) : m_fd(fd) {}
+SaveLock::~SaveLock() = default;
+SaveLock::SaveLock(SaveLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+SaveLock &SaveLock::operator=(SaveLock &&other) noexcept
+{
+    m_fd = std::exchange(other.m_fd, -1);
+    return *this;
+}
+
+Locking lockSaves(const QString &, SaveLock *, QString *) { return Locking::Unavailable; }
+
 Result replaceFile(const QString &path, const QByteArray &bytes, const Expected *expected, QString *error)
+{
+    return replaceLocked(path, bytes, expected, SaveLock(), error);
+}
+
+// On paper: the replace through QSaveFile, flushed and checked before it commits.
+Result replaceLocked(const QString &path, const QByteArray &bytes, const Expected *expected, const SaveLock &,
+                     QString *error)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -142,40 +160,7 @@ namespace {
 
 QByteArray nativeName(const QString &path) { return QFile::encodeName(path); }
 
-// Owns one open file descriptor.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd &operator=(Fd &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    // 0, or the error number of the close.
-    int close()
-    {
-        const int result = ::close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
+using Fd = files::FileDescriptor;
 
 qint64 mtimeNanoseconds(const struct stat &status)
 {
@@ -307,54 +292,6 @@ bool openStateFolder(bool create, QString *why)
         return false;
     }
     return true;
-}
-
-enum class Locking { Held, Busy, Unavailable };
-
-// The one save of path at a time: an exclusive lock on its lock file in the
-// state folder, waited for a while.
-Locking lockSaves(const QString &path, Fd *lock, QString *why)
-{
-    if (!openStateFolder(true, why))
-        return Locking::Unavailable;
-    Fd fd(::open(nativeName(lockPath(path)).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    if (!fd.valid()) {
-        *why = filereading::systemReason(errno);
-        return Locking::Unavailable;
-    }
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        struct flock whole {};
-        whole.l_type = F_WRLCK;
-        whole.l_whence = SEEK_SET;
-        // An open file's own lock, so that two windows of one process exclude each other too.
-        if (::fcntl(fd.get(), F_OFD_SETLK, &whole) == 0)
-            break;
-        int failure = errno;
-        if (failure == EINVAL) {
-            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
-                break;
-            failure = errno;
-        }
-        if (failure == EINTR)
-            continue;
-        if (failure != EAGAIN && failure != EACCES && failure != EWOULDBLOCK) {
-            *why = filereading::systemReason(failure);
-            return Locking::Unavailable;
-        }
-        if (waited.elapsed() >= files::lockWaitMilliseconds()) {
-            *why = busyReason(path);
-            return Locking::Busy;
-        }
-        files::reach(files::Step::LockBusy, path);
-        const struct timespec pause {
-            0, 10 * 1000 * 1000
-        };
-        ::nanosleep(&pause, nullptr);
-    }
-    *lock = std::move(fd);
-    return Locking::Held;
 }
 
 // What a killed save leaves: its new file beside the configuration and its
@@ -623,7 +560,89 @@ bool readMarker(const QString &path, Marker *marker)
 
 } // namespace
 
+SaveLock::SaveLock(int fd) : m_fd(fd) {}
+
+SaveLock::~SaveLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+SaveLock::SaveLock(SaveLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+SaveLock &SaveLock::operator=(SaveLock &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+// The one save of path at a time: an exclusive lock on its lock file in the
+// state folder, waited for a while.
+Locking lockSaves(const QString &path, SaveLock *lock, QString *why)
+{
+    if (!openStateFolder(true, why))
+        return Locking::Unavailable;
+    Fd fd(::open(nativeName(lockPath(path)).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
+        *why = filereading::systemReason(errno);
+        return Locking::Unavailable;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        // An open file's own lock, so that two windows of one process exclude each other too.
+        if (::fcntl(fd.get(), F_OFD_SETLK, &whole) == 0)
+            break;
+        int failure = errno;
+        if (failure == EINVAL) {
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+                break;
+            failure = errno;
+        }
+        if (failure == EINTR)
+            continue;
+        if (failure != EAGAIN && failure != EACCES && failure != EWOULDBLOCK) {
+            *why = filereading::systemReason(failure);
+            return Locking::Unavailable;
+        }
+        if (waited.elapsed() >= files::lockWaitMilliseconds()) {
+            *why = busyReason(path);
+            return Locking::Busy;
+        }
+        files::reach(files::Step::LockBusy, path);
+        const struct timespec pause {
+            0, 10 * 1000 * 1000
+        };
+        ::nanosleep(&pause, nullptr);
+    }
+    *lock = SaveLock(fd.release());
+    return Locking::Held;
+}
+
 Result replaceFile(const QString &path, const QByteArray &bytes, const Expected *expected, QString *error)
+{
+    // Without a private state folder a save by rename still runs, unlocked;
+    // only a save in place needs it.
+    SaveLock lock;
+    QString unlockedWhy;
+    if (lockSaves(path, &lock, &unlockedWhy) == Locking::Busy) {
+        if (error)
+            *error = unlockedWhy;
+        return Result::Busy;
+    }
+    lock.setUnheldReason(unlockedWhy);
+    return replaceLocked(path, bytes, expected, lock, error);
+}
+
+Result replaceLocked(const QString &path, const QByteArray &bytes, const Expected *expected, const SaveLock &lock,
+                     QString *error)
 {
     // A link stays a link: the file it leads to is the one replaced.
     QString targetPath = path;
@@ -632,17 +651,8 @@ Result replaceFile(const QString &path, const QByteArray &bytes, const Expected 
         targetPath = info.canonicalFilePath();
     const QByteArray target = nativeName(targetPath);
 
-    // Without a private state folder a save by rename still runs, unlocked;
-    // only a save in place needs it.
-    Fd lock;
-    QString unlockedWhy;
-    const Locking locking = lockSaves(path, &lock, &unlockedWhy);
-    if (locking == Locking::Busy) {
-        if (error)
-            *error = unlockedWhy;
-        return Result::Busy;
-    }
-    const bool locked = locking == Locking::Held;
+    const bool locked = lock.held();
+    const QString unlockedWhy = lock.unheldReason();
     if (locked)
         removeLeftovers(path, targetPath);
 
@@ -723,7 +733,7 @@ Interruption interruptedSave(const QString &path)
     if (!saveWasInterrupted(path))
         return found;
     // A save running in another window owns its marker: once it is done, the marker is gone.
-    Fd lock;
+    SaveLock lock;
     QString why;
     if (lockSaves(path, &lock, &why) != Locking::Held)
         return found;
@@ -762,7 +772,7 @@ bool restoreKeptCopy(const QString &path, QString *error)
             *error = reason;
         return false;
     };
-    Fd lock;
+    SaveLock lock;
     QString why;
     if (lockSaves(path, &lock, &why) != Locking::Held)
         return refuse(why);
@@ -798,7 +808,7 @@ bool restoreKeptCopy(const QString &path, QString *error)
 void forgetInterruptedSave(const QString &path)
 {
     // Never while a save of the file holds the lock: its marker is live.
-    Fd lock;
+    SaveLock lock;
     QString why;
     if (lockSaves(path, &lock, &why) == Locking::Held)
         dropKeptCopy(path);

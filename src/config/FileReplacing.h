@@ -27,6 +27,36 @@ enum class Result { Replaced, WrittenInPlace, Changed, Busy, Failed };
 // are kept).
 Result replaceFile(const QString &path, const QByteArray &bytes, const Expected *expected, QString *error);
 
+// The one save of a file at a time: an exclusive lock on the file's lock file
+// in the state folder, held while this lives. A save that reads, compares and
+// replaces holds it across all three.
+class SaveLock {
+public:
+    SaveLock() = default;
+    explicit SaveLock(int fd);
+    ~SaveLock();
+    SaveLock(SaveLock &&other) noexcept;
+    SaveLock &operator=(SaveLock &&other) noexcept;
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    // Why there is no lock (no private state folder): a save in place refuses with it.
+    QString unheldReason() const { return m_unheldReason; }
+    void setUnheldReason(const QString &reason) { m_unheldReason = reason; }
+
+private:
+    int m_fd = -1;
+    QString m_unheldReason;
+};
+enum class Locking { Held, Busy, Unavailable };
+// Takes the lock of path, waiting a while for another save of it; the reason
+// when it is not Held.
+Locking lockSaves(const QString &path, SaveLock *lock, QString *why);
+// replaceFile() under a lock taken before (or none, with its reason).
+Result replaceLocked(const QString &path, const QByteArray &bytes, const Expected *expected, const SaveLock &lock,
+                     QString *error);
+
 // The per-user folder for what an in-place save keeps while it runs:
 // $XDG_STATE_HOME/rosterpilot, else ~/.local/state/rosterpilot.
 QString stateFolder();

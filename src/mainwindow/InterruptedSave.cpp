@@ -1,6 +1,6 @@
 #include "mainwindow/InterruptedSave.h"
 
-#include "config/FileReplacing.h"
+#include "config/ConfigFile.h"
 #include "platform/Platform.h"
 #include "platform/ProgramInfo.h"
 
@@ -10,7 +10,8 @@ namespace interruptedsave {
 
 bool settle(const QString &path, QWidget *parent)
 {
-    const filereplacing::Interruption found = filereplacing::interruptedSave(path);
+    const ConfigFile config(path);
+    const ConfigFile::Interruption found = config.interruption();
     if (!found.interrupted)
         return true;
     const QString file = QDir::toNativeSeparators(path);
@@ -26,7 +27,7 @@ bool settle(const QString &path, QWidget *parent)
                                                "Keep Current opens the file as it is now.")
                                     .arg(found.refusal),
                           platform::MsgIcon::Exclamation, {QStringLiteral("Keep Current")}, 0, 0);
-        filereplacing::forgetInterruptedSave(path);
+        config.keepCurrent();
         return true;
     }
     const QString kept = QDir::toNativeSeparators(found.keptPath);
@@ -41,11 +42,11 @@ bool settle(const QString &path, QWidget *parent)
     if (desktop.choiceBox(parent, QStringLiteral("Interrupted Save"), text, platform::MsgIcon::Exclamation, choices,
                           found.changedSince ? keep : restore, keep)
         != restore) {
-        filereplacing::forgetInterruptedSave(path);
+        config.keepCurrent();
         return true;
     }
     QString reason;
-    if (filereplacing::restoreKeptCopy(path, &reason))
+    if (config.restorePrevious(&reason))
         return true;
     desktop.messageBox(
         parent, programinfo::title(),

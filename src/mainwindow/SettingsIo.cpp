@@ -2,7 +2,6 @@
 
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
-#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
 #include "config/ProgramPaths.h"
 #include "controls/MainControls.h"
@@ -31,6 +30,7 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
       m_store(store),
       m_settings(settingbindings::bind(controls))
 {
+    m_file = std::make_unique<ConfigFile>(store.ConfigFilePath());
     const auto codecOf = [this](const schema::Key *key) -> const SettingCodec * {
         for (const std::unique_ptr<SettingCodec> &setting : m_settings)
             if (&setting->key() == key)
@@ -64,39 +64,35 @@ SettingsIo::~SettingsIo() = default;
 
 bool SettingsIo::LoadConfig()
 {
-    IniDocument document;
-    QString reason;
+    auto file = std::make_unique<ConfigFile>(m_store.ConfigFilePath());
+    const ConfigFile::Load loaded = file->load();
     // An unreadable file loads like an empty one.
-    if (readDocument(document, &reason) == Reading::TooLarge)
+    if (loaded.status == ConfigFile::Loaded::TooLarge)
         return false;
+    m_file = std::move(file);
     try {
-        showDocument(document);
+        showDocument(loaded.document);
     } catch (const std::bad_alloc &) {
         return false;
     }
     return true;
 }
 
-SettingsIo::Reading SettingsIo::readDocument(IniDocument &document, QString *error) const
+bool SettingsIo::reload()
 {
-    const ConfigStore &store = m_store;
-    // Checked before reading: the read would hold the whole file in memory.
-    if (QFileInfo(store.ConfigFilePath()).size() > LargestFile) {
-        *error = QStringLiteral("The file is larger than %1 MB.").arg(LargestFile / (1024 * 1024));
-        return Reading::TooLarge;
-    }
-    try {
-        return store.loadDocument(document, error) ? Reading::Read : Reading::Unreadable;
-    } catch (const std::bad_alloc &) {
-        *error = QStringLiteral("There is not enough memory to read the file.");
-        return Reading::TooLarge;
-    }
+    // The file opened again may be the one a save in place left cut off.
+    if (!interruptedsave::settle(m_file->path(), m_window))
+        return false;
+    const ConfigFile::Load loaded = m_file->load();
+    if (loaded.status == ConfigFile::Loaded::TooLarge)
+        return false;
+    showDocument(loaded.document);
+    return true;
 }
 
 void SettingsIo::showDocument(const IniDocument &document)
 {
     fillControls(document);
-    m_knownBytes = document.loadedBytes();
     settle();
 }
 
@@ -215,39 +211,21 @@ void SettingsIo::putSettings(IniDocument &document) const
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
 }
 
-filereplacing::Result SettingsIo::writeSettings(IniDocument &document, QString *error)
+void SettingsIo::fillDocument(IniDocument &document)
 {
-    // What the file held when it was read: a write by another program since then
-    // must not be replaced unasked.
-    filereplacing::Expected expected;
-    expected.bytes = document.loadedBytes();
-    expected.missing = !QFileInfo::exists(m_store.ConfigFilePath());
-
     m_imageNote.clear();
     copyBackgroundImage();
     putSettings(document);
-    QByteArray written;
-    const filereplacing::Result result = m_store.replaceDocument(document, expected, error, &written);
-    if (result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace) {
-        m_knownBytes = written;
-        settle();
-    }
-    return result;
 }
 
 QByteArray SettingsIo::bytesToSave() const
 {
-    IniDocument document = IniDocument::fromBytes(m_knownBytes);
+    IniDocument document = IniDocument::fromBytes(m_file->knownBytes());
     putSettings(document);
     return document.toBytes();
 }
 
-QByteArray SettingsIo::diskBytes() const
-{
-    QByteArray bytes;
-    filereading::readRegularFile(m_store.ConfigFilePath(), LargestFile, &bytes, nullptr);
-    return bytes;
-}
+QByteArray SettingsIo::diskBytes() const { return m_file->bytesOnDisk(); }
 
 bool SettingsIo::hasUnsavedEdits() const { return m_snapshot->differs(); }
 
@@ -324,7 +302,7 @@ SettingsIo::ChangedFile SettingsIo::askAboutChangedFile(const QByteArray &onDisk
     while ((choice = platform::Platform::get().choiceBox(m_window, programinfo::title(), text,
                                                          platform::MsgIcon::Exclamation, choices, cancel, cancel))
            == showChanges)
-        ChangesDialog::showChanges(m_window, {m_knownBytes, onDisk, QStringLiteral("Loaded or Saved"),
+        ChangesDialog::showChanges(m_window, {m_file->knownBytes(), onDisk, QStringLiteral("Loaded or Saved"),
                                               QStringLiteral("On Disk"), m_store.ConfigFilePath(),
                                               QStringLiteral("What another program changed in %1 since this "
                                                              "window last loaded or saved it.")});
@@ -342,71 +320,56 @@ bool SettingsIo::cmdSave_Click()
 {
     if (m_saving)
         return false; // a save waiting on its question lets the window run; it saves the controls as they are then
-    QString reason;
-    filereplacing::Result result = filereplacing::Result::Failed;
-    QString utf8Cause;
+    ConfigFile::Saving saving;
+    bool reloadAfter = false;
     {
-        const SavingFlag saving(m_saving);
-        try {
-            // The file is read, compared and replaced with no event in between;
-            // only the question lets the window run, and it is asked again when
-            // another program wrote the file meanwhile.
-            bool changedDuringSave = false;
-            for (;;) {
-                IniDocument document;
-                if (readDocument(document, &reason) != Reading::Read)
-                    break;
-                // A file that is gone holds no edits of another program to lose.
-                const bool onDisk = QFileInfo::exists(m_store.ConfigFilePath());
-                if (changedDuringSave || (onDisk && document.loadedBytes() != m_knownBytes)) {
-                    switch (askAboutChangedFile(document.loadedBytes())) {
-                    case ChangedFile::SaveAnyway:
-                        break;
-                    case ChangedFile::Reload:
-                        // The reload drops this window's edits: the admin may still keep them.
-                        if (hasUnsavedEdits()) {
-                            const UnsavedEdits edits = askAboutUnsavedEdits();
-                            if (edits == UnsavedEdits::Cancel)
-                                return false;
-                            if (edits == UnsavedEdits::Save)
-                                break;
-                        }
-                        // The file opened again may be the one a save in place left cut off.
-                        if (!interruptedsave::settle(m_store.ConfigFilePath(), m_window)
-                            || readDocument(document, &reason) != Reading::Read)
-                            return false;
-                        showDocument(document);
-                        emit reloaded();
-                        emit statusText(QStringLiteral("Configuration Reloaded."));
-                        return false;
-                    case ChangedFile::Cancel:
-                        return false;
-                    }
-                }
-                result = writeSettings(document, &reason);
-                utf8Cause = document.utf8Cause();
-                if (result != filereplacing::Result::Changed)
-                    break;
-                changedDuringSave = true;
-            }
-        } catch (const std::bad_alloc &) {
-            result = filereplacing::Result::Failed;
-            reason = QStringLiteral("There is not enough memory to save the file.");
-        }
+        const SavingFlag flag(m_saving);
+        // The file is read, compared and replaced with no event in between;
+        // only the question lets the window run, and it is asked again when
+        // another program wrote the file meanwhile.
+        saving = m_file->save([this](IniDocument &document) { fillDocument(document); },
+                              [this, &reloadAfter](const QByteArray &onDisk) {
+                                  switch (askAboutChangedFile(onDisk)) {
+                                  case ChangedFile::SaveAnyway:
+                                      return true;
+                                  case ChangedFile::Reload:
+                                      // The reload drops this window's edits: the admin may still keep them.
+                                      if (hasUnsavedEdits()) {
+                                          const UnsavedEdits edits = askAboutUnsavedEdits();
+                                          if (edits == UnsavedEdits::Save)
+                                              return true;
+                                          if (edits == UnsavedEdits::Cancel)
+                                              return false;
+                                      }
+                                      reloadAfter = true;
+                                      return false;
+                                  case ChangedFile::Cancel:
+                                      break;
+                                  }
+                                  return false;
+                              });
     }
-    if (result != filereplacing::Result::Replaced && result != filereplacing::Result::WrittenInPlace) {
+    if (saving.outcome == ConfigFile::Outcome::Changed) {
+        if (reloadAfter && reload()) {
+            emit reloaded();
+            emit statusText(QStringLiteral("Configuration Reloaded."));
+        }
+        return false;
+    }
+    if (!saving.saved()) {
         platform::Platform::get().messageBox(m_window, programinfo::title(),
                                              QStringLiteral("The settings could not be saved to %1:\n\n%2")
-                                                 .arg(QDir::toNativeSeparators(m_store.ConfigFilePath()), reason),
+                                                 .arg(QDir::toNativeSeparators(m_file->path()), saving.reason),
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
+    settle();
     QString saved;
-    if (!utf8Cause.isEmpty())
+    if (!saving.utf8Cause.isEmpty())
         saved = QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
-                    .arg(utf8Cause);
+                    .arg(saving.utf8Cause);
     else
-        saved = result == filereplacing::Result::WrittenInPlace
+        saved = saving.outcome == ConfigFile::Outcome::SavedInPlace
                     ? QStringLiteral("Configuration Saved (written in place: the folder does not allow "
                                      "a safe replace).")
                     : QStringLiteral("Configuration Saved.");

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "config/FileReading.h"
-#include "config/FileReplacing.h"
+#include "config/ConfigFile.h"
 #include "mainwindow/SettingCodecs.h"
 
 #include <QByteArray>
@@ -29,7 +28,7 @@ public:
     ~SettingsIo() override;
 
     // The largest scorekeep.cfg the window reads, far beyond any real one.
-    static constexpr qint64 LargestFile = filereading::LargestFile;
+    static constexpr qint64 LargestFile = ConfigFile::LargestFile;
 
     // Fills every setting control from scorekeep.cfg. False, with no control
     // changed, when the file is larger than LargestFile or does not fit in memory.
@@ -74,12 +73,12 @@ signals:
     void reloaded();
 
 private:
-    enum class Reading { Read, Unreadable, TooLarge };
-    // scorekeep.cfg as it is on disk now; the reason when it is not Read.
-    Reading readDocument(IniDocument &document, QString *error) const;
-    // Every setting control from the document, which becomes the file the window knows.
+    // Every setting control from the document, the file as its ConfigFile last loaded it.
     void showDocument(const IniDocument &document);
     void fillControls(const IniDocument &document);
+    // The file loaded again into the controls, after the question an
+    // interrupted save left; false when nothing was loaded.
+    bool reload();
     void addUserVarRows(const IniDocument &document);
     // The bound setting of a single-key id.
     const SettingCodec &setting(schema::Setting id) const;
@@ -87,9 +86,8 @@ private:
     // Every setting control and user variable into the document as read (in memory),
     // as every save does it.
     void putSettings(IniDocument &document) const;
-    // The save's work on the file as read, with m_saving set; Changed, writing
-    // nothing, when the file no longer holds what was read.
-    filereplacing::Result writeSettings(IniDocument &document, QString *error);
+    // What a save puts into the file as read: the image copied, every setting.
+    void fillDocument(IniDocument &document);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile(const QByteArray &onDisk) const;
     enum class UnsavedEdits { Save, Discard, Cancel };
@@ -107,9 +105,9 @@ private:
     std::vector<const SettingCodec *> m_loadOrder;
     std::vector<std::pair<const SettingCodec *, schema::Part>> m_saveOrder;
     bool m_saving = false;
-    // The file's bytes as the window last loaded or saved them: a save over
-    // other bytes would drop another program's edits.
-    QByteArray m_knownBytes;
+    // The file the window shows: a save over other bytes than it knows would
+    // drop another program's edits.
+    std::unique_ptr<ConfigFile> m_file;
     // Why the last save's image step copied nothing, when the user should know.
     QString m_imageNote;
     // The controls right after the last load or save; a file written by hand

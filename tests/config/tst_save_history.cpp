@@ -2,6 +2,7 @@
 
 #include "TestFiles.h"
 
+#include "config/ConfigFile.h"
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 #include "config/SaveHistory.h"
@@ -23,13 +24,18 @@ namespace {
 
 QByteArray version(int n) { return "[Main]\r\nplayers_min_kills=" + QByteArray::number(n) + "\r\n"; }
 
-// One save through the store, as the window's save makes it.
+// One save through the configuration's file, as the window's save makes it.
 filereplacing::Result save(const ConfigStore &store, const QByteArray &bytes)
 {
-    filereplacing::Expected expected;
-    expected.bytes = readFileBytes(store.ConfigFilePath());
-    expected.missing = !QFileInfo::exists(store.ConfigFilePath());
-    return store.replaceDocument(IniDocument::fromBytes(bytes), expected);
+    ConfigFile file(store.ConfigFilePath());
+    file.load();
+    const ConfigFile::Saving saving =
+        file.save([&bytes](IniDocument &document) { document = IniDocument::fromBytes(bytes); },
+                  [](const QByteArray &) { return true; });
+    if (!saving.saved())
+        return filereplacing::Result::Failed;
+    return saving.outcome == ConfigFile::Outcome::SavedInPlace ? filereplacing::Result::WrittenInPlace
+                                                               : filereplacing::Result::Replaced;
 }
 
 QList<QByteArray> keptBytes(const QString &configPath)

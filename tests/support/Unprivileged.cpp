@@ -3,6 +3,7 @@
 #include "config/FileReplacing.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <unistd.h>
@@ -19,9 +20,10 @@ void handStateFolderTo(unsigned owner)
     QDir().mkpath(folder);
     if (::lchown(QFile::encodeName(folder).constData(), uid_t(owner), gid_t(-1)) != 0)
         qWarning("cannot hand the state folder over");
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (::lchown(QFile::encodeName(dir.filePath(name)).constData(), uid_t(owner), gid_t(-1)) != 0)
+    QDirIterator files(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        if (::lchown(QFile::encodeName(files.next()).constData(), uid_t(owner), gid_t(-1)) != 0)
             qWarning("cannot hand a state file over");
 }
 

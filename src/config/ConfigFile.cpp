@@ -1,0 +1,132 @@
+#include "config/ConfigFile.h"
+
+#include "config/SaveHistory.h"
+
+#include <new>
+#include <optional>
+
+ConfigFile::ConfigFile(QString path) : m_path(std::move(path)) {}
+
+ConfigFile::Load ConfigFile::load()
+{
+    Load loaded;
+    QByteArray bytes;
+    try {
+        switch (filereading::readRegularFile(m_path, LargestFile, &bytes, &loaded.reason)) {
+        case filereading::Read::Ok:
+            loaded.document = IniDocument::fromBytes(bytes);
+            break;
+        case filereading::Read::Missing:
+            loaded.status = Loaded::Missing;
+            break;
+        case filereading::Read::TooLarge:
+            loaded.status = Loaded::TooLarge;
+            return loaded;
+        case filereading::Read::NotRegular:
+        case filereading::Read::Failed:
+            loaded.status = Loaded::Unreadable;
+            break;
+        }
+    } catch (const std::bad_alloc &) {
+        loaded.status = Loaded::TooLarge;
+        loaded.reason = QStringLiteral("There is not enough memory to read the file.");
+        loaded.document = IniDocument();
+        return loaded;
+    }
+    m_knownBytes = bytes;
+    m_knownMissing = loaded.status == Loaded::Missing;
+    return loaded;
+}
+
+namespace {
+
+struct Content {
+    QByteArray bytes;
+    bool missing = false;
+    bool operator==(const Content &other) const { return missing == other.missing && bytes == other.bytes; }
+};
+
+} // namespace
+
+QByteArray ConfigFile::bytesOnDisk() const
+{
+    QByteArray bytes;
+    filereading::readRegularFile(m_path, LargestFile, &bytes, nullptr);
+    return bytes;
+}
+
+ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fill,
+                                    const std::function<bool(const QByteArray &onDisk)> &changed)
+{
+    Saving saving;
+    const auto fail = [&saving](Outcome outcome, const QString &reason) {
+        saving.outcome = outcome;
+        saving.reason = reason;
+        return saving;
+    };
+    // The content the user agreed to save over, once asked.
+    std::optional<Content> accepted;
+    try {
+        for (;;) {
+            filereplacing::SaveLock lock;
+            QString why;
+            if (filereplacing::lockSaves(m_path, &lock, &why) == filereplacing::Locking::Busy)
+                return fail(Outcome::Busy, why);
+            lock.setUnheldReason(why);
+
+            Content now;
+            QString reason;
+            switch (filereading::readRegularFile(m_path, LargestFile, &now.bytes, &reason)) {
+            case filereading::Read::Ok:
+                break;
+            case filereading::Read::Missing:
+                now.missing = true;
+                break;
+            case filereading::Read::TooLarge:
+            case filereading::Read::NotRegular:
+            case filereading::Read::Failed:
+                return fail(Outcome::Failed, reason);
+            }
+            // A file that is gone holds no edits of another program to lose.
+            const Content known{m_knownBytes, m_knownMissing};
+            if (!now.missing && !(now == known) && !(accepted && now == *accepted)) {
+                lock = filereplacing::SaveLock(); // nobody waits while the user decides
+                if (!changed(now.bytes))
+                    return fail(Outcome::Changed, QString());
+                accepted = now;
+                continue;
+            }
+
+            IniDocument document = now.missing ? IniDocument() : IniDocument::fromBytes(now.bytes);
+            fill(document);
+            const QByteArray bytes = document.toBytes();
+            // An earlier version to go back to; the save goes on without it.
+            QString historyReason;
+            if (!now.missing && !savehistory::keepBeforeReplace(m_path, &historyReason))
+                qWarning("The previous version of %s was not kept: %s", qPrintable(m_path), qPrintable(historyReason));
+            filereplacing::Expected expected;
+            expected.bytes = now.bytes;
+            expected.missing = now.missing;
+            const filereplacing::Result result = filereplacing::replaceLocked(m_path, bytes, &expected, lock, &reason);
+            switch (result) {
+            case filereplacing::Result::Replaced:
+            case filereplacing::Result::WrittenInPlace:
+                m_knownBytes = bytes;
+                m_knownMissing = false;
+                saving.outcome =
+                    result == filereplacing::Result::WrittenInPlace ? Outcome::SavedInPlace : Outcome::Saved;
+                saving.utf8Cause = document.utf8Cause();
+                return saving;
+            case filereplacing::Result::Busy:
+                return fail(Outcome::Busy, reason);
+            case filereplacing::Result::Failed:
+                return fail(Outcome::Failed, reason);
+            case filereplacing::Result::Changed:
+                // Written by a program that takes no lock, after the read here: read again.
+                break;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return fail(Outcome::Failed, QStringLiteral("There is not enough memory to save the file."));
+    }
+}
