@@ -25,7 +25,7 @@ EngineFolders::EngineFolders(QWidget *window, const MainControls &controls, Conf
     fillRecentMenu();
 }
 
-bool EngineFolders::open(const QString &folder)
+bool EngineFolders::openFolder(const QString &folder)
 {
     const QString directory = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!holdsConfig(directory)) {
@@ -63,7 +63,7 @@ void EngineFolders::mnuFileOpen_Click()
     const std::optional<QString> folder =
         platform::Platform::get().chooseFolder(m_window, engineFolderDialogTitle(), m_store.programDirectory());
     if (folder)
-        open(*folder);
+        openFolder(*folder);
 }
 
 void EngineFolders::fillRecentMenu()
@@ -78,7 +78,7 @@ void EngineFolders::fillRecentMenu()
             QDir::toNativeSeparators(folder).replace(QLatin1Char('&'), QStringLiteral("&&")));
         QAction *entry = menu->addAction(caption);
         entry->setObjectName(QStringLiteral("mnuFileRecent_%1").arg(i));
-        connect(entry, &QAction::triggered, this, [this, folder] { open(folder); });
+        connect(entry, &QAction::triggered, this, [this, folder] { openFolder(folder); });
     }
     menu->addSeparator();
     QAction *clearList = menu->addAction(QStringLiteral("Clear List"));

@@ -19,7 +19,7 @@ public:
                   const StatsRunner *engine);
 
     // Asks first about unsaved edits; false when the window stays on its folder.
-    bool open(const QString &folder);
+    bool openFolder(const QString &folder);
 
     void mnuFileOpen_Click();
     // The recent folders that still hold scorekeep.cfg, newest first, then Clear List.

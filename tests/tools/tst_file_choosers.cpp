@@ -321,7 +321,7 @@ private slots:
         FakePlatform fake;
         TestProgramDir other;
         other.writeConfig("[Main]\r\n");
-        QVERIFY(m_window->engineFolders()->open(other.path()));
+        QVERIFY(m_window->engineFolders()->openFolder(other.path()));
         press(QStringLiteral("cmdBrsTemplate"));
         press(QStringLiteral("cmdLogFileBrowse"));
         QCOMPARE(fake.openFiles.size(), 2);
