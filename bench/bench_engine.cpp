@@ -73,7 +73,7 @@ bool runOnce(frmMain &window, int limitMs, long long *finishedAtNs = nullptr)
         loop.quit();
     });
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    runner->cmdMakeStats_Click();
+    runner->createStats();
     if (!ended)
         loop.exec();
     QObject::disconnect(connection);
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
             qFatal("cannot write games.log");
     }
     frmMain window(dir.path());
-    window.Form_Load();
+    window.loadWindow();
     window.show();
     app.processEvents();
 

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         auto window = std::make_unique<frmMain>(dir.path());
-        window->Form_Load();
+        window->loadWindow();
         window->show();
         QCoreApplication::processEvents();
         const double openMs = msSince(clock);
@@ -95,7 +95,7 @@ int main(int argc, char **argv)
 
         window->findChild<QLineEdit *>(QStringLiteral("txtDestPath"))->setText(dir.filePath(QStringLiteral("output")));
         clock.restart();
-        const bool saved = window->settingsIo()->cmdSave_Click();
+        const bool saved = window->settingsIo()->saveSettings();
         const double saveMs = msSince(clock);
         file.open(QIODevice::ReadOnly);
         const bool whole = saved && file.readAll().contains(c.key + value + "\r\n");

@@ -76,14 +76,14 @@ struct Window {
                                  workload::fixture(variables, logs)))
             return false;
         window = std::make_unique<frmMain>(dir.path());
-        if (!window->Form_Load())
+        if (!window->loadWindow())
             return false;
         c = &window->controls();
-        c->txtDestPath->setText(dir.filePath(QStringLiteral("output")));
+        c->outputFolderBox->setText(dir.filePath(QStringLiteral("output")));
         window->show();
         untilIdle();
         // The destination was an edit; it is saved once so that the rounds start settled.
-        c->mnuFileSave->trigger();
+        c->saveEntry->trigger();
         untilIdle();
         return !window->isWindowModified();
     }
@@ -107,35 +107,35 @@ Figures measureAt(int variables)
     frmMain &window = *w.window;
     std::vector<double> textKey, editorKey, rowEdit, save, plain, add, remove;
     const QString path = window.store().ConfigFilePath();
-    QTreeWidgetItem *lastRow = c.lvwUserVars->topLevelItem(c.lvwUserVars->topLevelItemCount() - 1);
+    QTreeWidgetItem *lastRow = c.userVarsView->topLevelItem(c.userVarsView->topLevelItemCount() - 1);
     const QString lastValue = lastRow ? lastRow->text(1) : QString();
     for (int r = 0; r < Rounds; ++r) {
         // A text box: a character typed, then taken back by hand.
         w.tabs()->setCurrentIndex(0);
-        c.txtPlayersMinTime->setFocus();
-        c.txtPlayersMinTime->end(false);
+        c.playersMinTimeBox->setFocus();
+        c.playersMinTimeBox->end(false);
         untilIdle();
         textKey.push_back(workload::timeMs([&] {
-            typeKey(c.txtPlayersMinTime, Qt::Key_7, QStringLiteral("7"));
+            typeKey(c.playersMinTimeBox, Qt::Key_7, QStringLiteral("7"));
             untilIdle();
         }));
         f.exact = f.exact && window.isWindowModified();
         textKey.push_back(workload::timeMs([&] {
-            typeKey(c.txtPlayersMinTime, Qt::Key_Backspace, QString());
+            typeKey(c.playersMinTimeBox, Qt::Key_Backspace, QString());
             untilIdle();
         }));
         f.exact = f.exact && !window.isWindowModified();
 
         // The user-variable editor: the value box of its tab.
         w.tabs()->setCurrentIndex(6);
-        c.txtValue->setFocus();
+        c.variableValueBox->setFocus();
         untilIdle();
         editorKey.push_back(workload::timeMs([&] {
-            typeKey(c.txtValue, Qt::Key_A, QStringLiteral("a"));
+            typeKey(c.variableValueBox, Qt::Key_A, QStringLiteral("a"));
             untilIdle();
         }));
         editorKey.push_back(workload::timeMs([&] {
-            typeKey(c.txtValue, Qt::Key_Backspace, QString());
+            typeKey(c.variableValueBox, Qt::Key_Backspace, QString());
             untilIdle();
         }));
         f.exact = f.exact && !window.isWindowModified();
@@ -155,10 +155,10 @@ Figures measureAt(int variables)
         }
 
         // Ctrl+S after an edit, and the plain replace of what it wrote.
-        c.txtPlayersMinTime->setText(QString::number(900 + r % 2));
+        c.playersMinTimeBox->setText(QString::number(900 + r % 2));
         untilIdle();
         save.push_back(workload::timeMs([&] {
-            c.mnuFileSave->trigger();
+            c.saveEntry->trigger();
             untilIdle();
         }));
         f.exact = f.exact && !window.isWindowModified();
@@ -169,31 +169,31 @@ Figures measureAt(int variables)
         plain.push_back(workload::timeMs([&] { f.exact = plainReplace(path, bytes) && f.exact; }));
 
         // Add a user variable, then remove it again.
-        c.txtVariable->setText(QStringLiteral("bench_added"));
-        c.txtValue->setText(QStringLiteral("1"));
+        c.variableNameBox->setText(QStringLiteral("bench_added"));
+        c.variableValueBox->setText(QStringLiteral("1"));
         untilIdle();
-        const int rows = c.lvwUserVars->topLevelItemCount();
+        const int rows = c.userVarsView->topLevelItemCount();
         add.push_back(workload::timeMs([&] {
-            c.cmdAddUserVar->click();
+            c.addUserVarButton->click();
             untilIdle();
         }));
-        f.exact = f.exact && window.isWindowModified() && c.lvwUserVars->topLevelItemCount() == rows + 1;
+        f.exact = f.exact && window.isWindowModified() && c.userVarsView->topLevelItemCount() == rows + 1;
         QTreeWidgetItem *added = nullptr;
         for (int i : {0, rows})
-            if (QTreeWidgetItem *row = c.lvwUserVars->topLevelItem(i); row && row->text(0) == u"bench_added")
+            if (QTreeWidgetItem *row = c.userVarsView->topLevelItem(i); row && row->text(0) == u"bench_added")
                 added = row;
         if (!added) {
             f.exact = false;
             break;
         }
-        c.lvwUserVars->clearSelection();
+        c.userVarsView->clearSelection();
         added->setSelected(true);
         untilIdle();
         remove.push_back(workload::timeMs([&] {
-            c.cmdRemoveUserVar->click();
+            c.removeUserVarButton->click();
             untilIdle();
         }));
-        f.exact = f.exact && !window.isWindowModified() && c.lvwUserVars->topLevelItemCount() == rows;
+        f.exact = f.exact && !window.isWindowModified() && c.userVarsView->topLevelItemCount() == rows;
     }
     f.textKey = workload::median(textKey);
     f.editorKey = workload::median(editorKey);

@@ -1,4 +1,4 @@
-// The window's own LoadConfig and save (cmdSave_Click) at 100, 1,000 and 10,000 user
+// The window's own LoadConfig and save (saveSettings) at 100, 1,000 and 10,000 user
 // variables with 1,000 logs, beside the store-level load and save of the same
 // file (loads timed in turn, saves one series after the other). Targets: linear
 // growth; at 10,000 the window's load within 2 x of the store's, its save within 3 x.
@@ -51,7 +51,7 @@ int main(int argc, char **argv)
         // The window's saves first: a store save in between would change the file
         // under the window, and its save would stop to ask about that.
         for (int r = 0; r < runs; ++r)
-            save.push_back(workload::timeMs([&] { ok = window->settingsIo()->cmdSave_Click() && ok; }));
+            save.push_back(workload::timeMs([&] { ok = window->settingsIo()->saveSettings() && ok; }));
         for (int r = 0; r < runs; ++r)
             storeSave.push_back(workload::timeMs([&] { ok = workload::save(store, entries) && ok; }));
         loadMs[s] = workload::median(load);

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     std::vector<double> save, afterSave, ofWindow;
     int problems = -1;
     for (int r = 0; r < runs; ++r) {
-        save.push_back(workload::timeMs([&] { ok = window.settingsIo()->cmdSave_Click() && ok; }));
+        save.push_back(workload::timeMs([&] { ok = window.settingsIo()->saveSettings() && ok; }));
         afterSave.push_back(workload::timeMs([&] {
             IniDocument saved;
             ok = store.loadDocument(saved) && ok;

@@ -15,165 +15,165 @@ class QTreeWidget;
 class TabControl;
 
 // The main window's controls that the program works with, filled by the layout
-// builder. Each member carries the control's object name, which tests and
+// builder. Each member is named for what it holds; its control keeps the object name, which tests and
 // accessibility tools find it by;
-// cmdNameColor[3] is the control named "cmdNameColor_3".
+// nameColorButtons[3] is the control named "cmdNameColor_3".
 struct MainControls {
     // Buttons beside the tabs.
-    QPushButton *cmdMakeStats = nullptr;
-    QPushButton *cmdDefaults = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdClose = nullptr;
+    QPushButton *createStatsButton = nullptr;
+    QPushButton *restoreDefaultsButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    QPushButton *exitButton = nullptr;
 
-    TabControl *SSTab1 = nullptr;
+    TabControl *tabControl = nullptr;
 
     // Main tab.
-    QLineEdit *txtTimeFormat = nullptr;
-    QLineEdit *txtSrcPath = nullptr;
-    QPushButton *cmdBrowse2 = nullptr;
-    QLineEdit *txtDestPath = nullptr;
-    QPushButton *cmdBrowse3 = nullptr;
-    QLineEdit *txtDbPath = nullptr;
-    QPushButton *cmdBrowse4 = nullptr;
-    QCheckBox *ckLimitKillTables = nullptr;
-    QLineEdit *txtPlayersMinTime = nullptr;
-    QLineEdit *txtPlayersMinGames = nullptr;
-    QLineEdit *txtPlayersMinKills = nullptr;
-    QCheckBox *ckUseCustomRank = nullptr;
-    QCheckBox *ckUseDatabase = nullptr;
-    QLabel *lblCustRank1 = nullptr;
-    QLineEdit *txtCustomRankStart = nullptr;
-    QLabel *lblCustRank2 = nullptr;
-    QLineEdit *txtCustomRankTemplate = nullptr;
-    QPushButton *cmdBrowse5 = nullptr;
+    QLineEdit *timeFormatBox = nullptr;
+    QLineEdit *templateFolderBox = nullptr;
+    QPushButton *templateFolderBrowse = nullptr;
+    QLineEdit *outputFolderBox = nullptr;
+    QPushButton *outputFolderBrowse = nullptr;
+    QLineEdit *databaseFolderBox = nullptr;
+    QPushButton *databaseFolderBrowse = nullptr;
+    QCheckBox *limitKillTablesCheck = nullptr;
+    QLineEdit *playersMinTimeBox = nullptr;
+    QLineEdit *playersMinGamesBox = nullptr;
+    QLineEdit *playersMinKillsBox = nullptr;
+    QCheckBox *useCustomRankCheck = nullptr;
+    QCheckBox *useDatabaseCheck = nullptr;
+    QLabel *customRankStartLabel = nullptr;
+    QLineEdit *customRankStartBox = nullptr;
+    QLabel *customRankTemplateLabel = nullptr;
+    QLineEdit *customRankTemplateBox = nullptr;
+    QPushButton *customRankTemplateBrowse = nullptr;
     // The message grid, one row per log.
-    QCheckBox *ckMainFileNorm = nullptr;
-    QCheckBox *ckMainScrnNorm = nullptr;
-    QCheckBox *ckMainFileSevr = nullptr;
-    QCheckBox *ckMainScrnSevr = nullptr;
-    QCheckBox *ckLogFileNorm = nullptr;
-    QCheckBox *ckLogScrNorm = nullptr;
-    QCheckBox *ckLogFileSevere = nullptr;
-    QCheckBox *ckLogScrSevere = nullptr;
-    QCheckBox *ckTemplateFileNorm = nullptr;
-    QCheckBox *ckTemplateScrNorm = nullptr;
-    QCheckBox *ckTemplateFileSevere = nullptr;
-    QCheckBox *ckTemplateScrSevere = nullptr;
-    QCheckBox *ckRankFileNorm = nullptr;
-    QCheckBox *ckRankScrNorm = nullptr;
-    QCheckBox *ckRankFileSevere = nullptr;
-    QCheckBox *ckRankScrSevere = nullptr;
-    QPushButton *cmdClearAll = nullptr;
-    QPushButton *cmdCheckAll = nullptr;
+    QCheckBox *mainLogFileNormal = nullptr;
+    QCheckBox *mainLogScreenNormal = nullptr;
+    QCheckBox *mainLogFileSevere = nullptr;
+    QCheckBox *mainLogScreenSevere = nullptr;
+    QCheckBox *logParserFileNormal = nullptr;
+    QCheckBox *logParserScreenNormal = nullptr;
+    QCheckBox *logParserFileSevere = nullptr;
+    QCheckBox *logParserScreenSevere = nullptr;
+    QCheckBox *templateParserFileNormal = nullptr;
+    QCheckBox *templateParserScreenNormal = nullptr;
+    QCheckBox *templateParserFileSevere = nullptr;
+    QCheckBox *templateParserScreenSevere = nullptr;
+    QCheckBox *customRankFileNormal = nullptr;
+    QCheckBox *customRankScreenNormal = nullptr;
+    QCheckBox *customRankFileSevere = nullptr;
+    QCheckBox *customRankScreenSevere = nullptr;
+    QPushButton *clearAllSwitchesButton = nullptr;
+    QPushButton *checkAllSwitchesButton = nullptr;
 
     // Q3A Logs tab.
-    QLineEdit *txtLogFilePath = nullptr;
-    QPushButton *cmdLogFileBrowse = nullptr;
-    QPushButton *cmdAddLog = nullptr;
-    QListWidget *lstLogFiles = nullptr;
-    QPushButton *cmdRemovelog = nullptr;
+    QLineEdit *logFileBox = nullptr;
+    QPushButton *logFileBrowse = nullptr;
+    QPushButton *addLogButton = nullptr;
+    QListWidget *logFilesList = nullptr;
+    QPushButton *removeLogButton = nullptr;
 
     // Game tab.
-    QCheckBox *ckGameCompleted = nullptr;
-    QLineEdit *txtLastPlace = nullptr;
-    QLineEdit *txtMinPlayers = nullptr;
-    QLineEdit *txtMinTime = nullptr;
-    QLineEdit *txtMinKills = nullptr;
+    QCheckBox *gameCompletedCheck = nullptr;
+    QLineEdit *lastPlaceBox = nullptr;
+    QLineEdit *minPlayersBox = nullptr;
+    QLineEdit *minTimeBox = nullptr;
+    QLineEdit *minKillsBox = nullptr;
 
     // HTML tab.
-    ColorButton *cmdTextColor = nullptr;
-    ColorButton *cmdLinkColor = nullptr;
-    ColorButton *cmdVLinkColor = nullptr;
-    ColorButton *cmdALinkColor = nullptr;
-    ColorButton *cmdBGColor = nullptr;
-    std::array<ColorButton *, 10> cmdNameColor{};
-    QLineEdit *txtFileExtension = nullptr;
-    QLineEdit *txtBkgndImage = nullptr;
-    QPushButton *cmdBkgndImageBrowse = nullptr;
-    QPushButton *cmdColorPreview = nullptr;
+    ColorButton *textColorButton = nullptr;
+    ColorButton *linkColorButton = nullptr;
+    ColorButton *visitedLinkColorButton = nullptr;
+    ColorButton *activeLinkColorButton = nullptr;
+    ColorButton *backgroundColorButton = nullptr;
+    std::array<ColorButton *, 10> nameColorButtons{};
+    QLineEdit *fileExtensionBox = nullptr;
+    QLineEdit *backgroundImageBox = nullptr;
+    QPushButton *backgroundImageBrowse = nullptr;
+    QPushButton *colorPreviewButton = nullptr;
 
     // Kill Tables tab.
-    QLineEdit *txtMinHiliteLevel = nullptr;
-    QPushButton *Command4 = nullptr;
-    QTreeWidget *lvwHiliteLevels = nullptr;
-    QPushButton *cmdRemoveHiLiteLevel = nullptr;
-    std::array<ColorButton *, 3> cmdColumnColor{};
-    QLineEdit *txtMinHiLiteValue = nullptr;
-    QPushButton *cmdKillPreview = nullptr;
+    QLineEdit *hiliteLevelBox = nullptr;
+    QPushButton *addHiliteLevelButton = nullptr;
+    QTreeWidget *hiliteLevelsView = nullptr;
+    QPushButton *removeHiliteLevelButton = nullptr;
+    std::array<ColorButton *, 3> columnColorButtons{};
+    QLineEdit *minHiliteValueBox = nullptr;
+    QPushButton *killTablePreviewButton = nullptr;
 
     // Templates tab.
-    QLineEdit *txtTemplate = nullptr;
-    QPushButton *cmdBrsTemplate = nullptr;
-    QPushButton *cmdAddMainTemplate = nullptr;
-    QListWidget *lstTemplates = nullptr;
-    QPushButton *cmdRemoveMainTemplate = nullptr;
-    QLineEdit *txtMapTemplate = nullptr;
-    QPushButton *cmdBrowseMaps = nullptr;
-    QPushButton *cmdAddMapTemplate = nullptr;
-    QListWidget *lstMapTemplates = nullptr;
-    QPushButton *cmdRemoveMapTemplate = nullptr;
-    QLineEdit *txtGameTemplate = nullptr;
-    QPushButton *cmdBrsGame = nullptr;
-    QPushButton *cmdAddGameTemplate = nullptr;
-    QListWidget *lstGameTemplates = nullptr;
-    QPushButton *cmdRemoveGameTemplate = nullptr;
-    QLineEdit *txtGameListTemplate = nullptr;
-    QPushButton *cmdBrsGameList = nullptr;
-    QLineEdit *txtPLayerTemplate = nullptr;
-    QPushButton *cmdBrwsPlayers = nullptr;
-    QLineEdit *txtLastGameTemplate = nullptr;
-    QPushButton *cmdBrowseLastGame = nullptr;
-    QLineEdit *txtGameListLoopTemplate = nullptr;
-    QPushButton *cmdBrowseGameListLoop = nullptr;
+    QLineEdit *mainTemplateBox = nullptr;
+    QPushButton *mainTemplateBrowse = nullptr;
+    QPushButton *addMainTemplateButton = nullptr;
+    QListWidget *mainTemplatesList = nullptr;
+    QPushButton *removeMainTemplateButton = nullptr;
+    QLineEdit *mapTemplateBox = nullptr;
+    QPushButton *mapTemplateBrowse = nullptr;
+    QPushButton *addMapTemplateButton = nullptr;
+    QListWidget *mapTemplatesList = nullptr;
+    QPushButton *removeMapTemplateButton = nullptr;
+    QLineEdit *gameTemplateBox = nullptr;
+    QPushButton *gameTemplateBrowse = nullptr;
+    QPushButton *addGameTemplateButton = nullptr;
+    QListWidget *gameTemplatesList = nullptr;
+    QPushButton *removeGameTemplateButton = nullptr;
+    QLineEdit *gameListTemplateBox = nullptr;
+    QPushButton *gameListTemplateBrowse = nullptr;
+    QLineEdit *playerTemplateBox = nullptr;
+    QPushButton *playerTemplateBrowse = nullptr;
+    QLineEdit *lastGameTemplateBox = nullptr;
+    QPushButton *lastGameTemplateBrowse = nullptr;
+    QLineEdit *gameListLoopTemplateBox = nullptr;
+    QPushButton *gameListLoopTemplateBrowse = nullptr;
 
     // User Vars tab.
-    QLineEdit *txtVariable = nullptr;
-    QLineEdit *txtValue = nullptr;
-    QPushButton *cmdAddUserVar = nullptr;
-    QPushButton *cmdRemoveUserVar = nullptr;
-    QTreeWidget *lvwUserVars = nullptr;
+    QLineEdit *variableNameBox = nullptr;
+    QLineEdit *variableValueBox = nullptr;
+    QPushButton *addUserVarButton = nullptr;
+    QPushButton *removeUserVarButton = nullptr;
+    QTreeWidget *userVarsView = nullptr;
 
     // About tab.
-    QLabel *lblSplashVersion = nullptr;
+    QLabel *splashVersionLabel = nullptr;
 
     // File menu.
-    QAction *mnuFileOpen = nullptr;
-    QMenu *mnuFileRecent = nullptr; // filled each time it opens
-    QAction *mnuFileSave = nullptr;
+    QAction *openFolderEntry = nullptr;
+    QMenu *recentFoldersMenu = nullptr; // filled each time it opens
+    QAction *saveEntry = nullptr;
     QAction *mnuFileChanges = nullptr;
     QAction *mnuFileVersions = nullptr;
-    QAction *mnuFilePrint = nullptr;
-    QAction *mnuFileDefaults = nullptr;
+    QAction *printEntry = nullptr;
+    QAction *restoreDefaultsEntry = nullptr;
     QAction *fileCheckSettings = nullptr;
-    QAction *mnuFileGenerate = nullptr;
-    QAction *mnuFileExit = nullptr;
+    QAction *createStatsEntry = nullptr;
+    QAction *exitEntry = nullptr;
     // Edit menu.
-    QMenu *mnuEdit = nullptr;
-    QAction *mnuEditCut = nullptr;
-    QAction *mnuEditCopy = nullptr;
-    QAction *mnuEditPaste = nullptr;
-    QAction *mnuEditSelectAll = nullptr;
+    QMenu *editMenu = nullptr;
+    QAction *cutEntry = nullptr;
+    QAction *copyEntry = nullptr;
+    QAction *pasteEntry = nullptr;
+    QAction *selectAllEntry = nullptr;
     QAction *mnuEditFind = nullptr;
     // View menu; the tab entries in the order of the tabs.
-    QMenu *mnuView = nullptr;
-    QAction *mnViewStatusBar = nullptr;
+    QMenu *viewMenu = nullptr;
+    QAction *statusBarEntry = nullptr;
     std::array<QAction *, 8> tabMenuEntries{};
-    QMenu *mnuViewLog = nullptr;
-    QAction *mnuViewLogCustRank = nullptr;
-    QAction *mnuViewLogMain = nullptr;
-    QAction *mnuViewLogLogParser = nullptr;
-    QAction *mnuViewLogTemplateParser = nullptr;
-    QAction *mnuViewLogsDelete = nullptr;
-    QAction *mnuViewEngineOutput = nullptr;
+    QMenu *messageLogsMenu = nullptr;
+    QAction *customRankLogEntry = nullptr;
+    QAction *mainLogEntry = nullptr;
+    QAction *logParserLogEntry = nullptr;
+    QAction *templateParserLogEntry = nullptr;
+    QAction *deleteLogsEntry = nullptr;
+    QAction *engineOutputEntry = nullptr;
     // Help menu.
-    QAction *mnuHelpQuickStart = nullptr;
-    QAction *mnuHelpUpdate = nullptr;
-    QAction *mnuHelpFeedback = nullptr;
-    QAction *mnuHelpBugs = nullptr;
-    QAction *mnuHelpLudomark = nullptr;
-    QAction *mnuHelpScorekeepHome = nullptr;
-    QAction *mnuHelpAbout = nullptr;
+    QAction *quickStartEntry = nullptr;
+    QAction *updateCheckEntry = nullptr;
+    QAction *feedbackEntry = nullptr;
+    QAction *bugReportEntry = nullptr;
+    QAction *makerSiteEntry = nullptr;
+    QAction *engineSiteEntry = nullptr;
+    QAction *aboutEntry = nullptr;
 
-    QStatusBar *StatBar = nullptr;
-    QLabel *StatBarPanel2 = nullptr;
+    QStatusBar *statusBarWidget = nullptr;
+    QLabel *statusTextPanel = nullptr;
 };

@@ -13,12 +13,12 @@
 MessageLogs::MessageLogs(QWidget *window, const MainControls &controls, const ConfigStore &store)
     : QObject(window), m_window(window), m_controls(controls), m_store(store)
 {
-    connect(controls.mnuView, &QMenu::aboutToShow, this, &MessageLogs::mnuView_Click);
-    connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::mnuViewLogCustRank_Click);
-    connect(entry(Main), &QAction::triggered, this, &MessageLogs::mnuViewLogMain_Click);
-    connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::mnuViewLogLogParser_Click);
-    connect(entry(TemplateParser), &QAction::triggered, this, &MessageLogs::mnuViewLogTemplateParser_Click);
-    connect(controls.mnuViewLogsDelete, &QAction::triggered, this, &MessageLogs::mnuViewLogsDelete_Click);
+    connect(controls.viewMenu, &QMenu::aboutToShow, this, &MessageLogs::updateViewMenu);
+    connect(entry(CustRank), &QAction::triggered, this, &MessageLogs::openCustomRankLog);
+    connect(entry(Main), &QAction::triggered, this, &MessageLogs::openMainLog);
+    connect(entry(LogParser), &QAction::triggered, this, &MessageLogs::openLogParserLog);
+    connect(entry(TemplateParser), &QAction::triggered, this, &MessageLogs::openTemplateParserLog);
+    connect(controls.deleteLogsEntry, &QAction::triggered, this, &MessageLogs::deleteLogs);
 }
 
 QString MessageLogs::fileName(Log log)
@@ -43,27 +43,27 @@ QAction *MessageLogs::entry(Log log) const
     const MainControls &c = m_controls;
     switch (log) {
     case CustRank:
-        return c.mnuViewLogCustRank;
+        return c.customRankLogEntry;
     case Main:
-        return c.mnuViewLogMain;
+        return c.mainLogEntry;
     case LogParser:
-        return c.mnuViewLogLogParser;
+        return c.logParserLogEntry;
     case TemplateParser:
-        return c.mnuViewLogTemplateParser;
+        return c.templateParserLogEntry;
     }
     return nullptr;
 }
 
-QAction *MessageLogs::submenu() const { return m_controls.mnuViewLog->menuAction(); }
+QAction *MessageLogs::submenu() const { return m_controls.messageLogsMenu->menuAction(); }
 
-void MessageLogs::mnuView_Click()
+void MessageLogs::updateViewMenu()
 {
     for (Log log : {CustRank, TemplateParser, Main, LogParser})
         entry(log)->setEnabled(QFileInfo::exists(logPath(log)));
     // The log parser's log alone decides whether the submenu opens at all.
     const bool anyRun = entry(LogParser)->isEnabled();
     submenu()->setEnabled(anyRun);
-    m_controls.mnuViewLogsDelete->setEnabled(anyRun);
+    m_controls.deleteLogsEntry->setEnabled(anyRun);
 }
 
 void MessageLogs::openLog(Log log)
@@ -79,7 +79,7 @@ void MessageLogs::openLog(Log log)
         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }
 
-void MessageLogs::mnuViewLogsDelete_Click()
+void MessageLogs::deleteLogs()
 {
     platform::Platform &os = platform::Platform::get();
     const platform::MsgAnswer answer = os.messageBox(

@@ -19,12 +19,12 @@ public:
     static QString fileName(Log log);
     QString logPath(Log log) const;
 
-    void mnuView_Click();
-    void mnuViewLogCustRank_Click() { openLog(CustRank); }
-    void mnuViewLogMain_Click() { openLog(Main); }
-    void mnuViewLogLogParser_Click() { openLog(LogParser); }
-    void mnuViewLogTemplateParser_Click() { openLog(TemplateParser); }
-    void mnuViewLogsDelete_Click();
+    void updateViewMenu();
+    void openCustomRankLog() { openLog(CustRank); }
+    void openMainLog() { openLog(Main); }
+    void openLogParserLog() { openLog(LogParser); }
+    void openTemplateParserLog() { openLog(TemplateParser); }
+    void deleteLogs();
 
 signals:
     void statusText(const QString &text);

@@ -15,10 +15,10 @@ PrintCommand::PrintCommand(QWidget *window, const MainControls &controls, const 
                            std::function<bool()> save)
     : QObject(window), m_window(window), m_store(store), m_save(std::move(save))
 {
-    connect(controls.mnuFilePrint, &QAction::triggered, this, &PrintCommand::mnuFilePrint_Click);
+    connect(controls.printEntry, &QAction::triggered, this, &PrintCommand::printSettings);
 }
 
-void PrintCommand::mnuFilePrint_Click()
+void PrintCommand::printSettings()
 {
     // What is printed is the file as saved, never controls the file does not hold yet.
     if (!m_save())

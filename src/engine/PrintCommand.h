@@ -15,7 +15,7 @@ public:
     // save writes the window's settings and tells whether it did; boxes open over window.
     PrintCommand(QWidget *window, const MainControls &controls, const ConfigStore &store, std::function<bool()> save);
 
-    void mnuFilePrint_Click();
+    void printSettings();
 
 private:
     QWidget *m_window;

@@ -29,11 +29,11 @@ StatsRunner::StatsRunner(QWidget *window, const MainControls &controls, const Co
       m_window(window),
       m_store(store),
       m_save(std::move(save)),
-      m_viewOutput(controls.mnuViewEngineOutput)
+      m_viewOutput(controls.engineOutputEntry)
 {
-    connect(controls.cmdMakeStats, &QPushButton::clicked, this, &StatsRunner::cmdMakeStats_Click);
-    connect(controls.mnuFileGenerate, &QAction::triggered, this, &StatsRunner::mnuFileGenerate_Click);
-    connect(m_viewOutput, &QAction::triggered, this, &StatsRunner::mnuViewEngineOutput_Click);
+    connect(controls.createStatsButton, &QPushButton::clicked, this, &StatsRunner::createStats);
+    connect(controls.createStatsEntry, &QAction::triggered, this, &StatsRunner::createStatsFromMenu);
+    connect(m_viewOutput, &QAction::triggered, this, &StatsRunner::showEngineOutput);
     // Nothing to show before the first run.
     m_viewOutput->setEnabled(false);
 #ifdef Q_OS_WIN
@@ -74,9 +74,9 @@ StatsRunner::~StatsRunner()
 
 QString StatsRunner::enginePath() const { return engineprocess::enginePath(m_store.programDirectory()); }
 
-void StatsRunner::mnuFileGenerate_Click() { cmdMakeStats_Click(); }
+void StatsRunner::createStatsFromMenu() { createStats(); }
 
-void StatsRunner::cmdMakeStats_Click()
+void StatsRunner::createStats()
 {
     if (isBusy()) {
         // Refused before saving: the running engine may still be reading the file.
@@ -228,7 +228,7 @@ void StatsRunner::engineError(QProcess::ProcessError error)
     emit runFinished(false);
 }
 
-void StatsRunner::mnuViewEngineOutput_Click()
+void StatsRunner::showEngineOutput()
 {
     if (m_engineWindow)
         m_engineWindow->present();

@@ -29,8 +29,8 @@ public:
     // a note it gives is added to the status texts of the run.
     void setCheckBeforeRun(std::function<bool(QString *note)> check) { m_checkBeforeRun = std::move(check); }
 
-    void cmdMakeStats_Click();
-    void mnuFileGenerate_Click();
+    void createStats();
+    void createStatsFromMenu();
     // Starts the engine and returns; the run ends on the process's own signals.
     // A failed start is reported to the user from there too.
     void RunStatsEngine();
@@ -44,7 +44,7 @@ public:
     // where the engine has a window of its own.
     EngineWindow *engineWindow() const { return m_engineWindow.get(); }
     // View, Engine Output: the last run's window again.
-    void mnuViewEngineOutput_Click();
+    void showEngineOutput();
     // Asks the running engine and what it started to end, and kills them when
     // they have not after the grace period (StopGraceMs unless set).
     void stopEngine();

@@ -18,13 +18,13 @@ HelpMenu::HelpMenu(QWidget *window, const MainControls &controls, const ConfigSt
     const auto hook = [this](QAction *entry, void (HelpMenu::*handler)()) {
         connect(entry, &QAction::triggered, this, handler);
     };
-    hook(c.mnuHelpQuickStart, &HelpMenu::mnuHelpQuickStart_Click);
-    hook(c.mnuHelpUpdate, &HelpMenu::mnuHelpUpdate_Click);
-    hook(c.mnuHelpFeedback, &HelpMenu::mnuHelpFeedback_Click);
-    hook(c.mnuHelpBugs, &HelpMenu::mnuHelpBugs_Click);
-    hook(c.mnuHelpLudomark, &HelpMenu::mnuHelpLudomark_Click);
-    hook(c.mnuHelpScorekeepHome, &HelpMenu::mnuHelpScorekeepHome_Click);
-    hook(c.mnuHelpAbout, &HelpMenu::mnuHelpAbout_Click);
+    hook(c.quickStartEntry, &HelpMenu::openQuickStart);
+    hook(c.updateCheckEntry, &HelpMenu::checkForUpdate);
+    hook(c.feedbackEntry, &HelpMenu::sendFeedback);
+    hook(c.bugReportEntry, &HelpMenu::reportBug);
+    hook(c.makerSiteEntry, &HelpMenu::openMakerSite);
+    hook(c.engineSiteEntry, &HelpMenu::openEngineSite);
+    hook(c.aboutEntry, &HelpMenu::showAbout);
 }
 
 void HelpMenu::OpenUrl(const QString &address) { platform::Platform::get().openUrl(address); }
@@ -36,7 +36,7 @@ QString HelpMenu::quickStartPath() const
     return found.isEmpty() ? QDir(m_store.programDirectory()).filePath(name) : found;
 }
 
-void HelpMenu::mnuHelpQuickStart_Click()
+void HelpMenu::openQuickStart()
 {
     const QString path = quickStartPath();
     if (platform::Platform::get().openInEditor(path))
@@ -49,17 +49,17 @@ void HelpMenu::mnuHelpQuickStart_Click()
         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
 }
 
-void HelpMenu::mnuHelpUpdate_Click() { OpenUrl(weblinks::updateCheck(programinfo::Major, programinfo::Minor)); }
+void HelpMenu::checkForUpdate() { OpenUrl(weblinks::updateCheck(programinfo::Major, programinfo::Minor)); }
 
-void HelpMenu::mnuHelpFeedback_Click() { OpenUrl(weblinks::feedback()); }
+void HelpMenu::sendFeedback() { OpenUrl(weblinks::feedback()); }
 
-void HelpMenu::mnuHelpBugs_Click() { OpenUrl(weblinks::bugReport()); }
+void HelpMenu::reportBug() { OpenUrl(weblinks::bugReport()); }
 
-void HelpMenu::mnuHelpLudomark_Click() { OpenUrl(weblinks::makerHome()); }
+void HelpMenu::openMakerSite() { OpenUrl(weblinks::makerHome()); }
 
-void HelpMenu::mnuHelpScorekeepHome_Click() { OpenUrl(weblinks::engineHome()); }
+void HelpMenu::openEngineSite() { OpenUrl(weblinks::engineHome()); }
 
-void HelpMenu::mnuHelpAbout_Click()
+void HelpMenu::showAbout()
 {
     frmAbout about(m_window);
     platform::Platform::get().execDialog(&about);

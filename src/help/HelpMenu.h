@@ -16,13 +16,13 @@ public:
     // Hands an address or document to the desktop's default handler; failures pass silently.
     static void OpenUrl(const QString &address);
 
-    void mnuHelpQuickStart_Click();
-    void mnuHelpUpdate_Click();
-    void mnuHelpFeedback_Click();
-    void mnuHelpBugs_Click();
-    void mnuHelpLudomark_Click();
-    void mnuHelpScorekeepHome_Click();
-    void mnuHelpAbout_Click();
+    void openQuickStart();
+    void checkForUpdate();
+    void sendFeedback();
+    void reportBug();
+    void openMakerSite();
+    void openEngineSite();
+    void showAbout();
 
     QString quickStartPath() const;
 

@@ -72,7 +72,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Frameless
     setAccessibleName(QStringLiteral("About Rosterpilot"));
     setModal(true);
     buildLayout();
-    Form_Load();
+    loadWindow();
 }
 
 void frmAbout::buildLayout()
@@ -90,11 +90,11 @@ void frmAbout::buildLayout()
 
     QGroupBox *band = bareFrame(area, QStringLiteral("Frame1"), DarkRed);
     band->setGeometry(twips::rect(0, 0, 6015, 615));
-    QLabel *title = m_lblTitle = label(band, QStringLiteral("lblTitle"), twips::rect(0, 0, 6015, 360), Qt::white,
-                                       fonts::named(fonts::Copperplate, 14.25, 600));
+    QLabel *title = m_titleLabel = label(band, QStringLiteral("lblTitle"), twips::rect(0, 0, 6015, 360), Qt::white,
+                                         fonts::named(fonts::Copperplate, 14.25, 600));
     title->setWordWrap(false);
-    m_lblVersion = label(band, QStringLiteral("lblVersion"), twips::rect(120, 360, 3135, 345), Qt::white,
-                         fonts::named(fonts::Courier, 9.75));
+    m_versionLabel = label(band, QStringLiteral("lblVersion"), twips::rect(120, 360, 3135, 345), Qt::white,
+                           fonts::named(fonts::Courier, 9.75));
 
     auto *viewport = new QFrame(area);
     viewport->setObjectName(QStringLiteral("Picture1"));
@@ -142,9 +142,9 @@ void frmAbout::buildLayout()
     m_timer->setObjectName(QStringLiteral("tmrMain"));
     m_timer->setInterval(TickMilliseconds);
 
-    connect(m_timer, &QTimer::timeout, this, &frmAbout::tmrMain_Timer);
-    connect(ok, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
-    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+    connect(m_timer, &QTimer::timeout, this, &frmAbout::scrollCredits);
+    connect(ok, &QPushButton::clicked, this, &frmAbout::confirmAndClose);
+    connect(sysInfo, &QPushButton::clicked, this, &frmAbout::showSystemInformation);
 }
 
 QString frmAbout::versionText()
@@ -155,11 +155,11 @@ QString frmAbout::versionText()
         .arg(programinfo::Revision);
 }
 
-void frmAbout::Form_Load()
+void frmAbout::loadWindow()
 {
-    m_lblVersion->setText(versionText());
+    m_versionLabel->setText(versionText());
     m_timer->start();
-    m_lblTitle->setText(programinfo::productName());
+    m_titleLabel->setText(programinfo::productName());
     placeBox(BoxStartTop);
 }
 
@@ -169,7 +169,7 @@ void frmAbout::placeBox(int topTwips)
     m_box->move(twips::point(120, topTwips));
 }
 
-void frmAbout::tmrMain_Timer()
+void frmAbout::scrollCredits()
 {
     int top = m_boxTop - ScrollStep;
     // Wholly above the viewport: come in again from below.
@@ -178,13 +178,13 @@ void frmAbout::tmrMain_Timer()
     placeBox(top);
 }
 
-void frmAbout::cmdOK_Click()
+void frmAbout::confirmAndClose()
 {
     m_timer->stop();
     accept();
 }
 
-void frmAbout::cmdSysInfo_Click() { StartSysInfo(); }
+void frmAbout::showSystemInformation() { StartSysInfo(); }
 
 void frmAbout::showEvent(QShowEvent *event)
 {

@@ -19,10 +19,10 @@ public:
     // Registry root handle values as the registry layer knows them.
     static constexpr quint32 RootLocalMachine = static_cast<quint32>(platform::RegistryRoot::LocalMachine);
 
-    void Form_Load();
-    void tmrMain_Timer();
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
+    void loadWindow();
+    void scrollCredits();
+    void confirmAndClose();
+    void showSystemInformation();
 
     void StartSysInfo();
     // True when the value could be read; KeyVal is emptied when the key or value is missing.
@@ -41,8 +41,8 @@ private:
     void placeBox(int topTwips);
 
     QGroupBox *m_box = nullptr;
-    QLabel *m_lblTitle = nullptr;
-    QLabel *m_lblVersion = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QLabel *m_versionLabel = nullptr;
     QTimer *m_timer = nullptr;
     int m_boxTop = 0;
 };

@@ -19,9 +19,9 @@ EngineFolders::EngineFolders(QWidget *window, const MainControls &controls, Conf
                              const StatsRunner *engine)
     : QObject(window), m_window(window), m_controls(controls), m_store(store), m_settings(settings), m_engine(engine)
 {
-    connect(controls.mnuFileOpen, &QAction::triggered, this, &EngineFolders::mnuFileOpen_Click);
+    connect(controls.openFolderEntry, &QAction::triggered, this, &EngineFolders::chooseEngineFolder);
     // Another window of the program may have added folders since the last look.
-    connect(controls.mnuFileRecent, &QMenu::aboutToShow, this, &EngineFolders::fillRecentMenu);
+    connect(controls.recentFoldersMenu, &QMenu::aboutToShow, this, &EngineFolders::fillRecentMenu);
     fillRecentMenu();
 }
 
@@ -58,7 +58,7 @@ bool EngineFolders::openFolder(const QString &folder)
     return true;
 }
 
-void EngineFolders::mnuFileOpen_Click()
+void EngineFolders::chooseEngineFolder()
 {
     const std::optional<QString> folder =
         platform::Platform::get().chooseFolder(m_window, engineFolderDialogTitle(), m_store.programDirectory());
@@ -68,7 +68,7 @@ void EngineFolders::mnuFileOpen_Click()
 
 void EngineFolders::fillRecentMenu()
 {
-    QMenu *menu = m_controls.mnuFileRecent;
+    QMenu *menu = m_controls.recentFoldersMenu;
     menu->clear();
     const QStringList folders = recentfolders::available();
     for (int i = 0; i < folders.size(); ++i) {

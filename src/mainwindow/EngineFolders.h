@@ -21,7 +21,7 @@ public:
     // Asks first about unsaved edits; false when the window stays on its folder.
     bool openFolder(const QString &folder);
 
-    void mnuFileOpen_Click();
+    void chooseEngineFolder();
     // The recent folders that still hold scorekeep.cfg, newest first, then Clear List.
     void fillRecentMenu();
 

@@ -58,7 +58,7 @@ QString spokenName(QWidget *control)
 
 FindBar::FindBar(QMainWindow *window, const MainControls &controls,
                  const std::vector<std::unique_ptr<SettingCodec>> &settings)
-    : QToolBar(window), m_controls(controls), m_settings(settings), m_tabs(controls.SSTab1)
+    : QToolBar(window), m_controls(controls), m_settings(settings), m_tabs(controls.tabControl)
 {
     setObjectName(QStringLiteral("FindBar"));
     setWindowTitle(tr("Find"));
@@ -100,7 +100,7 @@ FindBar::FindBar(QMainWindow *window, const MainControls &controls,
     window->addToolBar(Qt::TopToolBarArea, this);
     hide();
 
-    connect(controls.mnuEditFind, &QAction::triggered, this, &FindBar::mnuEditFind_Click);
+    connect(controls.mnuEditFind, &QAction::triggered, this, &FindBar::openFindBar);
     connect(m_text, &QLineEdit::textChanged, this, &FindBar::search);
     connect(m_text, &QLineEdit::returnPressed, this, &FindBar::findNext);
     connect(m_next, &QPushButton::clicked, this, &FindBar::findNext);
@@ -109,7 +109,7 @@ FindBar::FindBar(QMainWindow *window, const MainControls &controls,
     m_text->installEventFilter(this);
 
     auto *next = new QShortcut(QKeySequence(Qt::Key_F3), window);
-    connect(next, &QShortcut::activated, this, [this] { isVisible() ? findNext() : mnuEditFind_Click(); });
+    connect(next, &QShortcut::activated, this, [this] { isVisible() ? findNext() : openFindBar(); });
     auto *previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), window);
     connect(previous, &QShortcut::activated, this, [this] {
         if (isVisible())
@@ -132,7 +132,7 @@ FindBar::FindBar(QMainWindow *window, const MainControls &controls,
 
 FindBar::~FindBar() = default;
 
-void FindBar::mnuEditFind_Click()
+void FindBar::openFindBar()
 {
     show();
     m_text->setFocus(Qt::ShortcutFocusReason);
@@ -210,7 +210,7 @@ void FindBar::search()
             }
         }
         // The user variables' names are the keys of their section.
-        QTreeWidget *vars = m_controls.lvwUserVars;
+        QTreeWidget *vars = m_controls.userVarsView;
         QList<QStringList> rows;
         for (int i = 0; i < vars->topLevelItemCount(); ++i)
             rows << QStringList{vars->topLevelItem(i)->text(0), vars->topLevelItem(i)->text(1)};

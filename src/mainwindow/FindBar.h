@@ -28,7 +28,7 @@ public:
             const std::vector<std::unique_ptr<SettingCodec>> &settings);
     ~FindBar() override;
 
-    void mnuEditFind_Click();
+    void openFindBar();
     void findNext() { step(+1); }
     void findPrevious() { step(-1); }
     // Hides the bar; the focus stays on the match last gone to.

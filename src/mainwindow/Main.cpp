@@ -98,7 +98,7 @@ std::unique_ptr<frmMain> Main(const QString &programDirectory, bool useRecent)
     if (!interruptedsave::settle(ConfigStore(folder).ConfigFilePath()))
         return nullptr;
     auto window = std::make_unique<frmMain>(folder);
-    if (!window->Form_Load()) {
+    if (!window->loadWindow()) {
         showConfigTooLarge(nullptr, folder);
         return nullptr;
     }

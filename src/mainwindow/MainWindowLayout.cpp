@@ -177,7 +177,7 @@ struct Builder {
     }
 };
 
-// Element index of a control array: cmdNameColor(3) is named "cmdNameColor_3".
+// Element index of a control array: nameColorButtons(3) is named "cmdNameColor_3".
 QString arr(const char *base, int index)
 {
     return QString::fromLatin1(base) + QLatin1Char('_') + QString::number(index);
@@ -210,45 +210,48 @@ void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
     emblem->setAccessibleName(QStringLiteral("Quake 3 Arena emblem"));
     emblem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    c.cmdMakeStats = b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
-    c.cmdDefaults = b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
-    c.cmdSave = b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
-    c.cmdClose = b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
+    c.createStatsButton = b.button(panel, n("cmdMakeStats"), str("&Create Stats"), 0, 3960, 1575, 360);
+    c.restoreDefaultsButton = b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
+    c.saveButton = b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
+    c.exitButton = b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
 }
 
 void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     QLabel *label = b.label(p, arr("Label13", 5), str("Time Format"), 120, 240, 1215, 255);
-    c.txtTimeFormat = b.text(p, n("txtTimeFormat"), label, 1560, 225, 855, 285, str("Format of the time display"));
+    c.timeFormatBox = b.text(p, n("txtTimeFormat"), label, 1560, 225, 855, 285, str("Format of the time display"));
     label = b.label(p, arr("Label13", 0), str("Template Path"), 120, 623, 1455, 255);
-    c.txtSrcPath = b.text(p, n("txtSrcPath"), label, 1560, 608, 2055, 285, str("Template directory"));
-    c.cmdBrowse2 = b.browse(p, n("cmdBrowse2"), c.txtSrcPath, 3600, 600, str("Browse for template directory"));
+    c.templateFolderBox = b.text(p, n("txtSrcPath"), label, 1560, 608, 2055, 285, str("Template directory"));
+    c.templateFolderBrowse =
+        b.browse(p, n("cmdBrowse2"), c.templateFolderBox, 3600, 600, str("Browse for template directory"));
     label = b.label(p, arr("Label13", 7), str("Output Path"), 120, 983, 1215, 255);
-    c.txtDestPath = b.text(p, n("txtDestPath"), label, 1560, 968, 2055, 285, str("Output directory"));
-    c.cmdBrowse3 = b.browse(p, n("cmdBrowse3"), c.txtDestPath, 3600, 960, str("Browse for output directory"));
+    c.outputFolderBox = b.text(p, n("txtDestPath"), label, 1560, 968, 2055, 285, str("Output directory"));
+    c.outputFolderBrowse =
+        b.browse(p, n("cmdBrowse3"), c.outputFolderBox, 3600, 960, str("Browse for output directory"));
     label = b.label(p, arr("Label13", 6), str("Database Path"), 120, 1335, 1455, 255);
-    c.txtDbPath = b.text(p, n("txtDbPath"), label, 1560, 1320, 2055, 285, str("database directory"));
-    c.cmdBrowse4 = b.browse(p, n("cmdBrowse4"), c.txtDbPath, 3600, 1312, str("browse for database directory"));
-    c.ckLimitKillTables = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
-                                  str("Apply limits to the overall kill tables"));
+    c.databaseFolderBox = b.text(p, n("txtDbPath"), label, 1560, 1320, 2055, 285, str("database directory"));
+    c.databaseFolderBrowse =
+        b.browse(p, n("cmdBrowse4"), c.databaseFolderBox, 3600, 1312, str("browse for database directory"));
+    c.limitKillTablesCheck = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
+                                     str("Apply limits to the overall kill tables"));
     label = b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
-    c.txtPlayersMinTime =
+    c.playersMinTimeBox =
         b.text(p, n("txtPlayersMinTime"), label, 5880, 600, 735, 285, str("minimum time played (minutes)"));
     label = b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
-    c.txtPlayersMinGames = b.text(p, n("txtPlayersMinGames"), label, 5880, 960, 735, 285, str("minimum games played"));
+    c.playersMinGamesBox = b.text(p, n("txtPlayersMinGames"), label, 5880, 960, 735, 285, str("minimum games played"));
     label = b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
-    c.txtPlayersMinKills = b.text(p, n("txtPlayersMinKills"), label, 5880, 1320, 735, 285, str("Minimum kills"));
-    c.ckUseCustomRank = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
-                                str("use a custom ranking template"));
-    c.ckUseDatabase = b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
-                              str("store parsed log data in the database"));
-    c.lblCustRank1 = b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
-    c.txtCustomRankStart = b.text(p, n("txtCustomRankStart"), c.lblCustRank1, 480, 2400, 1335, 285);
-    c.lblCustRank2 = b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
-    c.txtCustomRankTemplate = b.text(p, n("txtCustomRankTemplate"), c.lblCustRank2, 2040, 2400, 3135, 285,
+    c.playersMinKillsBox = b.text(p, n("txtPlayersMinKills"), label, 5880, 1320, 735, 285, str("Minimum kills"));
+    c.useCustomRankCheck = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
+                                   str("use a custom ranking template"));
+    c.useDatabaseCheck = b.check(p, n("ckUseDatabase"), str("Use Database"), 4920, 1920, 1575, 255,
+                                 str("store parsed log data in the database"));
+    c.customRankStartLabel = b.label(p, n("lblCustRank1"), str("Custom Rank Start"), 480, 2160, 1455, 255);
+    c.customRankStartBox = b.text(p, n("txtCustomRankStart"), c.customRankStartLabel, 480, 2400, 1335, 285);
+    c.customRankTemplateLabel = b.label(p, n("lblCustRank2"), str("Custom Rank Template"), 2040, 2160, 2295, 255);
+    c.customRankTemplateBox = b.text(p, n("txtCustomRankTemplate"), c.customRankTemplateLabel, 2040, 2400, 3135, 285,
                                      str("Template used for custom ranking"));
-    c.cmdBrowse5 =
-        b.browse(p, n("cmdBrowse5"), c.txtCustomRankTemplate, 5160, 2385, str("Browse for custom ranking template"));
+    c.customRankTemplateBrowse =
+        b.browse(p, n("cmdBrowse5"), c.customRankTemplateBox, 5160, 2385, str("Browse for custom ranking template"));
 
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
     const QFont semibold = frameFont();
@@ -277,17 +280,19 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
         screenNormal = box(screenNormalName, 3720, "normal messages to screen");
         screenSevere = box(screenSevereName, 4560, "severe messages to screen");
     };
-    row("Label2", "Main", "Main log", 855, 840, c.ckMainFileNorm, "ckMainFileNorm", c.ckMainFileSevr, "ckMainFileSevr",
-        c.ckMainScrnNorm, "ckMainScrnNorm", c.ckMainScrnSevr, "ckMainScrnSevr");
-    row("Label3", "Log Parser", "Log parser log", 1695, 1080, c.ckLogFileNorm, "ckLogFileNorm", c.ckLogFileSevere,
-        "ckLogFileSevere", c.ckLogScrNorm, "ckLogScrNorm", c.ckLogScrSevere, "ckLogScrSevere");
-    row("Label4", "Template Parser", "Template parser log", 1695, 1320, c.ckTemplateFileNorm, "ckTemplateFileNorm",
-        c.ckTemplateFileSevere, "ckTemplateFileSevere", c.ckTemplateScrNorm, "ckTemplateScrNorm", c.ckTemplateScrSevere,
-        "ckTemplateScrSevere");
-    row("Label5", "Custom Rank Log", "Custom rank log", 1695, 1560, c.ckRankFileNorm, "ckRankFileNorm",
-        c.ckRankFileSevere, "ckRankFileSevere", c.ckRankScrNorm, "ckRankScrNorm", c.ckRankScrSevere, "ckRankScrSevere");
-    c.cmdClearAll = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
-    c.cmdCheckAll = b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
+    row("Label2", "Main", "Main log", 855, 840, c.mainLogFileNormal, "ckMainFileNorm", c.mainLogFileSevere,
+        "ckMainFileSevr", c.mainLogScreenNormal, "ckMainScrnNorm", c.mainLogScreenSevere, "ckMainScrnSevr");
+    row("Label3", "Log Parser", "Log parser log", 1695, 1080, c.logParserFileNormal, "ckLogFileNorm",
+        c.logParserFileSevere, "ckLogFileSevere", c.logParserScreenNormal, "ckLogScrNorm", c.logParserScreenSevere,
+        "ckLogScrSevere");
+    row("Label4", "Template Parser", "Template parser log", 1695, 1320, c.templateParserFileNormal,
+        "ckTemplateFileNorm", c.templateParserFileSevere, "ckTemplateFileSevere", c.templateParserScreenNormal,
+        "ckTemplateScrNorm", c.templateParserScreenSevere, "ckTemplateScrSevere");
+    row("Label5", "Custom Rank Log", "Custom rank log", 1695, 1560, c.customRankFileNormal, "ckRankFileNorm",
+        c.customRankFileSevere, "ckRankFileSevere", c.customRankScreenNormal, "ckRankScrNorm", c.customRankScreenSevere,
+        "ckRankScrSevere");
+    c.clearAllSwitchesButton = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
+    c.checkAllSwitchesButton = b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
 }
 
 void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
@@ -297,13 +302,13 @@ void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
                 "To remove logs, select a log in the Logs selection box and press REMOVE."),
             240, 240, 6495, 615);
     QLabel *label = b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
-    c.txtLogFilePath = b.text(p, n("txtLogFilePath"), label, 480, 1200, 4455, 285, QString(), gridFont());
-    c.cmdLogFileBrowse = b.browse(p, n("cmdLogFileBrowse"), c.txtLogFilePath, 4920, 1185, str("Browse for logs"));
-    c.cmdAddLog = b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
+    c.logFileBox = b.text(p, n("txtLogFilePath"), label, 480, 1200, 4455, 285, QString(), gridFont());
+    c.logFileBrowse = b.browse(p, n("cmdLogFileBrowse"), c.logFileBox, 4920, 1185, str("Browse for logs"));
+    c.addLogButton = b.button(p, n("cmdAddLog"), str("Add"), 5400, 1155, 975, 375, str("Add log to parse list"));
     label = b.label(p, n("Label15"), str("Logs"), 480, 1560, 2295, 255);
-    c.lstLogFiles = b.list(p, n("lstLogFiles"), spoken(label->text()), 480, 1800, 4815, 2595, gridFont());
-    label->setBuddy(c.lstLogFiles);
-    c.cmdRemovelog =
+    c.logFilesList = b.list(p, n("lstLogFiles"), spoken(label->text()), 480, 1800, 4815, 2595, gridFont());
+    label->setBuddy(c.logFilesList);
+    c.removeLogButton =
         b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
 }
 
@@ -312,18 +317,18 @@ void buildGameTab(MainControls &c, Builder &b, QGroupBox *page)
     auto *p = b.frame(page, n("Frame10"), QString(), 480, 600, 6015, 3855);
     b.label(p, n("Label16"), str("In order to be counted in the game statistics, the following criteria must be met:"),
             960, 240, 4695, 495);
-    c.ckGameCompleted = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
+    c.gameCompletedCheck = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
     QLabel *label = b.label(p, n("Label17"), str("Last Place: "), 1440, 1335, 1335, 255);
-    c.txtLastPlace = b.text(p, n("txtLastPlace"), label, 3120, 1320, 615, 285);
+    c.lastPlaceBox = b.text(p, n("txtLastPlace"), label, 3120, 1320, 615, 285);
     label = b.label(p, n("Label18"), str("Minimum Players: "), 1440, 1815, 1575, 255);
-    c.txtMinPlayers = b.text(p, n("txtMinPlayers"), label, 3120, 1800, 615, 285);
+    c.minPlayersBox = b.text(p, n("txtMinPlayers"), label, 3120, 1800, 615, 285);
     label = b.label(p, n("Label20"), str("Minimum Time: "), 1440, 2280, 1335, 255);
-    c.txtMinTime = b.text(p, n("txtMinTime"), label, 3120, 2265, 615, 285);
+    c.minTimeBox = b.text(p, n("txtMinTime"), label, 3120, 2265, 615, 285);
     // The unit stands after the box.
-    c.txtMinTime->setAccessibleName(c.txtMinTime->accessibleName() + QStringLiteral(" (seconds)"));
+    c.minTimeBox->setAccessibleName(c.minTimeBox->accessibleName() + QStringLiteral(" (seconds)"));
     b.label(p, n("Label21"), str("seconds"), 3840, 2280, 855, 255);
     label = b.label(p, n("Label19"), str("Minimum Kills: "), 1440, 2775, 1335, 255);
-    c.txtMinKills = b.text(p, n("txtMinKills"), label, 3120, 2760, 615, 285);
+    c.minKillsBox = b.text(p, n("txtMinKills"), label, 3120, 2760, 615, 285);
 }
 
 const char *colorHint()
@@ -340,11 +345,13 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
         b.label(doc, n(label), str(caption), 240, labelTop, width, 255);
         return b.colorButton(doc, n(button), str(colours), 2160, buttonTop);
     };
-    c.cmdTextColor = row("Label23", "Text Color: ", 1455, 408, "cmdTextColor", "Text colour", 360);
-    c.cmdLinkColor = row("Label24", "Link Color: ", 1455, 768, "cmdLinkColor", "Link colour", 720);
-    c.cmdVLinkColor = row("Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", "Visited link colour", 1080);
-    c.cmdALinkColor = row("Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", "Active link colour", 1440);
-    c.cmdBGColor = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", "Background colour", 1800);
+    c.textColorButton = row("Label23", "Text Color: ", 1455, 408, "cmdTextColor", "Text colour", 360);
+    c.linkColorButton = row("Label24", "Link Color: ", 1455, 768, "cmdLinkColor", "Link colour", 720);
+    c.visitedLinkColorButton =
+        row("Label25", "Visited Link Color: ", 1815, 1128, "cmdVLinkColor", "Visited link colour", 1080);
+    c.activeLinkColorButton =
+        row("Label26", "Active link Color: ", 1815, 1488, "cmdALinkColor", "Active link colour", 1440);
+    c.backgroundColorButton = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", "Background colour", 1800);
 
     auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
     // Built row by row, as Tab moves through them; element 6 stands left of element 5.
@@ -353,46 +360,46 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
         for (int i = 0; i < 5; ++i) {
             const int element = rows[row][i];
             const QString caption = QStringLiteral("^%1").arg(element);
-            c.cmdNameColor[element] =
+            c.nameColorButtons[element] =
                 b.colorButton(fun, arr("cmdNameColor", element), QStringLiteral("Fun name colour ") + caption,
                               240 + 600 * i, 360 + 480 * row, caption);
         }
     }
 
     QLabel *label = b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
-    c.txtFileExtension = b.text(p, n("txtFileExtension"), label, 5520, 2280, 735, 285);
+    c.fileExtensionBox = b.text(p, n("txtFileExtension"), label, 5520, 2280, 735, 285);
     auto *image = b.frame(p, n("Frame9"), QString(), 240, 2880, 6495, 1095);
     label = b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
-    c.txtBkgndImage = b.text(image, n("txtBkgndImage"), label, 240, 480, 5655, 315);
-    c.cmdBkgndImageBrowse = b.browse(image, n("cmdBkgndImageBrowse"), c.txtBkgndImage, 5880, 480);
+    c.backgroundImageBox = b.text(image, n("txtBkgndImage"), label, 240, 480, 5655, 315);
+    c.backgroundImageBrowse = b.browse(image, n("cmdBkgndImageBrowse"), c.backgroundImageBox, 5880, 480);
     b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735);
-    c.cmdColorPreview = b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    c.colorPreviewButton = b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
 void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     auto *levels = b.frame(p, n("Frame11"), str("Customize Highlight Levels"), 240, 240, 4335, 2295);
     QLabel *label = b.label(levels, n("Label32"), str("Rank Percentile"), 960, 420, 1695, 255);
-    c.txtMinHiliteLevel = b.text(levels, n("txtMinHiliteLevel"), label, 2640, 405, 615, 285);
-    c.Command4 = b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
-    c.lvwHiliteLevels = b.listView(levels, n("lvwHiliteLevels"), str("Highlight levels"), str("Minimum Level"),
-                                   str("Color Code"), 120, 840, 3135, 1215);
-    c.cmdRemoveHiLiteLevel = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
+    c.hiliteLevelBox = b.text(levels, n("txtMinHiliteLevel"), label, 2640, 405, 615, 285);
+    c.addHiliteLevelButton = b.button(levels, n("Command4"), str("Add"), 3360, 360, 855, 375);
+    c.hiliteLevelsView = b.listView(levels, n("lvwHiliteLevels"), str("Highlight levels"), str("Minimum Level"),
+                                    str("Color Code"), 120, 840, 3135, 1215);
+    c.removeHiliteLevelButton = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
 
     auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
     const char *labels[3] = {"Label29", "Label30", "Label31"};
     for (int i = 0; i < 3; ++i) {
         b.label(columns, n(labels[i]), QStringLiteral("Column %1").arg(i + 1), 240, 360 + 600 * i, 1455, 255,
                 Qt::AlignHCenter);
-        c.cmdColumnColor[i] =
+        c.columnColorButtons[i] =
             b.colorButton(columns, arr("cmdColumnColor", i), QStringLiteral("Kill table column %1 colour").arg(i + 1),
                           720, 600 + 600 * i);
     }
 
     label = b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
-    c.txtMinHiLiteValue = b.text(p, n("txtMinHiLiteValue"), label, 2520, 2760, 615, 285);
+    c.minHiliteValueBox = b.text(p, n("txtMinHiLiteValue"), label, 2520, 2760, 615, 285);
     b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735);
-    c.cmdKillPreview = b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    c.killTablePreviewButton = b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
 }
 
 void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
@@ -424,13 +431,16 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
     };
     editor({"Frame5", "Main Templates", "Main", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
             "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate"},
-           c.txtTemplate, c.cmdBrsTemplate, c.cmdAddMainTemplate, c.lstTemplates, c.cmdRemoveMainTemplate);
+           c.mainTemplateBox, c.mainTemplateBrowse, c.addMainTemplateButton, c.mainTemplatesList,
+           c.removeMainTemplateButton);
     editor({"Frame6", "Map Templates", "Map", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
             "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate"},
-           c.txtMapTemplate, c.cmdBrowseMaps, c.cmdAddMapTemplate, c.lstMapTemplates, c.cmdRemoveMapTemplate);
+           c.mapTemplateBox, c.mapTemplateBrowse, c.addMapTemplateButton, c.mapTemplatesList,
+           c.removeMapTemplateButton);
     editor({"Frame7", "Game Templates", "Game", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
             "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
-           c.txtGameTemplate, c.cmdBrsGame, c.cmdAddGameTemplate, c.lstGameTemplates, c.cmdRemoveGameTemplate);
+           c.gameTemplateBox, c.gameTemplateBrowse, c.addGameTemplateButton, c.gameTemplatesList,
+           c.removeGameTemplateButton);
 
     const auto single = [&](const char *label, const char *caption, int labelTop, int labelWidth, const char *textName,
                             QLineEdit *&text, const char *browseName, QPushButton *&browse, int top) {
@@ -438,25 +448,25 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
         text = b.text(p, n(textName), labelled, 3840, top, 2655, 285);
         browse = b.browse(p, n(browseName), text, 6480, top, browseTip);
     };
-    single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.txtGameListTemplate, "cmdBrsGameList",
-           c.cmdBrsGameList, 2760);
-    single("Label39", "Player Template", 3120, 1935, "txtPLayerTemplate", c.txtPLayerTemplate, "cmdBrwsPlayers",
-           c.cmdBrwsPlayers, 3360);
-    single("Label42", "Last Game Template", 3720, 2175, "txtLastGameTemplate", c.txtLastGameTemplate,
-           "cmdBrowseLastGame", c.cmdBrowseLastGame, 3960);
-    single("Label38", "Game List Loop Template", 4320, 2415, "txtGameListLoopTemplate", c.txtGameListLoopTemplate,
-           "cmdBrowseGameListLoop", c.cmdBrowseGameListLoop, 4560);
+    single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.gameListTemplateBox, "cmdBrsGameList",
+           c.gameListTemplateBrowse, 2760);
+    single("Label39", "Player Template", 3120, 1935, "txtPLayerTemplate", c.playerTemplateBox, "cmdBrwsPlayers",
+           c.playerTemplateBrowse, 3360);
+    single("Label42", "Last Game Template", 3720, 2175, "txtLastGameTemplate", c.lastGameTemplateBox,
+           "cmdBrowseLastGame", c.lastGameTemplateBrowse, 3960);
+    single("Label38", "Game List Loop Template", 4320, 2415, "txtGameListLoopTemplate", c.gameListLoopTemplateBox,
+           "cmdBrowseGameListLoop", c.gameListLoopTemplateBrowse, 4560);
 }
 
 void buildUserVarsTab(MainControls &c, Builder &b, QGroupBox *p)
 {
     QLabel *label = b.label(p, n("Label40"), str("Variable"), 480, 240, 1455, 255);
-    c.txtVariable = b.text(p, n("txtVariable"), label, 480, 480, 1815, 285);
+    c.variableNameBox = b.text(p, n("txtVariable"), label, 480, 480, 1815, 285);
     label = b.label(p, n("Label41"), str("Value"), 2400, 240, 1455, 255);
-    c.txtValue = b.text(p, n("txtValue"), label, 2400, 480, 1815, 285);
-    c.cmdAddUserVar = b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
-    c.cmdRemoveUserVar = b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
-    c.lvwUserVars =
+    c.variableValueBox = b.text(p, n("txtValue"), label, 2400, 480, 1815, 285);
+    c.addUserVarButton = b.button(p, n("cmdAddUserVar"), str("Add"), 4320, 360, 975, 375);
+    c.removeUserVarButton = b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
+    c.userVarsView =
         b.listView(p, n("lvwUserVars"), str("User variables"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
 }
 
@@ -488,7 +498,7 @@ void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
     const Caption captions[] = {
         {"Label43", "Ludomark's Rosterpilot", white, 15.75, 600, 240, 1440, 6615, 615},
         {"Label44", "For Quake 3 Arena", light, 14.25, 600, 360, 1680, 3375, 375},
-        {"lblSplashVersion", "Version ", light, 14.25, 600, 4680, 1680, 2295, 375, &c.lblSplashVersion},
+        {"lblSplashVersion", "Version ", light, 14.25, 600, 4680, 1680, 2295, 375, &c.splashVersionLabel},
         {"Label46", "- Parse Quake 3 Arena Log Files", white, 9, 400, 1080, 2280, 5775, 255},
         {"Label47", "- Generate Numerous Statistics", white, 9, 400, 1080, 2520, 5775, 255},
         {"Label48", "- Define Custom Ranking Rules", white, 9, 400, 1080, 2760, 5775, 255},
@@ -533,33 +543,33 @@ void buildMenus(MainControls &c, QMainWindow *window)
     auto separator = [](QMenu *m, const char *name) { m->addSeparator()->setObjectName(n(name)); };
 
     QMenu *file = menu(bar, nullptr, "mnuFile", "&File");
-    c.mnuFileOpen = entry(file, "mnuFileOpen", "&Open Engine Folder...", QKeySequence(Qt::CTRL | Qt::Key_O));
-    c.mnuFileRecent = menu(nullptr, file, "mnuFileRecent", "Open &Recent");
-    c.mnuFileSave = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    c.openFolderEntry = entry(file, "mnuFileOpen", "&Open Engine Folder...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    c.recentFoldersMenu = menu(nullptr, file, "mnuFileRecent", "Open &Recent");
+    c.saveEntry = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
     c.mnuFileChanges = entry(file, "mnuFileChanges", "Show C&hanges...", QKeySequence(Qt::CTRL | Qt::Key_D));
     c.mnuFileVersions = entry(file, "mnuFileVersions", "Pre&vious Versions...");
     separator(file, "sp7");
-    c.mnuFilePrint = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
-    c.mnuFileDefaults = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));
+    c.printEntry = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.restoreDefaultsEntry = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));
     separator(file, "sp8");
     c.fileCheckSettings = entry(file, "fileCheckSettings", "Check Settin&gs...", QKeySequence(Qt::Key_F6));
-    c.mnuFileGenerate = entry(file, "mnuFileGenerate", "&Create Stats", QKeySequence(Qt::Key_F5));
+    c.createStatsEntry = entry(file, "mnuFileGenerate", "&Create Stats", QKeySequence(Qt::Key_F5));
     separator(file, "sp6");
-    c.mnuFileExit = entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    c.exitEntry = entry(file, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    c.mnuEdit = menu(bar, nullptr, "mnuEdit", "&Edit");
-    c.mnuEditCut = entry(c.mnuEdit, "mnuEditCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
-    c.mnuEditCopy = entry(c.mnuEdit, "mnuEditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    c.mnuEditPaste = entry(c.mnuEdit, "mnuEditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
-    c.mnuEditSelectAll = entry(c.mnuEdit, "mnuEditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
-    separator(c.mnuEdit, "spFind");
-    c.mnuEditFind = entry(c.mnuEdit, "mnuEditFind", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    c.editMenu = menu(bar, nullptr, "mnuEdit", "&Edit");
+    c.cutEntry = entry(c.editMenu, "mnuEditCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X));
+    c.copyEntry = entry(c.editMenu, "mnuEditCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    c.pasteEntry = entry(c.editMenu, "mnuEditPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    c.selectAllEntry = entry(c.editMenu, "mnuEditSelectAll", "Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    separator(c.editMenu, "spFind");
+    c.mnuEditFind = entry(c.editMenu, "mnuEditFind", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
 
-    c.mnuView = menu(bar, nullptr, "mnuView", "&View");
-    c.mnViewStatusBar = entry(c.mnuView, "mnViewStatusBar", "Status Bar");
-    c.mnViewStatusBar->setCheckable(true);
-    c.mnViewStatusBar->setChecked(true);
-    separator(c.mnuView, "sp10");
+    c.viewMenu = menu(bar, nullptr, "mnuView", "&View");
+    c.statusBarEntry = entry(c.viewMenu, "mnViewStatusBar", "Status Bar");
+    c.statusBarEntry->setCheckable(true);
+    c.statusBarEntry->setChecked(true);
+    separator(c.viewMenu, "sp10");
     const char *tabEntries[8][2] = {
         {"mnuVuewMain", "&Main"},
         {"mnuViewLogs", "Q3A &Logs"},
@@ -571,32 +581,32 @@ void buildMenus(MainControls &c, QMainWindow *window)
         {"mnuViewAbout", "&About"},
     };
     for (int tab = 0; tab < 8; ++tab) {
-        c.tabMenuEntries[tab] = entry(c.mnuView, tabEntries[tab][0], tabEntries[tab][1]);
+        c.tabMenuEntries[tab] = entry(c.viewMenu, tabEntries[tab][0], tabEntries[tab][1]);
         c.tabMenuEntries[tab]->setCheckable(true);
     }
     c.tabMenuEntries[7]->setChecked(true);
-    separator(c.mnuView, "sp2");
-    c.mnuViewLog = menu(nullptr, c.mnuView, "mnuViewLog", "Message &Logs");
-    c.mnuViewLogCustRank = entry(c.mnuViewLog, "mnuViewLogCustRank", "&Custom Rank");
-    c.mnuViewLogMain = entry(c.mnuViewLog, "mnuViewLogMain", "&Main");
-    c.mnuViewLogLogParser = entry(c.mnuViewLog, "mnuViewLogLogParser", "&Log Parser");
-    c.mnuViewLogTemplateParser = entry(c.mnuViewLog, "mnuViewLogTemplateParser", "&Template Parser");
-    separator(c.mnuViewLog, "s2");
-    c.mnuViewLogsDelete = entry(c.mnuViewLog, "mnuViewLogsDelete", "&Delete Logs");
-    c.mnuViewEngineOutput = entry(c.mnuView, "mnuViewEngineOutput", "Engine &Output");
+    separator(c.viewMenu, "sp2");
+    c.messageLogsMenu = menu(nullptr, c.viewMenu, "mnuViewLog", "Message &Logs");
+    c.customRankLogEntry = entry(c.messageLogsMenu, "mnuViewLogCustRank", "&Custom Rank");
+    c.mainLogEntry = entry(c.messageLogsMenu, "mnuViewLogMain", "&Main");
+    c.logParserLogEntry = entry(c.messageLogsMenu, "mnuViewLogLogParser", "&Log Parser");
+    c.templateParserLogEntry = entry(c.messageLogsMenu, "mnuViewLogTemplateParser", "&Template Parser");
+    separator(c.messageLogsMenu, "s2");
+    c.deleteLogsEntry = entry(c.messageLogsMenu, "mnuViewLogsDelete", "&Delete Logs");
+    c.engineOutputEntry = entry(c.viewMenu, "mnuViewEngineOutput", "Engine &Output");
 
     QMenu *help = menu(bar, nullptr, "mnuHelp", "&Help");
-    c.mnuHelpQuickStart = entry(help, "mnuHelpQuickStart", "&Quick Start Guide");
+    c.quickStartEntry = entry(help, "mnuHelpQuickStart", "&Quick Start Guide");
     separator(help, "s1");
-    c.mnuHelpUpdate = entry(help, "mnuHelpUpdate", "Check For &Updates...");
-    c.mnuHelpFeedback = entry(help, "mnuHelpFeedback", "Submit &Feedback...");
-    c.mnuHelpBugs = entry(help, "mnuHelpBugs", "Post A &Bug Report...");
+    c.updateCheckEntry = entry(help, "mnuHelpUpdate", "Check For &Updates...");
+    c.feedbackEntry = entry(help, "mnuHelpFeedback", "Submit &Feedback...");
+    c.bugReportEntry = entry(help, "mnuHelpBugs", "Post A &Bug Report...");
     separator(help, "sp4");
-    c.mnuHelpLudomark = entry(help, "mnuHelpLudomark", "&Visit  Ludomark...");
+    c.makerSiteEntry = entry(help, "mnuHelpLudomark", "&Visit  Ludomark...");
     separator(help, "sp9");
-    c.mnuHelpScorekeepHome = entry(help, "mnuHelpScorekeepHome", "Visit Scorekeep Home...");
+    c.engineSiteEntry = entry(help, "mnuHelpScorekeepHome", "Visit Scorekeep Home...");
     separator(help, "sp5");
-    c.mnuHelpAbout = entry(help, "mnuHelpAbout", "&About...");
+    c.aboutEntry = entry(help, "mnuHelpAbout", "&About...");
 }
 
 void buildStatusBar(MainControls &c, QMainWindow *window)
@@ -609,13 +619,13 @@ void buildStatusBar(MainControls &c, QMainWindow *window)
     auto *panel1 = new QLabel(bar);
     panel1->setObjectName(QStringLiteral("StatBarPanel1"));
     panel1->setFixedWidth(twips::toPixels(1610));
-    c.StatBar = bar;
+    c.statusBarWidget = bar;
     auto *panel2 = new QLabel(bar);
     panel2->setObjectName(QStringLiteral("StatBarPanel2"));
     panel2->setTextFormat(Qt::PlainText);
     bar->addWidget(panel1);
     bar->addWidget(panel2, 1);
-    c.StatBarPanel2 = panel2;
+    c.statusTextPanel = panel2;
     window->setStatusBar(bar);
 }
 
@@ -636,7 +646,7 @@ void build(QMainWindow *window, MainControls &c)
     buildLeftPanel(c, b, central);
     auto *right = b.place(new QFrame(central), n("Picture2"), 1680, 0, 7125, 5455);
     TabControl *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
-    c.SSTab1 = tabs;
+    c.tabControl = tabs;
     tabs->tabBar()->setFont(baseFont());
 
     buildMainTab(c, b, addPage(b, tabs, 0, QString::fromUtf8("&Main")));

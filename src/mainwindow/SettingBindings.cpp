@@ -17,87 +17,90 @@ std::unique_ptr<SettingCodec> bindOne(const schema::Key &key, const MainControls
 {
     switch (key.id) {
     case Setting::LimitKillTables:
-        return forCheckBox(key, c.ckLimitKillTables);
+        return forCheckBox(key, c.limitKillTablesCheck);
     case Setting::PlayersMinTime:
-        return forTextBox(key, c.txtPlayersMinTime);
+        return forTextBox(key, c.playersMinTimeBox);
     case Setting::PlayersMinGames:
-        return forTextBox(key, c.txtPlayersMinGames);
+        return forTextBox(key, c.playersMinGamesBox);
     case Setting::PlayersMinKills:
-        return forTextBox(key, c.txtPlayersMinKills);
+        return forTextBox(key, c.playersMinKillsBox);
     case Setting::TimeFormat:
-        return forTextBox(key, c.txtTimeFormat);
+        return forTextBox(key, c.timeFormatBox);
     case Setting::UseCustomRank:
-        return forCheckBox(key, c.ckUseCustomRank);
+        return forCheckBox(key, c.useCustomRankCheck);
     case Setting::CustomRankStart:
-        return forTextBox(key, c.txtCustomRankStart);
+        return forTextBox(key, c.customRankStartBox);
     case Setting::CustomRankTemplate:
-        return forTextBox(key, c.txtCustomRankTemplate);
+        return forTextBox(key, c.customRankTemplateBox);
     case Setting::SrcPath:
-        return forTextBox(key, c.txtSrcPath);
+        return forTextBox(key, c.templateFolderBox);
     case Setting::DestPath:
-        return forTextBox(key, c.txtDestPath);
+        return forTextBox(key, c.outputFolderBox);
     case Setting::DbPath:
-        return forTextBox(key, c.txtDbPath);
+        return forTextBox(key, c.databaseFolderBox);
     case Setting::UseDatabase:
-        return forCheckBox(key, c.ckUseDatabase);
+        return forCheckBox(key, c.useDatabaseCheck);
     // The boxes of bits 1, 2, 4 and 8.
     case Setting::MainLog:
-        return forLogMask(key, {c.ckMainFileNorm, c.ckMainScrnNorm, c.ckMainFileSevr, c.ckMainScrnSevr});
-    case Setting::LogParserLog:
-        return forLogMask(key, {c.ckLogFileNorm, c.ckLogScrNorm, c.ckLogFileSevere, c.ckLogScrSevere});
-    case Setting::TemplateParserLog:
         return forLogMask(key,
-                          {c.ckTemplateFileNorm, c.ckTemplateScrNorm, c.ckTemplateFileSevere, c.ckTemplateScrSevere});
+                          {c.mainLogFileNormal, c.mainLogScreenNormal, c.mainLogFileSevere, c.mainLogScreenSevere});
+    case Setting::LogParserLog:
+        return forLogMask(
+            key, {c.logParserFileNormal, c.logParserScreenNormal, c.logParserFileSevere, c.logParserScreenSevere});
+    case Setting::TemplateParserLog:
+        return forLogMask(key, {c.templateParserFileNormal, c.templateParserScreenNormal, c.templateParserFileSevere,
+                                c.templateParserScreenSevere});
     case Setting::CustomRankLog:
-        return forLogMask(key, {c.ckRankFileNorm, c.ckRankScrNorm, c.ckRankFileSevere, c.ckRankScrSevere});
+        return forLogMask(
+            key, {c.customRankFileNormal, c.customRankScreenNormal, c.customRankFileSevere, c.customRankScreenSevere});
     case Setting::LogPaths:
-        return forList(key, c.lstLogFiles);
+        return forList(key, c.logFilesList);
     case Setting::MinPlayers:
-        return forTextBox(key, c.txtMinPlayers);
+        return forTextBox(key, c.minPlayersBox);
     case Setting::MinTime:
-        return forTextBox(key, c.txtMinTime);
+        return forTextBox(key, c.minTimeBox);
     case Setting::MinKills:
-        return forTextBox(key, c.txtMinKills);
+        return forTextBox(key, c.minKillsBox);
     case Setting::GameComplete:
-        return forCheckBox(key, c.ckGameCompleted);
+        return forCheckBox(key, c.gameCompletedCheck);
     case Setting::LastPlace:
-        return forTextBox(key, c.txtLastPlace);
+        return forTextBox(key, c.lastPlaceBox);
     case Setting::TextColor:
-        return forColorButton(key, c.cmdTextColor);
+        return forColorButton(key, c.textColorButton);
     case Setting::LinkColor:
-        return forColorButton(key, c.cmdLinkColor);
+        return forColorButton(key, c.linkColorButton);
     case Setting::VLinkColor:
-        return forColorButton(key, c.cmdVLinkColor);
+        return forColorButton(key, c.visitedLinkColorButton);
     case Setting::ALinkColor:
-        return forColorButton(key, c.cmdALinkColor);
+        return forColorButton(key, c.activeLinkColorButton);
     case Setting::BgColor:
-        return forColorButton(key, c.cmdBGColor);
+        return forColorButton(key, c.backgroundColorButton);
     case Setting::BgImage:
-        return forTextBox(key, c.txtBkgndImage);
+        return forTextBox(key, c.backgroundImageBox);
     case Setting::FileExtension:
-        return forTextBox(key, c.txtFileExtension);
+        return forTextBox(key, c.fileExtensionBox);
     case Setting::NameColor:
-        return forColorButton(key, c.cmdNameColor.at(key.element));
+        return forColorButton(key, c.nameColorButtons.at(key.element));
     case Setting::MinHilite:
-        return forTextBox(key, c.txtMinHiLiteValue);
+        return forTextBox(key, c.minHiliteValueBox);
     case Setting::HiliteLevels:
-        return forList(key, c.lvwHiliteLevels);
+        return forList(key, c.hiliteLevelsView);
     case Setting::ColumnColor:
-        return forColorButton(key, c.cmdColumnColor.at(key.element));
+        return forColorButton(key, c.columnColorButtons.at(key.element));
     case Setting::MainTemplates:
-        return forList(key, c.lstTemplates);
+        return forList(key, c.mainTemplatesList);
     case Setting::MapTemplates:
-        return forList(key, c.lstMapTemplates);
+        return forList(key, c.mapTemplatesList);
     case Setting::GameTemplates:
-        return forList(key, c.lstGameTemplates);
+        return forList(key, c.gameTemplatesList);
     case Setting::GameListTemplate:
-        return forTextBox(key, c.txtGameListTemplate);
+        return forTextBox(key, c.gameListTemplateBox);
     case Setting::GameListLoopTemplate:
-        return forTextBox(key, c.txtGameListLoopTemplate);
+        return forTextBox(key, c.gameListLoopTemplateBox);
     case Setting::LastGameTemplate:
-        return forTextBox(key, c.txtLastGameTemplate);
+        return forTextBox(key, c.lastGameTemplateBox);
     case Setting::PlayerTemplate:
-        return forTextBox(key, c.txtPLayerTemplate);
+        return forTextBox(key, c.playerTemplateBox);
     }
     qFatal("setting %s has no control", qPrintable(key.key));
 }

@@ -43,10 +43,10 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
         m_saveOrder.emplace_back(codecOf(step.row), step.part);
 
     const MainControls &c = controls;
-    connect(c.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(c.mnuFileSave, &QAction::triggered, this, [this] { mnuFileSave_Click(); });
-    connect(c.cmdDefaults, &QPushButton::clicked, this, [this] { cmdDefaults_Click(); });
-    connect(c.mnuFileDefaults, &QAction::triggered, this, [this] { mnuFileDefaults_Click(); });
+    connect(c.saveButton, &QPushButton::clicked, this, [this] { saveSettings(); });
+    connect(c.saveEntry, &QAction::triggered, this, [this] { saveSettingsFromMenu(); });
+    connect(c.restoreDefaultsButton, &QPushButton::clicked, this, [this] { askToRestoreDefaults(); });
+    connect(c.restoreDefaultsEntry, &QAction::triggered, this, [this] { askToRestoreDefaultsFromMenu(); });
 
     const auto changed = [this] { queueEditCheck(); };
     QList<const QAbstractItemModel *> lists;
@@ -55,8 +55,8 @@ SettingsIo::SettingsIo(QWidget *window, const MainControls &controls, const Conf
         if (setting->rowModel())
             lists << setting->rowModel();
     }
-    settingcodecs::watchRows(c.lvwUserVars->model(), this, changed);
-    lists << c.lvwUserVars->model();
+    settingcodecs::watchRows(c.userVarsView->model(), this, changed);
+    lists << c.userVarsView->model();
     m_snapshot = new SettingsSnapshot(m_settings, lists, this);
 }
 
@@ -101,7 +101,7 @@ void SettingsIo::fillControls(const IniDocument &document)
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
-    m_controls.lvwUserVars->clear();
+    m_controls.userVarsView->clear();
     addUserVarRows(document);
 }
 
@@ -118,7 +118,7 @@ void SettingsIo::addUserVarRows(const IniDocument &document)
     QList<QTreeWidgetItem *> rows;
     for (const QPair<QString, QString> &variable : document.keyTexts(section))
         rows << new QTreeWidgetItem(QStringList{variable.first, variable.second});
-    m_controls.lvwUserVars->addTopLevelItems(rows);
+    m_controls.userVarsView->addTopLevelItems(rows);
 }
 
 const SettingCodec &SettingsIo::setting(schema::Setting id) const
@@ -202,7 +202,7 @@ void SettingsIo::putSettings(IniDocument &document) const
     for (const auto &[setting, part] : m_saveOrder)
         setting->save(file, part);
 
-    const QTreeWidget *vars = m_controls.lvwUserVars;
+    const QTreeWidget *vars = m_controls.userVarsView;
     QList<QPair<QString, QString>> variables;
     for (int i = 0; i < vars->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = vars->topLevelItem(i);
@@ -278,7 +278,7 @@ bool SettingsIo::settleUnsavedEdits()
         return true;
     switch (askAboutUnsavedEdits()) {
     case UnsavedEdits::Save:
-        return cmdSave_Click();
+        return saveSettings();
     case UnsavedEdits::Discard:
         return true;
     case UnsavedEdits::Cancel:
@@ -316,7 +316,7 @@ SettingsIo::ChangedFile SettingsIo::askAboutChangedFile(const QByteArray &onDisk
     }
 }
 
-bool SettingsIo::cmdSave_Click()
+bool SettingsIo::saveSettings()
 {
     if (m_saving)
         return false; // a save waiting on its question lets the window run; it saves the controls as they are then
@@ -379,7 +379,7 @@ bool SettingsIo::cmdSave_Click()
     return true;
 }
 
-void SettingsIo::cmdDefaults_Click()
+void SettingsIo::askToRestoreDefaults()
 {
     const platform::MsgAnswer answer = platform::Platform::get().messageBox(
         m_window, QStringLiteral("Restore Defaults"),

@@ -37,11 +37,11 @@ public:
     // replaces the file once; false when the save failed (the failure box
     // has been shown), another save is still running, or the file had changed
     // on disk and the user chose to reload it or to cancel.
-    bool cmdSave_Click();
-    void mnuFileSave_Click() { cmdSave_Click(); }
+    bool saveSettings();
+    void saveSettingsFromMenu() { saveSettings(); }
 
-    void cmdDefaults_Click();
-    void mnuFileDefaults_Click() { cmdDefaults_Click(); }
+    void askToRestoreDefaults();
+    void askToRestoreDefaultsFromMenu() { askToRestoreDefaults(); }
     // Puts the factory value into every setting control; the file is not touched.
     void RestoreDefaults();
 

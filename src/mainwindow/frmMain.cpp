@@ -58,7 +58,7 @@ void frmMain::buildModules()
     m_listEditors = new ListEditors(this, c, m_colorPickers->CColorDialog());
     m_fileChoosers = new FileChoosers(this, c, m_store);
     m_clipboardCommands = new ClipboardCommands(this, c);
-    const auto save = [this] { return m_settingsIo->cmdSave_Click(); };
+    const auto save = [this] { return m_settingsIo->saveSettings(); };
     m_statsRunner = new StatsRunner(this, c, m_store, save);
     SettingsIo *settingsIo = m_settingsIo;
     m_settingsChecking = new SettingsChecking(
@@ -78,7 +78,7 @@ void frmMain::buildModules()
     connect(m_engineFolders, &EngineFolders::opened, m_optionSwitches, &OptionSwitches::UpdateCustomRankEnabled);
     connect(m_engineFolders, &EngineFolders::opened, this, &frmMain::updateCaption);
     connect(m_engineFolders, &EngineFolders::statusText, this, &frmMain::SetStatus);
-    m_settingDefaults = new SettingDefaults(this, c.SSTab1, m_settingsIo->settings());
+    m_settingDefaults = new SettingDefaults(this, c.tabControl, m_settingsIo->settings());
     connect(m_settingDefaults, &SettingDefaults::statusText, this, &frmMain::SetStatus);
     SettingsIo *io = m_settingsIo;
     auto *versions = new FileVersions(
@@ -90,7 +90,7 @@ void frmMain::buildModules()
     // The bar takes its height from the window's, which keeps its size otherwise.
     connect(m_findBar, &QToolBar::visibilityChanged, this, [this] {
         layout()->invalidate();
-        Form_Resize();
+        keepWindowSize();
     });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });
@@ -104,38 +104,38 @@ void frmMain::buildLayout()
     mainwindowlayout::build(this, m_controls);
     // The admin starts on the tab bar, on the About tab: with a button focused, a
     // stray Space or Return would save and run the engine.
-    m_controls.SSTab1->tabBar()->setFocus(Qt::OtherFocusReason);
+    m_controls.tabControl->tabBar()->setFocus(Qt::OtherFocusReason);
     connectWindowHandlers();
-    Form_Resize();
+    keepWindowSize();
 }
 
 void frmMain::connectWindowHandlers()
 {
-    connect(m_controls.cmdClose, &QPushButton::clicked, this, &frmMain::cmdClose_Click);
-    connect(m_controls.mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(m_controls.exitButton, &QPushButton::clicked, this, &frmMain::exitProgram);
+    connect(m_controls.exitEntry, &QAction::triggered, this, &frmMain::exitFromMenu);
 
     // One signal for each change of the mark, whoever makes it.
-    connect(m_controls.mnViewStatusBar, &QAction::toggled, this, &frmMain::ApplyStatusBarVisibility);
+    connect(m_controls.statusBarEntry, &QAction::toggled, this, &frmMain::ApplyStatusBarVisibility);
 
-    TabControl *tabs = m_controls.SSTab1;
+    TabControl *tabs = m_controls.tabControl;
     tabs->setMenuEntries(m_controls.tabMenuEntries);
     connect(tabs, &TabControl::statusText, this, &frmMain::SetStatus);
 }
 
-bool frmMain::Form_Load()
+bool frmMain::loadWindow()
 {
     const UserSettings settings;
     m_placement->restore(settings);
     // Blocked: the window applies the mark once, below, whatever it was.
     {
-        const QSignalBlocker quiet(m_controls.mnViewStatusBar);
-        m_controls.mnViewStatusBar->setChecked(settings.showStatus());
+        const QSignalBlocker quiet(m_controls.statusBarEntry);
+        m_controls.statusBarEntry->setChecked(settings.showStatus());
     }
     ApplyStatusBarVisibility();
 
     updateCaption();
-    m_controls.lblSplashVersion->setText(QStringLiteral("Version ") + versionText());
-    m_controls.mnuHelpAbout->setText(QStringLiteral("About Rosterpilot..."));
+    m_controls.splashVersionLabel->setText(QStringLiteral("Version ") + versionText());
+    m_controls.aboutEntry->setText(QStringLiteral("About Rosterpilot..."));
 
     if (!m_settingsIo->LoadConfig())
         return false;
@@ -144,7 +144,7 @@ bool frmMain::Form_Load()
     return true;
 }
 
-void frmMain::Form_Resize() { m_placement->keepSize(); }
+void frmMain::keepWindowSize() { m_placement->keepSize(); }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
@@ -179,10 +179,10 @@ void frmMain::SaveWindowSettings()
 {
     UserSettings settings;
     m_placement->store(settings);
-    settings.setShowStatus(m_controls.mnViewStatusBar->isChecked());
+    settings.setShowStatus(m_controls.statusBarEntry->isChecked());
 }
 
-void frmMain::cmdClose_Click()
+void frmMain::exitProgram()
 {
     if (!m_settingsIo->settleUnsavedEdits())
         return;
@@ -192,18 +192,18 @@ void frmMain::cmdClose_Click()
     m_closeSettled = false;
 }
 
-void frmMain::mnuFileExit_Click() { cmdClose_Click(); }
+void frmMain::exitFromMenu() { exitProgram(); }
 
-void frmMain::SetStatus(const QString &text) { m_controls.StatBarPanel2->setText(text); }
+void frmMain::SetStatus(const QString &text) { m_controls.statusTextPanel->setText(text); }
 
-QString frmMain::statusText() const { return m_controls.StatBarPanel2->text(); }
+QString frmMain::statusText() const { return m_controls.statusTextPanel->text(); }
 
 void frmMain::ApplyStatusBarVisibility()
 {
-    const bool shown = m_controls.mnViewStatusBar->isChecked();
-    m_controls.StatBar->setVisible(shown);
+    const bool shown = m_controls.statusBarEntry->isChecked();
+    m_controls.statusBarWidget->setVisible(shown);
     layout()->invalidate();
     m_placement->setOuterHeight(shown ? HeightWithStatusBar : HeightWithoutStatusBar);
 }
 
-void frmMain::mnViewStatusBar_Click() { m_controls.mnViewStatusBar->toggle(); }
+void frmMain::toggleStatusBar() { m_controls.statusBarEntry->toggle(); }

@@ -45,9 +45,9 @@ public:
     // Start-up: position, status bar, captions, then the file; call once after
     // construction. False when scorekeep.cfg is too large to be read, and the
     // window must not open.
-    bool Form_Load();
+    bool loadWindow();
     // Keeps the fixed size in every state but minimized.
-    void Form_Resize();
+    void keepWindowSize();
     void SaveWindowSettings();
     // The desktop session ends: closing from now on asks nothing, so that the
     // logout never waits for an answer.
@@ -59,10 +59,10 @@ public:
     // Makes the status bar and the window's height follow the mark of View -> Status Bar.
     void ApplyStatusBarVisibility();
     // Inverts the mark of View -> Status Bar, as choosing the entry does.
-    void mnViewStatusBar_Click();
+    void toggleStatusBar();
 
-    void cmdClose_Click();
-    void mnuFileExit_Click();
+    void exitProgram();
+    void exitFromMenu();
 
     SettingsIo *settingsIo() const { return m_settingsIo; }
     OptionSwitches *optionSwitches() const { return m_optionSwitches; }

@@ -44,16 +44,16 @@ void putOnClipboard(const QString &text)
 ClipboardCommands::ClipboardCommands(QWidget *window, const MainControls &controls)
     : QObject(window),
       m_window(window),
-      m_cut(controls.mnuEditCut),
-      m_copy(controls.mnuEditCopy),
-      m_paste(controls.mnuEditPaste),
-      m_selectAll(controls.mnuEditSelectAll)
+      m_cut(controls.cutEntry),
+      m_copy(controls.copyEntry),
+      m_paste(controls.pasteEntry),
+      m_selectAll(controls.selectAllEntry)
 {
-    connect(controls.mnuEdit, &QMenu::aboutToShow, this, &ClipboardCommands::mnuEdit_Click);
-    connect(m_cut, &QAction::triggered, this, &ClipboardCommands::mnuEditCut_Click);
-    connect(m_copy, &QAction::triggered, this, &ClipboardCommands::mnuEditCopy_Click);
-    connect(m_paste, &QAction::triggered, this, &ClipboardCommands::mnuEditPaste_Click);
-    connect(m_selectAll, &QAction::triggered, this, &ClipboardCommands::mnuEditSelectAll_Click);
+    connect(controls.editMenu, &QMenu::aboutToShow, this, &ClipboardCommands::updateEditMenu);
+    connect(m_cut, &QAction::triggered, this, &ClipboardCommands::cutText);
+    connect(m_copy, &QAction::triggered, this, &ClipboardCommands::copyText);
+    connect(m_paste, &QAction::triggered, this, &ClipboardCommands::pasteText);
+    connect(m_selectAll, &QAction::triggered, this, &ClipboardCommands::selectAllText);
 
     // Text boxes and lists have their own Ctrl+X/C/V/A; ours act instead, decided
     // when the key is pressed rather than by what the menu found when last opened.
@@ -146,7 +146,7 @@ QLineEdit *ClipboardCommands::focusedField() const
     return qobject_cast<QLineEdit *>(focus);
 }
 
-void ClipboardCommands::mnuEdit_Click()
+void ClipboardCommands::updateEditMenu()
 {
     m_paste->setEnabled(clipboardHasText());
     QLineEdit *field = focusedField();
@@ -155,25 +155,25 @@ void ClipboardCommands::mnuEdit_Click()
     m_copy->setEnabled(selection);
 }
 
-void ClipboardCommands::mnuEditCut_Click()
+void ClipboardCommands::cutText()
 {
     if (QLineEdit *field = focusedField())
         cut(field);
 }
 
-void ClipboardCommands::mnuEditCopy_Click()
+void ClipboardCommands::copyText()
 {
     if (QLineEdit *field = focusedField())
         copy(field);
 }
 
-void ClipboardCommands::mnuEditPaste_Click()
+void ClipboardCommands::pasteText()
 {
     if (QLineEdit *field = focusedField())
         paste(field);
 }
 
-void ClipboardCommands::mnuEditSelectAll_Click()
+void ClipboardCommands::selectAllText()
 {
     if (QLineEdit *field = focusedField())
         selectAll(field);

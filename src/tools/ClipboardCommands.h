@@ -15,11 +15,11 @@ public:
     // Acts on the focused field among window's children.
     ClipboardCommands(QWidget *window, const MainControls &controls);
 
-    void mnuEdit_Click();
-    void mnuEditCut_Click();
-    void mnuEditCopy_Click();
-    void mnuEditPaste_Click();
-    void mnuEditSelectAll_Click();
+    void updateEditMenu();
+    void cutText();
+    void copyText();
+    void pasteText();
+    void selectAllText();
 
     // The commands on one field; the handlers apply them to the focused one. Cut
     // and Copy of an empty selection leave the clipboard as it was.

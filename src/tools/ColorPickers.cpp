@@ -17,17 +17,17 @@ ColorPickers::ColorPickers(QWidget *window, const MainControls &controls)
     const auto connectButton = [this](QPushButton *button, void (ColorPickers::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
-    connectButton(c.cmdTextColor, &ColorPickers::cmdTextColor_Click);
-    connectButton(c.cmdLinkColor, &ColorPickers::cmdLinkColor_Click);
-    connectButton(c.cmdVLinkColor, &ColorPickers::cmdVLinkColor_Click);
-    connectButton(c.cmdALinkColor, &ColorPickers::cmdALinkColor_Click);
-    connectButton(c.cmdBGColor, &ColorPickers::cmdBGColor_Click);
-    connectButton(c.cmdColorPreview, &ColorPickers::cmdColorPreview_Click);
-    connectButton(c.cmdKillPreview, &ColorPickers::cmdKillPreview_Click);
+    connectButton(c.textColorButton, &ColorPickers::pickTextColor);
+    connectButton(c.linkColorButton, &ColorPickers::pickLinkColor);
+    connectButton(c.visitedLinkColorButton, &ColorPickers::pickVisitedLinkColor);
+    connectButton(c.activeLinkColorButton, &ColorPickers::pickActiveLinkColor);
+    connectButton(c.backgroundColorButton, &ColorPickers::pickBackgroundColor);
+    connectButton(c.colorPreviewButton, &ColorPickers::previewColors);
+    connectButton(c.killTablePreviewButton, &ColorPickers::previewKillTable);
     for (int i = 0; i <= 9; ++i)
-        connect(c.cmdNameColor[i], &QPushButton::clicked, this, [this, i] { cmdNameColor_Click(i); });
+        connect(c.nameColorButtons[i], &QPushButton::clicked, this, [this, i] { pickNameColor(i); });
     for (int i = 0; i <= 2; ++i)
-        connect(c.cmdColumnColor[i], &QPushButton::clicked, this, [this, i] { cmdColumnColor_Click(i); });
+        connect(c.columnColorButtons[i], &QPushButton::clicked, this, [this, i] { pickColumnColor(i); });
 }
 
 void ColorPickers::PickColor(ColorButton *button)
@@ -37,16 +37,16 @@ void ColorPickers::PickColor(ColorButton *button)
         button->setColorNumber(m_colorDialog.color());
 }
 
-void ColorPickers::cmdTextColor_Click() { PickColor(m_controls.cmdTextColor); }
-void ColorPickers::cmdLinkColor_Click() { PickColor(m_controls.cmdLinkColor); }
-void ColorPickers::cmdVLinkColor_Click() { PickColor(m_controls.cmdVLinkColor); }
-void ColorPickers::cmdALinkColor_Click() { PickColor(m_controls.cmdALinkColor); }
-void ColorPickers::cmdBGColor_Click() { PickColor(m_controls.cmdBGColor); }
-void ColorPickers::cmdNameColor_Click(int index) { PickColor(m_controls.cmdNameColor.at(index)); }
-void ColorPickers::cmdColumnColor_Click(int index) { PickColor(m_controls.cmdColumnColor.at(index)); }
+void ColorPickers::pickTextColor() { PickColor(m_controls.textColorButton); }
+void ColorPickers::pickLinkColor() { PickColor(m_controls.linkColorButton); }
+void ColorPickers::pickVisitedLinkColor() { PickColor(m_controls.visitedLinkColorButton); }
+void ColorPickers::pickActiveLinkColor() { PickColor(m_controls.activeLinkColorButton); }
+void ColorPickers::pickBackgroundColor() { PickColor(m_controls.backgroundColorButton); }
+void ColorPickers::pickNameColor(int index) { PickColor(m_controls.nameColorButtons.at(index)); }
+void ColorPickers::pickColumnColor(int index) { PickColor(m_controls.columnColorButtons.at(index)); }
 
-void ColorPickers::cmdColorPreview_Click() { showPreview(); }
-void ColorPickers::cmdKillPreview_Click() { showPreview(); }
+void ColorPickers::previewColors() { showPreview(); }
+void ColorPickers::previewKillTable() { showPreview(); }
 
 void ColorPickers::showPreview()
 {
@@ -54,18 +54,18 @@ void ColorPickers::showPreview()
     // A fresh window for every showing; closing it unloads it.
     auto preview = std::make_unique<frmColorPreview>(m_window);
     preview->setWindowTitle(QStringLiteral("Kill Tables"));
-    QWidget *picBack = preview->picBack();
-    QWidget *lblText = preview->lblText();
-    frmColorPreview::setBackColor(picBack, c.cmdBGColor->colorNumber());
-    frmColorPreview::setForeColor(lblText, c.cmdTextColor->colorNumber());
-    frmColorPreview::setForeColor(preview->lblLink(), c.cmdLinkColor->colorNumber());
-    frmColorPreview::setForeColor(preview->lblALink(), c.cmdALinkColor->colorNumber());
-    frmColorPreview::setForeColor(preview->lblVLink(), c.cmdVLinkColor->colorNumber());
+    QWidget *backgroundPanel = preview->backgroundPanel();
+    QWidget *textLabel = preview->textLabel();
+    frmColorPreview::setBackColor(backgroundPanel, c.backgroundColorButton->colorNumber());
+    frmColorPreview::setForeColor(textLabel, c.textColorButton->colorNumber());
+    frmColorPreview::setForeColor(preview->linkLabel(), c.linkColorButton->colorNumber());
+    frmColorPreview::setForeColor(preview->activeLinkLabel(), c.activeLinkColorButton->colorNumber());
+    frmColorPreview::setForeColor(preview->visitedLinkLabel(), c.visitedLinkColorButton->colorNumber());
     for (int i = 0; i < 3; ++i)
-        frmColorPreview::setBackColor(preview->lblcolumn(i), c.cmdColumnColor[i]->colorNumber());
-    QWidget *header = preview->lblTableHeader();
-    frmColorPreview::setBackColor(header, frmColorPreview::backColor(picBack));
-    frmColorPreview::setForeColor(header, frmColorPreview::foreColor(lblText));
+        frmColorPreview::setBackColor(preview->columnLabel(i), c.columnColorButtons[i]->colorNumber());
+    QWidget *header = preview->tableHeaderLabel();
+    frmColorPreview::setBackColor(header, frmColorPreview::backColor(backgroundPanel));
+    frmColorPreview::setForeColor(header, frmColorPreview::foreColor(textLabel));
 
     platform::Platform::get().execDialog(preview.get());
 }

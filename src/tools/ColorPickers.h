@@ -20,16 +20,16 @@ public:
 
     void PickColor(ColorButton *button);
 
-    void cmdTextColor_Click();
-    void cmdLinkColor_Click();
-    void cmdVLinkColor_Click();
-    void cmdALinkColor_Click();
-    void cmdBGColor_Click();
-    void cmdNameColor_Click(int index);
-    void cmdColumnColor_Click(int index);
+    void pickTextColor();
+    void pickLinkColor();
+    void pickVisitedLinkColor();
+    void pickActiveLinkColor();
+    void pickBackgroundColor();
+    void pickNameColor(int index);
+    void pickColumnColor(int index);
 
-    void cmdColorPreview_Click();
-    void cmdKillPreview_Click();
+    void previewColors();
+    void previewKillTable();
 
 private:
     void showPreview();

@@ -25,19 +25,19 @@ FileChoosers::FileChoosers(QWidget *window, const MainControls &controls, const 
     const auto connectButton = [this](QPushButton *button, void (FileChoosers::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
-    connectButton(c.cmdBrowse2, &FileChoosers::cmdBrowse2_Click);
-    connectButton(c.cmdBrowse3, &FileChoosers::cmdBrowse3_Click);
-    connectButton(c.cmdBrowse4, &FileChoosers::cmdBrowse4_Click);
-    connectButton(c.cmdBrowse5, &FileChoosers::cmdBrowse5_Click);
-    connectButton(c.cmdBrsTemplate, &FileChoosers::cmdBrsTemplate_Click);
-    connectButton(c.cmdBrowseMaps, &FileChoosers::cmdBrowseMaps_Click);
-    connectButton(c.cmdBrsGame, &FileChoosers::cmdBrsGame_Click);
-    connectButton(c.cmdBrsGameList, &FileChoosers::cmdBrsGameList_Click);
-    connectButton(c.cmdBrowseGameListLoop, &FileChoosers::cmdBrowseGameListLoop_Click);
-    connectButton(c.cmdBrowseLastGame, &FileChoosers::cmdBrowseLastGame_Click);
-    connectButton(c.cmdBrwsPlayers, &FileChoosers::cmdBrwsPlayers_Click);
-    connectButton(c.cmdLogFileBrowse, &FileChoosers::cmdLogFileBrowse_Click);
-    connectButton(c.cmdBkgndImageBrowse, &FileChoosers::cmdBkgndImageBrowse_Click);
+    connectButton(c.templateFolderBrowse, &FileChoosers::browseTemplateFolder);
+    connectButton(c.outputFolderBrowse, &FileChoosers::browseOutputFolder);
+    connectButton(c.databaseFolderBrowse, &FileChoosers::browseDatabaseFolder);
+    connectButton(c.customRankTemplateBrowse, &FileChoosers::browseCustomRankTemplate);
+    connectButton(c.mainTemplateBrowse, &FileChoosers::browseMainTemplate);
+    connectButton(c.mapTemplateBrowse, &FileChoosers::browseMapTemplate);
+    connectButton(c.gameTemplateBrowse, &FileChoosers::browseGameTemplate);
+    connectButton(c.gameListTemplateBrowse, &FileChoosers::browseGameListTemplate);
+    connectButton(c.gameListLoopTemplateBrowse, &FileChoosers::browseGameListLoopTemplate);
+    connectButton(c.lastGameTemplateBrowse, &FileChoosers::browseLastGameTemplate);
+    connectButton(c.playerTemplateBrowse, &FileChoosers::browsePlayerTemplate);
+    connectButton(c.logFileBrowse, &FileChoosers::browseLogFile);
+    connectButton(c.backgroundImageBrowse, &FileChoosers::browseBackgroundImage);
 }
 
 QString FileChoosers::startFolder() const
@@ -88,28 +88,28 @@ void FileChoosers::browseTemplateInto(QLineEdit *box)
 
 void FileChoosers::browseFolderInto(QLineEdit *box) { box->setText(BrowseForFolder(box->text())); }
 
-void FileChoosers::cmdBrowse2_Click() { browseFolderInto(m_controls.txtSrcPath); }
-void FileChoosers::cmdBrowse3_Click() { browseFolderInto(m_controls.txtDestPath); }
-void FileChoosers::cmdBrowse4_Click() { browseFolderInto(m_controls.txtDbPath); }
-void FileChoosers::cmdBrowse5_Click() { browseTemplateInto(m_controls.txtCustomRankTemplate); }
-void FileChoosers::cmdBrsTemplate_Click() { browseTemplateInto(m_controls.txtTemplate); }
-void FileChoosers::cmdBrowseMaps_Click() { browseTemplateInto(m_controls.txtMapTemplate); }
-void FileChoosers::cmdBrsGame_Click() { browseTemplateInto(m_controls.txtGameTemplate); }
-void FileChoosers::cmdBrsGameList_Click() { browseTemplateInto(m_controls.txtGameListTemplate); }
-void FileChoosers::cmdBrowseGameListLoop_Click() { browseTemplateInto(m_controls.txtGameListLoopTemplate); }
-void FileChoosers::cmdBrowseLastGame_Click() { browseTemplateInto(m_controls.txtLastGameTemplate); }
-void FileChoosers::cmdBrwsPlayers_Click() { browseTemplateInto(m_controls.txtPLayerTemplate); }
+void FileChoosers::browseTemplateFolder() { browseFolderInto(m_controls.templateFolderBox); }
+void FileChoosers::browseOutputFolder() { browseFolderInto(m_controls.outputFolderBox); }
+void FileChoosers::browseDatabaseFolder() { browseFolderInto(m_controls.databaseFolderBox); }
+void FileChoosers::browseCustomRankTemplate() { browseTemplateInto(m_controls.customRankTemplateBox); }
+void FileChoosers::browseMainTemplate() { browseTemplateInto(m_controls.mainTemplateBox); }
+void FileChoosers::browseMapTemplate() { browseTemplateInto(m_controls.mapTemplateBox); }
+void FileChoosers::browseGameTemplate() { browseTemplateInto(m_controls.gameTemplateBox); }
+void FileChoosers::browseGameListTemplate() { browseTemplateInto(m_controls.gameListTemplateBox); }
+void FileChoosers::browseGameListLoopTemplate() { browseTemplateInto(m_controls.gameListLoopTemplateBox); }
+void FileChoosers::browseLastGameTemplate() { browseTemplateInto(m_controls.lastGameTemplateBox); }
+void FileChoosers::browsePlayerTemplate() { browseTemplateInto(m_controls.playerTemplateBox); }
 
-void FileChoosers::cmdLogFileBrowse_Click()
+void FileChoosers::browseLogFile()
 {
     m_logDialog.startFolder = startFolder();
     if (const std::optional<QString> chosen = m_logDialog.show(m_window))
-        m_controls.txtLogFilePath->setText(*chosen);
+        m_controls.logFileBox->setText(*chosen);
 }
 
-void FileChoosers::cmdBkgndImageBrowse_Click()
+void FileChoosers::browseBackgroundImage()
 {
-    QLineEdit *box = m_controls.txtBkgndImage;
+    QLineEdit *box = m_controls.backgroundImageBox;
     box->setText(browseFile(QStringLiteral("JPEG Files (*.jpg)|*.jpg|GIF Files (*.gif)|*.gif|All Files (*.*)|*.*"),
                             box->text()));
 }

@@ -26,19 +26,19 @@ public:
     // The chosen folder's full path, or currentValue after a cancel or close.
     QString BrowseForFolder(const QString &currentValue);
 
-    void cmdBrowse2_Click();
-    void cmdBrowse3_Click();
-    void cmdBrowse4_Click();
-    void cmdBrowse5_Click();
-    void cmdBrsTemplate_Click();
-    void cmdBrowseMaps_Click();
-    void cmdBrsGame_Click();
-    void cmdBrsGameList_Click();
-    void cmdBrowseGameListLoop_Click();
-    void cmdBrowseLastGame_Click();
-    void cmdBrwsPlayers_Click();
-    void cmdLogFileBrowse_Click();
-    void cmdBkgndImageBrowse_Click();
+    void browseTemplateFolder();
+    void browseOutputFolder();
+    void browseDatabaseFolder();
+    void browseCustomRankTemplate();
+    void browseMainTemplate();
+    void browseMapTemplate();
+    void browseGameTemplate();
+    void browseGameListTemplate();
+    void browseGameListLoopTemplate();
+    void browseLastGameTemplate();
+    void browsePlayerTemplate();
+    void browseLogFile();
+    void browseBackgroundImage();
 
 private:
     QString startFolder() const;

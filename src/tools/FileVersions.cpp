@@ -10,18 +10,18 @@
 FileVersions::FileVersions(QWidget *window, const MainControls &controls, const ConfigStore &store, Window functions)
     : QObject(window), m_window(window), m_store(store), m_functions(std::move(functions))
 {
-    connect(controls.mnuFileChanges, &QAction::triggered, this, &FileVersions::mnuFileChanges_Click);
-    connect(controls.mnuFileVersions, &QAction::triggered, this, &FileVersions::mnuFileVersions_Click);
+    connect(controls.mnuFileChanges, &QAction::triggered, this, &FileVersions::showPendingChanges);
+    connect(controls.mnuFileVersions, &QAction::triggered, this, &FileVersions::showPreviousVersions);
 }
 
-void FileVersions::mnuFileChanges_Click()
+void FileVersions::showPendingChanges()
 {
     ChangesDialog::showChanges(m_window, {m_functions.file.diskBytes(), m_functions.bytesToSave(),
                                           QStringLiteral("On Disk"), QStringLiteral("After Save"),
                                           m_store.ConfigFilePath(), QStringLiteral("What Save would write to %1.")});
 }
 
-void FileVersions::mnuFileVersions_Click()
+void FileVersions::showPreviousVersions()
 {
     PreviousVersions dialog(m_window, m_store.ConfigFilePath(), m_functions.file);
     connect(&dialog, &PreviousVersions::statusText, this, &FileVersions::statusText);

@@ -22,8 +22,8 @@ public:
     };
     FileVersions(QWidget *window, const MainControls &controls, const ConfigStore &store, Window functions);
 
-    void mnuFileChanges_Click();
-    void mnuFileVersions_Click();
+    void showPendingChanges();
+    void showPreviousVersions();
 
 signals:
     void statusText(const QString &text);

@@ -20,22 +20,22 @@ ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDia
     const auto connectButton = [this](QPushButton *button, void (ListEditors::*handler)()) {
         connect(button, &QPushButton::clicked, this, handler);
     };
-    connectButton(c.cmdAddLog, &ListEditors::cmdAddLog_Click);
-    connectButton(c.cmdAddMainTemplate, &ListEditors::cmdAddMainTemplate_Click);
-    connectButton(c.cmdAddMapTemplate, &ListEditors::cmdAddMapTemplate_Click);
-    connectButton(c.cmdAddGameTemplate, &ListEditors::cmdAddGameTemplate_Click);
-    connectButton(c.cmdRemovelog, &ListEditors::cmdRemovelog_Click);
-    connectButton(c.cmdRemoveMainTemplate, &ListEditors::cmdRemoveMainTemplate_Click);
-    connectButton(c.cmdRemoveMapTemplate, &ListEditors::cmdRemoveMapTemplate_Click);
-    connectButton(c.cmdRemoveGameTemplate, &ListEditors::cmdRemoveGameTemplate_Click);
-    connectButton(c.Command4, &ListEditors::Command4_Click);
-    connectButton(c.cmdRemoveHiLiteLevel, &ListEditors::cmdRemoveHiLiteLevel_Click);
-    connectButton(c.cmdAddUserVar, &ListEditors::cmdAddUserVar_Click);
-    connectButton(c.cmdRemoveUserVar, &ListEditors::cmdRemoveUserVar_Click);
+    connectButton(c.addLogButton, &ListEditors::addLog);
+    connectButton(c.addMainTemplateButton, &ListEditors::addMainTemplate);
+    connectButton(c.addMapTemplateButton, &ListEditors::addMapTemplate);
+    connectButton(c.addGameTemplateButton, &ListEditors::addGameTemplate);
+    connectButton(c.removeLogButton, &ListEditors::removeLog);
+    connectButton(c.removeMainTemplateButton, &ListEditors::removeMainTemplate);
+    connectButton(c.removeMapTemplateButton, &ListEditors::removeMapTemplate);
+    connectButton(c.removeGameTemplateButton, &ListEditors::removeGameTemplate);
+    connectButton(c.addHiliteLevelButton, &ListEditors::addHiliteLevel);
+    connectButton(c.removeHiliteLevelButton, &ListEditors::removeHiliteLevel);
+    connectButton(c.addUserVarButton, &ListEditors::addUserVar);
+    connectButton(c.removeUserVarButton, &ListEditors::removeUserVar);
 
     // The user variables are read by name, so their order is not offered for moving.
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             c.lstLogFiles, c.lstTemplates, c.lstMapTemplates, c.lstGameTemplates, c.lvwHiliteLevels}) {
+             c.logFilesList, c.mainTemplatesList, c.mapTemplatesList, c.gameTemplatesList, c.hiliteLevelsView}) {
         for (const int by : {-1, +1}) {
             auto *move = new QShortcut(QKeySequence(Qt::CTRL | (by < 0 ? Qt::Key_Up : Qt::Key_Down)), list, nullptr,
                                        nullptr, Qt::WidgetShortcut);
@@ -78,13 +78,13 @@ void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)
     input->clear();
 }
 
-void ListEditors::cmdAddLog_Click() { AddTextToList(m_controls.lstLogFiles, m_controls.txtLogFilePath); }
+void ListEditors::addLog() { AddTextToList(m_controls.logFilesList, m_controls.logFileBox); }
 
-void ListEditors::cmdAddMainTemplate_Click() { AddTextToList(m_controls.lstTemplates, m_controls.txtTemplate); }
+void ListEditors::addMainTemplate() { AddTextToList(m_controls.mainTemplatesList, m_controls.mainTemplateBox); }
 
-void ListEditors::cmdAddMapTemplate_Click() { AddTextToList(m_controls.lstMapTemplates, m_controls.txtMapTemplate); }
+void ListEditors::addMapTemplate() { AddTextToList(m_controls.mapTemplatesList, m_controls.mapTemplateBox); }
 
-void ListEditors::cmdAddGameTemplate_Click() { AddTextToList(m_controls.lstGameTemplates, m_controls.txtGameTemplate); }
+void ListEditors::addGameTemplate() { AddTextToList(m_controls.gameTemplatesList, m_controls.gameTemplateBox); }
 
 void ListEditors::removeSelectedEntry(QListWidget *list)
 {
@@ -96,10 +96,10 @@ void ListEditors::removeSelectedEntry(QListWidget *list)
     list->clearSelection();
 }
 
-void ListEditors::cmdRemovelog_Click() { removeSelectedEntry(m_controls.lstLogFiles); }
-void ListEditors::cmdRemoveMainTemplate_Click() { removeSelectedEntry(m_controls.lstTemplates); }
-void ListEditors::cmdRemoveMapTemplate_Click() { removeSelectedEntry(m_controls.lstMapTemplates); }
-void ListEditors::cmdRemoveGameTemplate_Click() { removeSelectedEntry(m_controls.lstGameTemplates); }
+void ListEditors::removeLog() { removeSelectedEntry(m_controls.logFilesList); }
+void ListEditors::removeMainTemplate() { removeSelectedEntry(m_controls.mainTemplatesList); }
+void ListEditors::removeMapTemplate() { removeSelectedEntry(m_controls.mapTemplatesList); }
+void ListEditors::removeGameTemplate() { removeSelectedEntry(m_controls.gameTemplatesList); }
 
 void ListEditors::removeSelectedRow(QTreeWidget *view)
 {
@@ -111,19 +111,19 @@ void ListEditors::removeSelectedRow(QTreeWidget *view)
         delete view->takeTopLevelItem(row);
 }
 
-void ListEditors::cmdRemoveHiLiteLevel_Click() { removeSelectedRow(m_controls.lvwHiliteLevels); }
-void ListEditors::cmdRemoveUserVar_Click() { removeSelectedRow(m_controls.lvwUserVars); }
+void ListEditors::removeHiliteLevel() { removeSelectedRow(m_controls.hiliteLevelsView); }
+void ListEditors::removeUserVar() { removeSelectedRow(m_controls.userVarsView); }
 
-void ListEditors::Command4_Click()
+void ListEditors::addHiliteLevel()
 {
     // The dialog opens on whatever colour its last use left.
     ColorDialogControl &dialog = m_colorDialog;
     if (!dialog.show(m_window))
         return;
-    QLineEdit *level = m_controls.txtMinHiliteLevel;
+    QLineEdit *level = m_controls.hiliteLevelBox;
     if (level->text().isEmpty())
         return;
-    QTreeWidget *view = m_controls.lvwHiliteLevels;
+    QTreeWidget *view = m_controls.hiliteLevelsView;
     auto *row = new QTreeWidgetItem;
     row->setText(0, level->text());
     row->setText(1, colorcodes::ColorToHtml(QString::number(dialog.color())));
@@ -131,10 +131,10 @@ void ListEditors::Command4_Click()
     level->clear();
 }
 
-void ListEditors::cmdAddUserVar_Click()
+void ListEditors::addUserVar()
 {
-    QLineEdit *variable = m_controls.txtVariable;
-    QLineEdit *value = m_controls.txtValue;
+    QLineEdit *variable = m_controls.variableNameBox;
+    QLineEdit *value = m_controls.variableValueBox;
     if (value->text().isEmpty())
         return;
     // A name the file cannot hold as a key would come back as another line.
@@ -144,7 +144,7 @@ void ListEditors::cmdAddUserVar_Click()
                                              platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
         return;
     }
-    QTreeWidget *view = m_controls.lvwUserVars;
+    QTreeWidget *view = m_controls.userVarsView;
     auto *row = new QTreeWidgetItem;
     row->setText(0, variable->text());
     row->setText(1, value->text());

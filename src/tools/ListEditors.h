@@ -22,19 +22,19 @@ public:
     // text made only of spaces adds nothing.
     static void AddTextToList(QListWidget *list, QLineEdit *input);
 
-    void cmdAddLog_Click();
-    void cmdAddMainTemplate_Click();
-    void cmdAddMapTemplate_Click();
-    void cmdAddGameTemplate_Click();
-    void cmdRemovelog_Click();
-    void cmdRemoveMainTemplate_Click();
-    void cmdRemoveMapTemplate_Click();
-    void cmdRemoveGameTemplate_Click();
+    void addLog();
+    void addMainTemplate();
+    void addMapTemplate();
+    void addGameTemplate();
+    void removeLog();
+    void removeMainTemplate();
+    void removeMapTemplate();
+    void removeGameTemplate();
 
-    void Command4_Click();
-    void cmdRemoveHiLiteLevel_Click();
-    void cmdAddUserVar_Click();
-    void cmdRemoveUserVar_Click();
+    void addHiliteLevel();
+    void removeHiliteLevel();
+    void addUserVar();
+    void removeUserVar();
 
     // Moves the selected entry or row one place up (-1) or down (+1); the
     // selection goes with it. Ctrl+Up and Ctrl+Down on a list whose order the

@@ -10,34 +10,36 @@
 OptionSwitches::OptionSwitches(const MainControls &controls, QObject *parent) : QObject(parent), m_controls(controls)
 {
     const MainControls &c = controls;
-    connect(c.cmdCheckAll, &QPushButton::clicked, this, [this] { cmdCheckAll_Click(); });
-    connect(c.cmdClearAll, &QPushButton::clicked, this, [this] { cmdClearAll_Click(); });
+    connect(c.checkAllSwitchesButton, &QPushButton::clicked, this, [this] { checkAllSwitches(); });
+    connect(c.clearAllSwitchesButton, &QPushButton::clicked, this, [this] { clearAllSwitches(); });
     // A change made by code counts as a click, as the load and Restore Defaults rely on.
-    connect(c.ckUseCustomRank, &QCheckBox::toggled, this, [this] { ckUseCustomRank_Click(); });
+    connect(c.useCustomRankCheck, &QCheckBox::toggled, this, [this] { customRankToggled(); });
 }
 
-void OptionSwitches::cmdCheckAll_Click() { setGrid(true); }
+void OptionSwitches::checkAllSwitches() { setGrid(true); }
 
-void OptionSwitches::cmdClearAll_Click() { setGrid(false); }
+void OptionSwitches::clearAllSwitches() { setGrid(false); }
 
 void OptionSwitches::setGrid(bool checked)
 {
     const MainControls &c = m_controls;
     // Row by row, as the grid shows them.
     for (QCheckBox *box :
-         {c.ckMainFileNorm, c.ckMainScrnNorm, c.ckMainFileSevr, c.ckMainScrnSevr, c.ckLogFileNorm, c.ckLogScrNorm,
-          c.ckLogFileSevere, c.ckLogScrSevere, c.ckTemplateFileNorm, c.ckTemplateScrNorm, c.ckTemplateFileSevere,
-          c.ckTemplateScrSevere, c.ckRankFileNorm, c.ckRankScrNorm, c.ckRankFileSevere, c.ckRankScrSevere})
+         {c.mainLogFileNormal, c.mainLogScreenNormal, c.mainLogFileSevere, c.mainLogScreenSevere, c.logParserFileNormal,
+          c.logParserScreenNormal, c.logParserFileSevere, c.logParserScreenSevere, c.templateParserFileNormal,
+          c.templateParserScreenNormal, c.templateParserFileSevere, c.templateParserScreenSevere,
+          c.customRankFileNormal, c.customRankScreenNormal, c.customRankFileSevere, c.customRankScreenSevere})
         box->setChecked(checked);
 }
 
-void OptionSwitches::ckUseCustomRank_Click() { UpdateCustomRankEnabled(); }
+void OptionSwitches::customRankToggled() { UpdateCustomRankEnabled(); }
 
 void OptionSwitches::UpdateCustomRankEnabled()
 {
     const MainControls &c = m_controls;
-    const bool on = c.ckUseCustomRank->checkState() != Qt::Unchecked;
-    for (QWidget *control : std::initializer_list<QWidget *>{c.lblCustRank1, c.lblCustRank2, c.txtCustomRankTemplate,
-                                                             c.txtCustomRankStart, c.cmdBrowse5})
+    const bool on = c.useCustomRankCheck->checkState() != Qt::Unchecked;
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{c.customRankStartLabel, c.customRankTemplateLabel, c.customRankTemplateBox,
+                                          c.customRankStartBox, c.customRankTemplateBrowse})
         control->setEnabled(on);
 }

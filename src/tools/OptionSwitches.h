@@ -10,9 +10,9 @@ class OptionSwitches : public QObject {
 public:
     OptionSwitches(const MainControls &controls, QObject *parent);
 
-    void cmdCheckAll_Click();
-    void cmdClearAll_Click();
-    void ckUseCustomRank_Click();
+    void checkAllSwitches();
+    void clearAllSwitches();
+    void customRankToggled();
     // The custom-ranking controls are enabled exactly when the switch is not cleared.
     void UpdateCustomRankEnabled();
 

@@ -62,12 +62,12 @@ PreviousVersions::PreviousVersions(QWidget *parent, const QString &configPath, W
     close->setObjectName(QStringLiteral("cmdVersionsClose"));
     layout->addWidget(buttons);
 
-    connect(m_showChanges, &QPushButton::clicked, this, &PreviousVersions::cmdShowChanges_Click);
-    connect(m_restore, &QPushButton::clicked, this, &PreviousVersions::cmdRestore_Click);
-    connect(m_deleteAll, &QPushButton::clicked, this, &PreviousVersions::cmdDeleteAll_Click);
+    connect(m_showChanges, &QPushButton::clicked, this, &PreviousVersions::showChosenVersionChanges);
+    connect(m_restore, &QPushButton::clicked, this, &PreviousVersions::restoreChosenVersion);
+    connect(m_deleteAll, &QPushButton::clicked, this, &PreviousVersions::deleteAllVersions);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_versionList, &QTreeWidget::currentItemChanged, this, &PreviousVersions::updateButtons);
-    connect(m_versionList, &QTreeWidget::itemActivated, this, &PreviousVersions::cmdShowChanges_Click);
+    connect(m_versionList, &QTreeWidget::itemActivated, this, &PreviousVersions::showChosenVersionChanges);
     fillList();
 }
 
@@ -122,7 +122,7 @@ bool PreviousVersions::chosenBytes(savehistory::Entry *entry, QByteArray *bytes)
     return false;
 }
 
-void PreviousVersions::cmdShowChanges_Click()
+void PreviousVersions::showChosenVersionChanges()
 {
     savehistory::Entry entry;
     QByteArray bytes;
@@ -134,7 +134,7 @@ void PreviousVersions::cmdShowChanges_Click()
                                           .arg(timeText(entry), QStringLiteral("%1"))});
 }
 
-void PreviousVersions::cmdRestore_Click()
+void PreviousVersions::restoreChosenVersion()
 {
     savehistory::Entry entry;
     QByteArray bytes;
@@ -145,7 +145,7 @@ void PreviousVersions::cmdRestore_Click()
     accept();
 }
 
-void PreviousVersions::cmdDeleteAll_Click()
+void PreviousVersions::deleteAllVersions()
 {
     const platform::MsgAnswer answer = platform::Platform::get().messageBox(
         this, QStringLiteral("Delete All"),

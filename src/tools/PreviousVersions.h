@@ -30,9 +30,9 @@ public:
     QPushButton *restoreButton() const { return m_restore; }
     QPushButton *deleteAllButton() const { return m_deleteAll; }
 
-    void cmdShowChanges_Click();
-    void cmdRestore_Click();
-    void cmdDeleteAll_Click();
+    void showChosenVersionChanges();
+    void restoreChosenVersion();
+    void deleteAllVersions();
 
 signals:
     void statusText(const QString &text);

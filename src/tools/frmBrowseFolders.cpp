@@ -68,23 +68,23 @@ frmBrowseFolders::frmBrowseFolders(QString &chosenFolder, QWidget *parent)
     setTabOrder(m_drives, m_ok);
     setTabOrder(m_ok, m_cancel);
 
-    connect(m_ok, &QPushButton::clicked, this, &frmBrowseFolders::cmdOK_Click);
-    connect(m_cancel, &QPushButton::clicked, this, &frmBrowseFolders::cmdCancel_Click);
+    connect(m_ok, &QPushButton::clicked, this, &frmBrowseFolders::confirmAndClose);
+    connect(m_cancel, &QPushButton::clicked, this, &frmBrowseFolders::cancelAndClose);
     // Only the user's pick is a drive change; code that sets the list is not.
-    connect(m_drives, &QComboBox::activated, this, &frmBrowseFolders::Drives_Change);
+    connect(m_drives, &QComboBox::activated, this, &frmBrowseFolders::driveChosen);
     connect(m_folders, &DirectoryList::pathChanged, this, &frmBrowseFolders::showDriveOfFolder);
     showDriveOfFolder();
 }
 
-void frmBrowseFolders::cmdOK_Click()
+void frmBrowseFolders::confirmAndClose()
 {
     m_chosenFolder = m_folders->path();
     accept();
 }
 
-void frmBrowseFolders::cmdCancel_Click() { reject(); }
+void frmBrowseFolders::cancelAndClose() { reject(); }
 
-void frmBrowseFolders::Drives_Change()
+void frmBrowseFolders::driveChosen()
 {
     const QString root = m_drives->currentData().toString();
     QString error;

@@ -15,11 +15,11 @@ public:
     explicit frmBrowseFolders(QString &chosenFolder, QWidget *parent = nullptr);
 
     DirectoryList *Folders() const { return m_folders; }
-    QComboBox *Drives() const { return m_drives; }
+    QComboBox *driveList() const { return m_drives; }
 
-    void cmdOK_Click();
-    void cmdCancel_Click();
-    void Drives_Change();
+    void confirmAndClose();
+    void cancelAndClose();
+    void driveChosen();
 
 private:
     // Shows in the drive list the volume that holds the open folder.

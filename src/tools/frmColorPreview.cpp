@@ -15,19 +15,19 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
     setFixedSize(twips::size(3855, 3120));
     setFont(fonts::named(fonts::Tahoma, 8.25));
 
-    m_picBack = new QFrame(this);
-    m_picBack->setObjectName(QStringLiteral("picBack"));
-    m_picBack->setGeometry(twips::rect(120, 120, 3615, 2415));
-    m_picBack->setFrameShape(QFrame::Panel);
-    m_picBack->setFrameShadow(QFrame::Sunken);
-    m_picBack->setAutoFillBackground(true);
+    m_backgroundPanel = new QFrame(this);
+    m_backgroundPanel->setObjectName(QStringLiteral("picBack"));
+    m_backgroundPanel->setGeometry(twips::rect(120, 120, 3615, 2415));
+    m_backgroundPanel->setFrameShape(QFrame::Panel);
+    m_backgroundPanel->setFrameShadow(QFrame::Sunken);
+    m_backgroundPanel->setAutoFillBackground(true);
 
-    m_lblText = addLabel(QStringLiteral("lblText"), QStringLiteral("Text"), 120, 120, 1335, 255);
-    m_lblLink = addLabel(QStringLiteral("lblLink"), QStringLiteral("Hyperlink"), 120, 360, 1575, 255);
-    m_lblALink = addLabel(QStringLiteral("lblALink"), QStringLiteral("Active Hyperlink"), 120, 600, 1335, 255);
-    m_lblVLink = addLabel(QStringLiteral("lblVLink"), QStringLiteral("Visited Hyperlink"), 120, 840, 1575, 255);
+    m_textLabel = addLabel(QStringLiteral("lblText"), QStringLiteral("Text"), 120, 120, 1335, 255);
+    m_linkLabel = addLabel(QStringLiteral("lblLink"), QStringLiteral("Hyperlink"), 120, 360, 1575, 255);
+    m_activeLinkLabel = addLabel(QStringLiteral("lblALink"), QStringLiteral("Active Hyperlink"), 120, 600, 1335, 255);
+    m_visitedLinkLabel = addLabel(QStringLiteral("lblVLink"), QStringLiteral("Visited Hyperlink"), 120, 840, 1575, 255);
 
-    QLabel *header = m_lblTableHeader =
+    QLabel *header = m_tableHeaderLabel =
         addLabel(QStringLiteral("lblTableHeader"), QStringLiteral("Kill Tables"), 120, 1200, 3255, 255);
     header->setFrameShape(QFrame::Box);
     header->setFrameShadow(QFrame::Plain);
@@ -44,7 +44,7 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
         column->setFrameShape(QFrame::Box);
         column->setFrameShadow(QFrame::Plain);
         setForeColor(column, 0);
-        m_lblcolumn[i] = column;
+        m_columnLabels[i] = column;
     }
     // The lines lie over the column blocks, so they come after them.
     addLine(QStringLiteral("Line1"), 120, 1680, 3360, 1680);
@@ -54,14 +54,14 @@ frmColorPreview::frmColorPreview(QWidget *parent) : QDialog(parent)
     close->setObjectName(QStringLiteral("cdClose"));
     close->setGeometry(twips::rect(1440, 2640, 975, 375));
     close->setFont(fonts::named(fonts::Copperplate, 9, 300));
-    connect(close, &QPushButton::clicked, this, &frmColorPreview::cdClose_Click);
+    connect(close, &QPushButton::clicked, this, &frmColorPreview::closePreview);
 }
 
-void frmColorPreview::cdClose_Click() { accept(); }
+void frmColorPreview::closePreview() { accept(); }
 
 QLabel *frmColorPreview::addLabel(const QString &name, const QString &caption, int left, int top, int width, int height)
 {
-    auto *label = new QLabel(caption, m_picBack);
+    auto *label = new QLabel(caption, m_backgroundPanel);
     label->setObjectName(name);
     label->setGeometry(twips::rect(left, top, width, height));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -70,7 +70,7 @@ QLabel *frmColorPreview::addLabel(const QString &name, const QString &caption, i
 
 QFrame *frmColorPreview::addLine(const QString &name, int x1, int y1, int x2, int y2)
 {
-    auto *line = new QFrame(m_picBack);
+    auto *line = new QFrame(m_backgroundPanel);
     line->setObjectName(name);
     const QPoint from = twips::point(x1, y1);
     const QPoint to = twips::point(x2, y2);

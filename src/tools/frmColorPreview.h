@@ -13,17 +13,17 @@ class frmColorPreview : public QDialog {
 public:
     explicit frmColorPreview(QWidget *parent = nullptr);
 
-    void cdClose_Click();
+    void closePreview();
 
     // The preview's controls that show the chosen colours.
-    QFrame *picBack() const { return m_picBack; }
-    QLabel *lblText() const { return m_lblText; }
-    QLabel *lblLink() const { return m_lblLink; }
-    QLabel *lblALink() const { return m_lblALink; }
-    QLabel *lblVLink() const { return m_lblVLink; }
-    QLabel *lblTableHeader() const { return m_lblTableHeader; }
+    QFrame *backgroundPanel() const { return m_backgroundPanel; }
+    QLabel *textLabel() const { return m_textLabel; }
+    QLabel *linkLabel() const { return m_linkLabel; }
+    QLabel *activeLinkLabel() const { return m_activeLinkLabel; }
+    QLabel *visitedLinkLabel() const { return m_visitedLinkLabel; }
+    QLabel *tableHeaderLabel() const { return m_tableHeaderLabel; }
     // lblcolumn1 to lblcolumn3.
-    QLabel *lblcolumn(int index) const { return m_lblcolumn[index]; }
+    QLabel *columnLabel(int index) const { return m_columnLabels[index]; }
 
     // Colours of the preview's controls as colour numbers (red in the low byte).
     static void setBackColor(QWidget *control, int colorNumber);
@@ -35,11 +35,11 @@ private:
     QLabel *addLabel(const QString &name, const QString &caption, int left, int top, int width, int height);
     QFrame *addLine(const QString &name, int x1, int y1, int x2, int y2);
 
-    QFrame *m_picBack;
-    QLabel *m_lblText;
-    QLabel *m_lblLink;
-    QLabel *m_lblALink;
-    QLabel *m_lblVLink;
-    QLabel *m_lblTableHeader;
-    QLabel *m_lblcolumn[3];
+    QFrame *m_backgroundPanel;
+    QLabel *m_textLabel;
+    QLabel *m_linkLabel;
+    QLabel *m_activeLinkLabel;
+    QLabel *m_visitedLinkLabel;
+    QLabel *m_tableHeaderLabel;
+    QLabel *m_columnLabels[3];
 };

@@ -134,7 +134,7 @@ private slots:
             std::unique_ptr<frmMain> w = Main(dir.path());
             QVERIFY(w);
             QVERIFY(QTest::qWaitForWindowExposed(w.get(), 60000));
-            w->cmdClose_Click();
+            w->exitProgram();
             QVERIFY(!w->isVisible());
             QSettings settings;
             settings.beginGroup(QStringLiteral("WindowPos"));

@@ -193,7 +193,7 @@ private slots:
             return box->result();
         };
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         if (finished.isEmpty())
             QVERIFY(finished.wait(30000));
 
@@ -221,7 +221,7 @@ private slots:
         auto dir = engineFolder("[HTML]\r\nbg_image=pictures/back.jpg\r\n");
         auto window = dir->openWindow();
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         QCOMPARE(window->statusText(),
                  QStringLiteral("Generating Statistics... Check Settings: 1 warning (bg_image)."));
         QVERIFY(finished.wait(30000));

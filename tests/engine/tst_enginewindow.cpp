@@ -60,7 +60,7 @@ private:
     bool runToEnd(int timeoutMs = 20000)
     {
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         return finished.wait(timeoutMs);
     }
     void letGo() const { m_dir->writeFile(QStringLiteral("go.txt"), ""); }
@@ -124,7 +124,7 @@ private slots:
         FakePlatform fake;
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 30000);
         // Patterns, not exact seconds: a loaded machine may skip one.
         const auto shows = [this](const QString &pattern) {
@@ -250,7 +250,7 @@ private slots:
         FakePlatform fake;
         openWith("seq 1 300\n" + WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 30000);
         QScrollBar *bar = engineWindow()->outputView()->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
@@ -293,7 +293,7 @@ private slots:
         FakePlatform fake;
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && engineWindow()->isVisible(), 30000);
         engineWindow()->close();
         // An engine stopped by the close could not write done.txt after the go below.
@@ -320,7 +320,7 @@ private slots:
         openWith("trap '" + noteTerm + (ignoresTerm ? "" : "; exit 143") + "' TERM\n" + WaitsForGo);
         runner()->setStopGraceMs(3600 * 1000); // no kill while the test looks
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 30000);
         engineWindow()->stopButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_dir->readFile(QStringLiteral("signal.txt")), QByteArray("TERM\n"), 30000);
@@ -348,7 +348,7 @@ private slots:
         fake.messageAnswers = {stop ? platform::MsgAnswer::Yes : platform::MsgAnswer::No};
         openWith(WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).contains(QStringLiteral("started")), 30000);
 
         m_window->close();
@@ -428,7 +428,7 @@ private slots:
                  "echo '[logparser] SEVERE: Cannot read game log missing.log' >&2\n"
                  + WaitsForGo);
         QSignalSpy finished(runner(), &StatsRunner::runFinished);
-        runner()->cmdMakeStats_Click();
+        runner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(engineWindow() && viewText(engineWindow()).endsWith(QStringLiteral("started")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(
             QRegularExpression(QStringLiteral("^Running for 0:0[1-9]$")).match(engineWindow()->stateText()).hasMatch(),

@@ -117,7 +117,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
         auto window = dir.openWindow(false);
-        window->messageLogs()->mnuViewLogLogParser_Click();
+        window->messageLogs()->openLogParserLog();
         QCOMPARE(fake.messageBoxes.size(), 1);
         QVERIFY(fake.messageBoxes.first().text.contains(dir.file(QStringLiteral("logparser.log.txt"))));
     }
@@ -155,7 +155,7 @@ private slots:
         writeLogs(dir, 15);
         fake.messageAnswers << platform::MsgAnswer::No;
 
-        window->messageLogs()->mnuViewLogsDelete_Click();
+        window->messageLogs()->deleteLogs();
 
         for (int log = 0; log < 4; ++log)
             QVERIFY(QFileInfo::exists(dir.file(MessageLogs::fileName(MessageLogs::Log(log)))));
@@ -174,7 +174,7 @@ private slots:
         dir.writeFile(QStringLiteral("scorekeep.log.txt/held.txt"), "x");
         fake.messageAnswers << platform::MsgAnswer::Yes;
 
-        window->messageLogs()->mnuViewLogsDelete_Click();
+        window->messageLogs()->deleteLogs();
 
         QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("custrank.log.txt"))));
         QVERIFY(!QFileInfo::exists(dir.file(QStringLiteral("logparser.log.txt"))));

@@ -58,7 +58,7 @@ private slots:
         QVERIFY(QFile::remove(dir.configPath()));
         QVERIFY(QDir().mkpath(dir.configPath()));
 
-        window->printCommand()->mnuFilePrint_Click();
+        window->printCommand()->printSettings();
 
         QCOMPARE(fake.messageBoxes.size(), 1); // the save's own report
         QVERIFY(fake.printedFiles.isEmpty());

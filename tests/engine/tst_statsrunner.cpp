@@ -88,7 +88,7 @@ private slots:
         auto window = dir.openWindow();
         StatsRunner *runner = window->statsRunner();
         QSignalSpy finished(runner, &StatsRunner::runFinished);
-        runner->cmdMakeStats_Click();
+        runner->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(!dir.readFile(QStringLiteral("child.pid")).trimmed().isEmpty(), 30000);
         const pid_t child = pid_t(dir.readFile(QStringLiteral("child.pid")).trimmed().toLongLong());
         QVERIFY(child > 0);
@@ -130,7 +130,7 @@ private slots:
         StatsRunner *runner = window->statsRunner();
         QSignalSpy finished(runner, &StatsRunner::runFinished);
 
-        runner->cmdMakeStats_Click();
+        runner->createStats();
         QCOMPARE(window->statusText(), QStringLiteral("Generating Statistics..."));
         QVERIFY(runner->isBusy());
         QVERIFY(finished.wait(30000));
@@ -150,7 +150,7 @@ private slots:
         named<QLineEdit>(window, QStringLiteral("txtPlayersMinTime"))->setText(QStringLiteral("4321"));
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
 
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         QVERIFY(finished.wait(30000));
 
         QVERIFY(dir.readFile(QStringLiteral("seen.cfg")).contains("players_min_time=4321"));
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(QDir().mkpath(dir.configPath()));
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
 
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
 
         QCOMPARE(fake.messageBoxes.size(), 1); // the save's own report
         QVERIFY(window->statusText() != QStringLiteral("Generating Statistics..."));
@@ -237,7 +237,7 @@ private slots:
                 edit->clear();
                 QTest::keyClicks(edit, QStringLiteral("%H"));
                 typedDuringRun = edit->text();
-                runner->cmdMakeStats_Click();
+                runner->createStats();
                 statusOfSecondClick = window->statusText();
             } else if (ticks == 10) {
                 dir.writeFile(QStringLiteral("go.txt"), "");
@@ -245,7 +245,7 @@ private slots:
         });
         timer.start(10);
 
-        runner->cmdMakeStats_Click();
+        runner->createStats();
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.count(), 1);
         QVERIFY(ticks >= 10);
@@ -265,7 +265,7 @@ private slots:
         dir.writeConfig(BaseConfig);
         writeEngine(dir, Sleeps);
         auto window = dir.openWindow();
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.file(QStringLiteral("runs.txt"))), 30000);
         window->close();
         window.reset();
@@ -314,7 +314,7 @@ private slots:
         StatsRunner *runner = window->statsRunner();
         QSignalSpy finished(runner, &StatsRunner::runFinished);
 
-        runner->cmdMakeStats_Click();
+        runner->createStats();
         if (finished.isEmpty())
             QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), false);
@@ -331,7 +331,7 @@ private slots:
         if (kind == QLatin1String("directory"))
             return;
         writeEngine(dir, EndsAtOnce);
-        runner->cmdMakeStats_Click();
+        runner->createStats();
         QVERIFY(finished.wait(30000));
         QCOMPARE(window->statusText(), QStringLiteral("Statistics Generated."));
     }
@@ -360,7 +360,7 @@ private slots:
             ->setText(relativeImage ? QDir::toNativeSeparators(QStringLiteral("pictures/back.jpg"))
                                     : dir.file(QStringLiteral("pictures/back.jpg")));
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         const bool ended = finished.wait(30000);
         QDir::setCurrent(startDir);
         QVERIFY(ended);
@@ -381,7 +381,7 @@ private slots:
 
         auto window = dir.openWindow(false);
         QSignalSpy finished(window->statsRunner(), &StatsRunner::runFinished);
-        window->statsRunner()->cmdMakeStats_Click();
+        window->statsRunner()->createStats();
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.first().first().toBool(), true);
         QCOMPARE(QString::fromLocal8Bit(dir.readFile(QStringLiteral("args.txt"))),

@@ -68,7 +68,7 @@ private slots:
         QFETCH(int, top);
         frmAbout about;
         for (int i = 0; i < ticks; ++i)
-            about.tmrMain_Timer();
+            about.scrollCredits();
         QCOMPARE(about.boxTop(), top);
         QCOMPARE(about.findChild<QGroupBox *>(QStringLiteral("fraBox"))->y(), twips::toPixels(top));
     }

@@ -106,7 +106,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(BaseConfig);
         auto window = dir.openWindow();
-        window->helpMenu()->mnuHelpQuickStart_Click();
+        window->helpMenu()->openQuickStart();
         QCOMPARE(fake.messageBoxes.size(), 1);
         QVERIFY(fake.messageBoxes.first().text.contains(dir.file(QStringLiteral("quickstart.txt"))));
     }
@@ -125,9 +125,9 @@ private slots:
                 return int(QDialog::Rejected);
             startTops << about->boxTop();
             versions << about->findChild<QLabel *>(QStringLiteral("lblVersion"))->text();
-            about->tmrMain_Timer();
-            about->tmrMain_Timer();
-            about->cmdOK_Click();
+            about->scrollCredits();
+            about->scrollCredits();
+            about->confirmAndClose();
             return about->result();
         };
 

@@ -209,18 +209,18 @@ private slots:
         switch (opened) {
         case Opened::FolderWindow:
             tabs()->setCurrentIndex(0);
-            c.cmdBrowse2->click();
+            c.templateFolderBrowse->click();
             break;
         case Opened::ColourPreview:
             tabs()->setCurrentIndex(3);
-            c.cmdColorPreview->click();
+            c.colorPreviewButton->click();
             break;
         case Opened::KillTablePreview:
             tabs()->setCurrentIndex(4);
-            c.cmdKillPreview->click();
+            c.killTablePreviewButton->click();
             break;
         case Opened::AboutBox:
-            c.mnuHelpAbout->trigger();
+            c.aboutEntry->trigger();
             break;
         case Opened::CheckSettings:
             // The folder holds no engine: there is a problem to list.

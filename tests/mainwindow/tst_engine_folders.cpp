@@ -155,7 +155,7 @@ private slots:
 
         named<QLineEdit>(w, "txtDestPath")->setText("out");
         named<QLineEdit>(w, "txtTimeFormat")->setText("%X");
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(folders[3]->readConfig().contains("time_format=%X"));
         QVERIFY(QFileInfo(folders[3]->file("out/images")).isDir()); // relative to the new folder
         QCOMPARE(folders[0]->readConfig(), configOf("a"));
@@ -255,7 +255,7 @@ private slots:
     {
         // The executable's own folder: the program's name alone.
         frmMain own(QCoreApplication::applicationDirPath());
-        own.Form_Load();
+        own.loadWindow();
         own.show();
         QVERIFY(QTest::qWaitForWindowExposed(&own));
         QCOMPARE(own.windowHandle()->title(), Program);

@@ -133,8 +133,8 @@ private slots:
 
     void checkTabMenuEntryLeavesOneMark()
     {
-        window->controls().SSTab1->checkMenuEntry(entry(2));
-        window->controls().SSTab1->checkMenuEntry(entry(5));
+        window->controls().tabControl->checkMenuEntry(entry(2));
+        window->controls().tabControl->checkMenuEntry(entry(5));
         QCOMPARE(checkedEntries(), QStringList{"mnuViewTemplates"});
     }
 
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(mark->isChecked(), !before);
         QCOMPARE(bar->isVisibleTo(window.get()), !before);
         QCOMPARE(toggles.count(), 1);
-        window->mnViewStatusBar_Click();
+        window->toggleStatusBar();
         QCOMPARE(mark->isChecked(), before);
         QCOMPARE(bar->isVisibleTo(window.get()), before);
         QCOMPARE(toggles.count(), 2);

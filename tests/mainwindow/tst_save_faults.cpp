@@ -71,13 +71,13 @@ int crashingChild(int argc, char **argv)
     FileStepActions steps;
     const QString dir = qEnvironmentVariable(CrashDir);
     frmMain window(dir);
-    if (!window.Form_Load())
+    if (!window.loadWindow())
         return 3;
     named<QLineEdit>(&window, "txtMinKills")->setText("77");
     named<QTreeWidget>(&window, "lvwUserVars")->clear();
     steps.actions[files::Step(qEnvironmentVariableIntValue(CrashAt))] = [] { ::_exit(0); };
     const Unprivileged guard(dir);
-    window.settingsIo()->cmdSave_Click();
+    window.settingsIo()->saveSettings();
     return 4; // the step was never reached
 }
 
@@ -144,11 +144,11 @@ int memoryChild(int argc, char **argv)
         window = Main(dir);
     } else {
         window = std::make_unique<frmMain>(dir);
-        if (!window->Form_Load())
+        if (!window->loadWindow())
             return 3;
         named<QLineEdit>(window, "txtMinKills")->setText("99");
         limitAddressSpace(addressSpaceInUse() + 16 * 1024 * 1024);
-        const bool saved = window->settingsIo()->cmdSave_Click();
+        const bool saved = window->settingsIo()->saveSettings();
         limitAddressSpace(qint64(RLIM_INFINITY));
         std::printf("saved=%d kept=%s\n", int(saved), qPrintable(named<QLineEdit>(window, "txtMinKills")->text()));
     }
@@ -228,7 +228,7 @@ private slots:
             FakePlatform os;
             auto w = reference.openWindow(false);
             editWindow(*w);
-            QVERIFY(w->settingsIo()->cmdSave_Click());
+            QVERIFY(w->settingsIo()->saveSettings());
         }
         const qint64 newSize = reference.readConfig().size();
         QVERIFY(newSize - 1 > old.size());
@@ -240,7 +240,7 @@ private slots:
         const QString config = programDir + "/scorekeep.cfg";
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
-        QVERIFY(w.Form_Load());
+        QVERIFY(w.loadWindow());
         editWindow(w);
         if (inPlace)
             QVERIFY(lockFolderKeepFileWritable(programDir, config));
@@ -256,7 +256,7 @@ private slots:
                 }
             }
             const FileSizeLimit limit(newSize - 1);
-            saved = w.settingsIo()->cmdSave_Click();
+            saved = w.settingsIo()->saveSettings();
         }
         restoreOwnerAccess(programDir);
 
@@ -281,11 +281,11 @@ private slots:
         QVERIFY(writeFileBytes(config, old));
         FakePlatform os;
         frmMain w(dir.path());
-        QVERIFY(w.Form_Load());
+        QVERIFY(w.loadWindow());
         editWindow(w);
         // What is left is less than the new file needs.
         QVERIFY(writeFileBytes(dir.filePath("filler"), QByteArray(512 * 1024 - old.size() - 100 * 1024, 'f')));
-        QVERIFY(!w.settingsIo()->cmdSave_Click());
+        QVERIFY(!w.settingsIo()->saveSettings());
         QCOMPARE(readFileBytes(config), old);
         QCOMPARE(os.messageBoxes.size(), 1);
         QVERIFY2(os.messageBoxes[0].text.contains("No space left on device"), qPrintable(os.messageBoxes[0].text));
@@ -323,7 +323,7 @@ private slots:
         QVERIFY(writeFileBytes(config, old));
         FakePlatform os;
         frmMain w(programDir);
-        QVERIFY(w.Form_Load());
+        QVERIFY(w.loadWindow());
         editWindow(w);
         std::optional<Unprivileged> guard;
         if (kind == "immutable" && !setImmutable(config, true))
@@ -337,7 +337,7 @@ private slots:
             guard.emplace(outer.path());
             QVERIFY(guard->effective());
         }
-        const bool saved = w.settingsIo()->cmdSave_Click();
+        const bool saved = w.settingsIo()->saveSettings();
         guard.reset();
         if (kind == "immutable")
             setImmutable(config, false);
@@ -392,7 +392,7 @@ private slots:
         const QByteArray old = configOfSize(5000);
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
-        QVERIFY(w.Form_Load());
+        QVERIFY(w.loadWindow());
         editWindow(w); // longer than the file: a write in place grows it too
         const QByteArray appended = "[Other]\r\nadded=by another program\r\n";
         const QByteArray renamed = "[Other]\r\nrenamed=over it\r\n";
@@ -440,7 +440,7 @@ private slots:
                     QSKIP("root without the right to act as another user passes every permission check");
                 }
             }
-            saved = w.settingsIo()->cmdSave_Click();
+            saved = w.settingsIo()->saveSettings();
             guard.reset();
         }
         restoreOwnerAccess(programDir);
@@ -498,7 +498,7 @@ private slots:
             QVERIFY(QFile::link("/dev/zero", dir.configPath()));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!w->settingsIo()->cmdSave_Click());
+        QVERIFY(!w->settingsIo()->saveSettings());
         QVERIFY2(clock.elapsed() < 30000, "the save does not wait on what stands there");
         QCOMPARE(os.messageBoxes.size(), 1);
         QVERIFY2(os.messageBoxes[0].text.contains("scorekeep.cfg is not a regular file."),
@@ -678,8 +678,8 @@ private slots:
         dir.writeConfig(ShrinkingConfig);
         QVERIFY(crashSaveAt(dir.path(), files::Step::BeforeTruncate));
         frmMain w(dir.path()); // the window alone asks nothing
-        QVERIFY(w.Form_Load());
-        QVERIFY(w.settingsIo()->cmdSave_Click());
+        QVERIFY(w.loadWindow());
+        QVERIFY(w.settingsIo()->saveSettings());
         QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
         QVERIFY(!filereplacing::saveWasInterrupted(dir.configPath()));
         QVERIFY(!QFileInfo::exists(filereplacing::keptCopyPath(dir.configPath())));
@@ -707,13 +707,13 @@ private slots:
         os.choiceAnswers << 0; // Restore Previous
         if (recent) {
             recentfolders::add(second.path());
-            emit w->controls().mnuFileRecent->aboutToShow();
+            emit w->controls().recentFoldersMenu->aboutToShow();
             auto *entry = w->findChild<QAction *>("mnuFileRecent_0");
             QVERIFY(entry);
             entry->trigger();
         } else {
             os.folderAnswers << second.path();
-            w->controls().mnuFileOpen->trigger();
+            w->controls().openFolderEntry->trigger();
         }
         QCOMPARE(os.choiceBoxes.size(), 1);
         QCOMPARE(os.choiceBoxes[0].title, QStringLiteral("Interrupted Save"));
@@ -752,7 +752,7 @@ private slots:
         auto w = dir.openWindow(false);
         named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pictures/back.jpg"));
         const mode_t mask = ::umask(022);
-        const bool saved = w->settingsIo()->cmdSave_Click();
+        const bool saved = w->settingsIo()->saveSettings();
         ::umask(mask);
         QVERIFY(saved);
         QVERIFY(os.messageBoxes.isEmpty());

@@ -82,7 +82,7 @@ private slots:
         named<QLineEdit>(w, "txtLogFilePath")->setText("typed.log");
         named<QLineEdit>(w, "txtVariable")->setText("typed");
         QVERIFY(named<QLineEdit>(w, "txtCustomRankStart")->isEnabled());
-        w->settingsIo()->cmdDefaults_Click();
+        w->settingsIo()->askToRestoreDefaults();
 
         QCOMPARE(w->statusText(), QStringLiteral("Defaults Restored."));
         QCOMPARE(named<QCheckBox>(w, "ckLimitKillTables")->isChecked(), true);
@@ -166,10 +166,10 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(Custom);
         auto w = dir.openWindow(false);
-        w->settingsIo()->cmdDefaults_Click();
+        w->settingsIo()->askToRestoreDefaults();
         QCOMPARE(dir.readConfig(), Custom);
 
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         for (const char *line : {"limit_overall_killtables=1",
                                  "players_min_time=900",
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(!field->isReadOnly());
         QCOMPARE(field->toolTip(), ownTip);
         named<QLineEdit>(w, "txtDestPath")->setText(dir.file("output"));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains("\r\ntime_format=%X %x\r\n"));
     }
 };

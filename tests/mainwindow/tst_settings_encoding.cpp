@@ -71,7 +71,7 @@ private slots:
         dir.writeConfig(Windows);
         auto w = dir.openWindow(false);
         checkShown(*w);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
         const QStringList saved = lines(dir.readConfig());
         for (const QString &line : lines(Windows))
@@ -97,7 +97,7 @@ private slots:
                  QStringList{QStringLiteral("M\u00FCller|\u20AC 5")});
 
         named<QLineEdit>(w, "txtTimeFormat")->setText(QStringLiteral("caf\u00E9 \u65E5"));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         QVERIFY2(saved.contains(other), saved.constData());
         QVERIFY2(saved.contains("\nM\xC3\xBCller=\xE2\x82\xAC 5\r\n"), saved.constData());
@@ -146,7 +146,7 @@ private slots:
         auto w = dir.openWindow(false);
         checkShown(*w);
         named<QLineEdit>(w, "txtTimeFormat")->setText(edit);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QCOMPARE(w->statusText(), status);
         const QByteArray saved = dir.readConfig();
         QVERIFY2(saved.contains("\n" + line + "\r\n"), saved.constData());
@@ -154,14 +154,14 @@ private slots:
 
         // Every other text comes back unchanged, and the window knows the file
         // it wrote: the next save asks nothing and changes nothing.
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QCOMPARE(dir.readConfig(), saved);
         QVERIFY(os.choiceBoxes.isEmpty());
         auto again = dir.openWindow(false);
         QCOMPARE(named<QLineEdit>(again, "txtTimeFormat")->text(), edit);
         named<QLineEdit>(again, "txtTimeFormat")->setText(TimeFormat);
         checkShown(*again);
-        QVERIFY(again->settingsIo()->cmdSave_Click());
+        QVERIFY(again->settingsIo()->saveSettings());
         QCOMPARE(again->statusText(), QStringLiteral("Configuration Saved."));
         QVERIFY(os.messageBoxes.isEmpty());
     }

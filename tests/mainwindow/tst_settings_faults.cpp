@@ -51,7 +51,7 @@ int savingChild(int argc, char **argv)
         return interruptedsave::settle(ConfigStore(qEnvironmentVariable(ChildMode)).ConfigFilePath()) ? 0 : 1;
     }
     frmMain window(qEnvironmentVariable(ChildMode));
-    window.Form_Load();
+    window.loadWindow();
     const QString value = qEnvironmentVariable("RP_SAVING_VALUE", QStringLiteral("77"));
     named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(value);
     const bool once = qEnvironmentVariableIsSet("RP_SAVING_ONCE");
@@ -63,14 +63,14 @@ int savingChild(int argc, char **argv)
     std::optional<Unprivileged> guard;
     if (qEnvironmentVariableIsSet("RP_SAVING_UNPRIVILEGED"))
         guard.emplace(qEnvironmentVariable(ChildMode));
-    if (!window.settingsIo()->cmdSave_Click())
+    if (!window.settingsIo()->saveSettings())
         return 1;
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     // Values of two lengths in turn: a write cut off leaves a file of neither.
     for (int i = 1; !once; ++i) {
         named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(i % 2 ? QStringLiteral("7777") : value);
-        if (!window.settingsIo()->cmdSave_Click())
+        if (!window.settingsIo()->saveSettings())
             return 1;
     }
     return 0;
@@ -122,7 +122,7 @@ private slots:
         const QByteArray old = bigFile(diskFullKind ? 4000 : 3);
         QVERIFY(writeFileBytes(config, old));
         frmMain w(programDir);
-        w.Form_Load();
+        w.loadWindow();
         named<QLineEdit>(&w, "txtMinKills")->setText("99");
         named<QTreeWidget>(&w, "lvwUserVars")
             ->addTopLevelItem(new QTreeWidgetItem(QStringList{"extra", QString(50000, 'x')}));
@@ -157,7 +157,7 @@ private slots:
             std::optional<FileSizeLimit> diskFull;
             if (diskFullKind)
                 diskFull.emplace(old.size() + 100); // the old file fits, the new one does not
-            saved = w.settingsIo()->cmdSave_Click();
+            saved = w.settingsIo()->saveSettings();
         }
         restoreOwnerAccess(programDir);
 
@@ -188,7 +188,7 @@ private slots:
         const QString config = programDir + "/scorekeep.cfg";
         QVERIFY(writeFileBytes(config, bigFile(3)));
         frmMain w(programDir);
-        w.Form_Load();
+        w.loadWindow();
         named<QLineEdit>(&w, "txtMinKills")->setText("99");
         QVERIFY(lockFolderKeepFileWritable(programDir, config));
         bool saved = false;
@@ -199,7 +199,7 @@ private slots:
                 restoreOwnerAccess(programDir);
                 QSKIP("root without the right to act as another user passes every permission check");
             }
-            saved = w.settingsIo()->cmdSave_Click();
+            saved = w.settingsIo()->saveSettings();
         }
         restoreOwnerAccess(programDir);
 
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(onDisk.contains("\r\nkeep=this, \"line\"\r\n"));
         QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
         // A save that can replace the file says nothing more.
-        QVERIFY(w.settingsIo()->cmdSave_Click());
+        QVERIFY(w.settingsIo()->saveSettings());
         QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
     }
 
@@ -232,12 +232,12 @@ private slots:
             ranInsideASave = w->settingsIo()->isSaving();
             named<QLineEdit>(w, "txtMinKills")->setText("88");
         });
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(!ran);
         QVERIFY(dir.readConfig().contains("\r\nmin_kills=77\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
         QVERIFY(!ranInsideASave);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains("\r\nmin_kills=88\r\n"));
         QVERIFY(os.messageBoxes.isEmpty());
     }

@@ -207,7 +207,7 @@ private slots:
         dir.writeConfig(Fixture);
         auto first = dir.openWindow(false);
         const QMap<QString, QString> loaded = snapshot(*first);
-        QVERIFY(first->settingsIo()->cmdSave_Click());
+        QVERIFY(first->settingsIo()->saveSettings());
         QCOMPARE(first->statusText(), QStringLiteral("Configuration Saved."));
         QCOMPARE(dir.readConfig(), Expected);
         QVERIFY(os.messageBoxes.isEmpty());
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(reloaded, expected);
 
         // A second save changes nothing more.
-        QVERIFY(second->settingsIo()->cmdSave_Click());
+        QVERIFY(second->settingsIo()->saveSettings());
         QCOMPARE(dir.readConfig(), Expected);
     }
 
@@ -250,11 +250,11 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(before + key + '=' + value + "\r\n");
         auto w = dir.openWindow(false);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains(line));
 
         auto again = dir.openWindow(false);
-        QVERIFY(again->settingsIo()->cmdSave_Click());
+        QVERIFY(again->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains(line));
         QVERIFY(os.messageBoxes.isEmpty());
     }
@@ -312,7 +312,7 @@ private slots:
             QCOMPARE(field->text(), QString::fromLatin1(value));
             QVERIFY(!field->isReadOnly());
         }
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains(line));
         QCOMPARE(field->isReadOnly(), shortened); // the save leaves the box as it was
         QVERIFY(os.messageBoxes.isEmpty());
@@ -344,13 +344,13 @@ private slots:
         const bool shortened = length > LongValueBox::Limit;
         QCOMPARE(field->isReadOnly(), shortened);
 
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains("\r\nbg_image=" + trimmed + "\r\n"));
         QCOMPARE(field->isReadOnly(), shortened);
         if (!shortened)
             QCOMPARE(field->text(), QString::fromLatin1(trimmed));
         // What the box holds now saves the same again.
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains("\r\nbg_image=" + trimmed + "\r\n"));
         QVERIFY(os.messageBoxes.isEmpty());
     }
@@ -361,7 +361,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Main]\r\nsrc_path=.\\templates\r\ndest_path=.\\out\\\r\ndb_path=db\\x\r\n");
         auto w = dir.openWindow(false);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         const QString native = QDir::separator();
         for (const QString &line : {"src_path=." + native + "templates", "dest_path=." + native + "out" + native,

@@ -44,7 +44,7 @@ private slots:
         dir.writeConfig("[Logs]\r\nnumber_of_logs=1\r\nlogpath0=games.log\r\nlogtype0=1000\r\n");
         auto w = dir.openWindow(false);
         named<QListWidget>(w, "lstLogFiles")->clear();
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         QCOMPARE(keyLine(saved, "number_of_logs"), QByteArray("number_of_logs=0"));
         QVERIFY(!saved.contains("logpath"));
@@ -59,7 +59,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[MyTool]\r\nx=1\r\n");
         auto w = dir.openWindow(false);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         QCOMPARE(keyLine(saved, "main_templates_number"), QByteArray("main_templates_number=13"));
         QCOMPARE(keyLine(saved, "main_template0"), QByteArray("main_template0=stats"));
@@ -103,7 +103,7 @@ private slots:
         dir.writeConfig("[Main]\r\n");
         auto w = dir.openWindow(false);
         named<QLineEdit>(w, control)->setText(input);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray key = line.left(line.indexOf('='));
         QCOMPARE(keyLine(dir.readConfig(), key), line.trimmed());
         if (control == "txtFileExtension")
@@ -125,7 +125,7 @@ private slots:
         named<ColorButton>(w, "cmdLinkColor")->setColorNumber(16711680);
         named<ColorButton>(w, "cmdNameColor", 7)->setColorNumber(0x0080FF);
         named<ColorButton>(w, "cmdColumnColor", 2)->setColorNumber(0);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         QCOMPARE(keyLine(saved, "use_main_log"), QByteArray("use_main_log=9"));
         QCOMPARE(keyLine(saved, "game_complete"), QByteArray("game_complete=1"));
@@ -147,7 +147,7 @@ private slots:
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"site", "x, \"y\""}));
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"TITLE", "second"}));
         vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"two\nlines", "a\r\nb"}));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         QVERIFY(saved.startsWith(
             "\r\n\r\n[USER VARS]\r\ntitle=second\r\nsite=x, \"y\"\r\ntwo lines=a  b\r\n\r\n\r\n[Main]\r\n"));
@@ -208,7 +208,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig("[Other]\r\nx=1\r\n" + section + "\r\n" + lines + "[Last]\r\ny=2\r\n");
         auto w = dir.openWindow(false);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         // The lines of the section, from its header to the next one.
         const qsizetype start = saved.indexOf("\r\n" + section + "\r\n");
@@ -230,7 +230,7 @@ private slots:
         // Kept lines keep their order.
         if (kept.size() > 1)
             QVERIFY(written.indexOf(kept[0] + '\r') < written.indexOf(kept[1] + '\r'));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QCOMPARE(dir.readConfig(), saved);
     }
 
@@ -249,7 +249,7 @@ private slots:
         auto w = dir.openWindow(false);
         if (withVariables)
             named<QTreeWidget>(w, "lvwUserVars")->addTopLevelItem(new QTreeWidgetItem(QStringList{"a", "b"}));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QList<QByteArray> headers;
         for (const QByteArray &line : dir.readConfig().split('\n'))
             if (line.startsWith('['))
@@ -307,7 +307,7 @@ private slots:
         auto w = dir.openWindow(false);
         named<QLineEdit>(w, "txtDestPath")->setText(output);
         named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pic/bg.jpg"));
-        const bool saved = w->settingsIo()->cmdSave_Click();
+        const bool saved = w->settingsIo()->saveSettings();
         QDir::setCurrent(previous);
         QVERIFY(saved);
         QCOMPARE(QFile(dir.file(images + "/bg.jpg")).size(), qint64(7));
@@ -344,7 +344,7 @@ private slots:
         auto w = dir.openWindow(false);
         named<QLineEdit>(w, "txtDestPath")->setText(output);
         named<QLineEdit>(w, "txtBkgndImage")->setText(text);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
 
         const QString trimmed = text.trimmed();
         QCOMPARE(named<QLineEdit>(w, "txtBkgndImage")->text(), trimmed);
@@ -381,7 +381,7 @@ private slots:
         auto w = dir.openWindow(false);
         named<QLineEdit>(w, "txtDestPath")->setText(dir.file("out"));
         named<QLineEdit>(w, "txtBkgndImage")->setText(dir.file("pictures/bg.jpg"));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
 
         QVERIFY(!QFileInfo(dir.file("out/images/bg.jpg")).isSymLink());
         QCOMPARE(dir.readFile("out/images/bg.jpg"), picture);
@@ -410,8 +410,8 @@ private slots:
         dir.writeConfig("[Game]\r\nmin_kills=10\r\n[Logs]\r\nnumber_of_logs=1\r\nlogpath0=old.log\r\n");
         auto w = dir.openWindow(false);
         // The window's own saves change the file's bytes too: no question then.
-        QVERIFY(w->settingsIo()->cmdSave_Click());
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(os.choiceBoxes.isEmpty());
 
         named<QLineEdit>(w, "txtMinKills")->setText("77"); // not saved yet
@@ -421,7 +421,7 @@ private slots:
         os.choiceAnswers << answer;
         if (answer == 1)
             os.choiceAnswers << 1; // the reload drops the edit: Discard
-        const bool saved = w->settingsIo()->cmdSave_Click();
+        const bool saved = w->settingsIo()->saveSettings();
 
         QCOMPARE(os.choiceBoxes.size(), answer == 1 ? 2 : 1);
         if (answer == 1)
@@ -449,7 +449,7 @@ private slots:
         // Saved over or reloaded, the file is the window's again; cancelled, it is not.
         const qsizetype asked = os.choiceBoxes.size();
         os.choiceAnswers << 2;
-        w->settingsIo()->cmdSave_Click();
+        w->settingsIo()->saveSettings();
         QCOMPARE(os.choiceBoxes.size(), asked + (answer == 2 ? 1 : 0));
     }
 
@@ -474,9 +474,9 @@ private slots:
         dir.writeConfig("[Game]\r\nmin_kills=20\r\n");
         os.choiceAnswers << answer;
         if (command == "Print")
-            w->printCommand()->mnuFilePrint_Click();
+            w->printCommand()->printSettings();
         else
-            w->statsRunner()->cmdMakeStats_Click();
+            w->statsRunner()->createStats();
 
         QCOMPARE(os.choiceBoxes.size(), 1);
         QCOMPARE(dir.readConfig(), QByteArray("[Game]\r\nmin_kills=20\r\n"));

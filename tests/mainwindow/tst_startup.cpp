@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(bar->geometry(), QRect(0, menu + panels.height(), panels.width(), twips::toPixels(375)));
         QCOMPARE(w->centralWidget()->geometry(), QRect(QPoint(0, menu), panels));
 
-        w->mnViewStatusBar_Click();
+        w->toggleStatusBar();
         QCOMPARE(w->size(), QSize(panels.width(), menu + panels.height()));
-        w->mnViewStatusBar_Click();
+        w->toggleStatusBar();
         QCOMPARE(bar->geometry(), QRect(0, menu + panels.height(), panels.width(), twips::toPixels(375)));
     }
 
@@ -398,7 +398,7 @@ private slots:
         const QSize shown = w->size();
         w->setWindowState(Qt::WindowMinimized);
         QVERIFY(w->isMinimized());
-        w->mnViewStatusBar_Click();
+        w->toggleStatusBar();
         QVERIFY(!action(*w, "mnViewStatusBar")->isChecked());
         QCOMPARE(w->size(), shown);
         w->setWindowState(Qt::WindowNoState);

@@ -113,7 +113,7 @@ private slots:
         // Another program changes the file; Save offers to reload it.
         dir.writeConfig(HandWritten + "[Game]\r\nmin_kills=3\r\n");
         fake.choiceAnswers << 1; // Reload
-        QVERIFY(!w->settingsIo()->cmdSave_Click());
+        QVERIFY(!w->settingsIo()->saveSettings());
         QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("3"));
         QCoreApplication::processEvents();
         QVERIFY(!w->isWindowModified());
@@ -153,7 +153,7 @@ private slots:
         // Saved, the edit is the file's.
         edit(*w, what, false);
         QTRY_VERIFY_WITH_TIMEOUT(w->isWindowModified(), Timeout);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(!w->isWindowModified());
         QCoreApplication::processEvents();
         QVERIFY(!w->isWindowModified());
@@ -184,7 +184,7 @@ private slots:
         auto *vars = named<QTreeWidget>(w, "lvwUserVars");
         for (const QString &step : steps) {
             if (step == u"save") {
-                QVERIFY(w->settingsIo()->cmdSave_Click());
+                QVERIFY(w->settingsIo()->saveSettings());
             } else if (step == u"add") {
                 vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"map", "q3dm17"}));
             } else if (step == u"remove") {
@@ -210,7 +210,7 @@ private slots:
             auto w = dir.openWindow();
             w->settingsIo()->RestoreDefaults();
             QTRY_VERIFY_WITH_TIMEOUT(w->isWindowModified(), Timeout);
-            QVERIFY(w->settingsIo()->cmdSave_Click());
+            QVERIFY(w->settingsIo()->saveSettings());
         }
         // The file now holds the defaults: restoring them changes nothing.
         auto w = dir.openWindow();
@@ -280,7 +280,7 @@ private slots:
         edit(*w, Edit::TextBox, false);
         edit(*w, Edit::TextBox, true); // undone: nothing to lose
         if (byExit)
-            w->cmdClose_Click();
+            w->exitProgram();
         else
             w->close();
         QVERIFY(!w->isVisible());
@@ -299,7 +299,7 @@ private slots:
         dir.reset(); // the engine folder is gone: nothing can be written there
         QVERIFY(!QFileInfo::exists(folder));
         fake.choiceAnswers << 0;
-        w->cmdClose_Click();
+        w->exitProgram();
         QCOMPARE(fake.choiceBoxes.size(), 1);
         QCOMPARE(fake.messageBoxes.size(), 1); // why the save failed
         QVERIFY(w->isVisible());

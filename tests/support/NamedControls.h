@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// A control below root by its object name; cmdNameColor(3)
+// A control below root by its object name; nameColorButtons(3)
 // is named "cmdNameColor_3". Aborts the test program when there is none of that
 // kind, since every caller names a control of a fixed layout.
 template <class T, class Root> T *named(const Root &root, const QString &name)

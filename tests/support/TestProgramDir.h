@@ -25,7 +25,7 @@ public:
     void writeFile(const QString &name, const QByteArray &bytes) const;
     QByteArray readFile(const QString &name) const;
 
-    // A main window on this directory, constructed and loaded (Form_Load run).
+    // A main window on this directory, constructed and loaded (loadWindow run).
     std::unique_ptr<frmMain> openWindow(bool show = true) const;
 
 private:

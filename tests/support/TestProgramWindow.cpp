@@ -10,6 +10,6 @@ std::unique_ptr<frmMain> TestProgramDir::openWindow(bool show) const
     auto window = std::make_unique<frmMain>(path());
     if (show)
         window->show();
-    window->Form_Load();
+    window->loadWindow();
     return window;
 }

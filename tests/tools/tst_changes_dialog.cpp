@@ -94,7 +94,7 @@ private:
     {
         dir.writeConfig(bytes);
         auto w = dir.openWindow();
-        if (!w->settingsIo()->cmdSave_Click())
+        if (!w->settingsIo()->saveSettings())
             qFatal("the first save failed");
         return w;
     }
@@ -263,7 +263,7 @@ private slots:
         dir.writeConfig(theirs);
         edit(*w, Edit::TextBox);
         fake.choiceAnswers << 3 << 2; // Show Changes..., then Cancel
-        QVERIFY(!w->settingsIo()->cmdSave_Click());
+        QVERIFY(!w->settingsIo()->saveSettings());
         QCOMPARE(fake.choiceBoxes.size(), 2);
         QCOMPARE(fake.choiceBoxes[1].choices, fake.choiceBoxes[0].choices);
         QCOMPARE(shown.size(), 1);

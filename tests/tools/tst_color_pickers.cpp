@@ -130,7 +130,7 @@ private slots:
         FakePlatform fake;
         fake.colorAnswers << QColor(255, 0, 0);
         button(QStringLiteral("cmdLinkColor"))->click();
-        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+        QVERIFY(m_window->settingsIo()->saveSettings());
         QVERIFY(m_dir.readConfig().contains("link_color=#FF0000"));
     }
 

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(window.Folders()->path(), at(QString()));
         QCOMPARE(window.Folders()->setPath(requested), opens);
         QCOMPARE(window.Folders()->path(), at(expected));
-        window.cmdOK_Click();
+        window.confirmAndClose();
         QVERIFY(QDir::isAbsolutePath(chosen));
         QCOMPARE(chosen, at(expected));
     }
@@ -174,7 +174,7 @@ private slots:
                           m_root + QStringLiteral("/gone")};
         QString chosen;
         frmBrowseFolders window(chosen);
-        QComboBox *drives = window.Drives();
+        QComboBox *drives = window.driveList();
         QCOMPARE(drives->count(), 3);
         window.Folders()->setPath(at(QStringLiteral("alpha/beta")));
         // The drive list follows the open folder's volume.
@@ -182,7 +182,7 @@ private slots:
 
         const int index = int(fake.driveList.indexOf(m_root + QLatin1Char('/') + pick));
         drives->setCurrentIndex(index);
-        window.Drives_Change();
+        window.driveChosen();
         QCOMPARE(window.Folders()->path(), at(opened));
         if (driveError) {
             QCOMPARE(fake.messageBoxes.size(), 1);

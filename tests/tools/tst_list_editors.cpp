@@ -288,7 +288,7 @@ private slots:
             press(QStringLiteral("cmdAddUserVar"));
         }
         QVERIFY(fake.messageBoxes.isEmpty());
-        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+        QVERIFY(m_window->settingsIo()->saveSettings());
         m_window = m_dir.openWindow(false);
         QStringList expected;
         for (const QString &name : names)
@@ -316,7 +316,7 @@ private slots:
             ctl<QLineEdit>(QStringLiteral("txtValue"))->setText(QStringLiteral("My Stats"));
             press(QStringLiteral("cmdAddUserVar"));
         }
-        QVERIFY(m_window->settingsIo()->cmdSave_Click());
+        QVERIFY(m_window->settingsIo()->saveSettings());
 
         const QByteArray cfg = m_dir.readConfig();
         for (const char *line : {"logpath0=c.log", "logpath1=b.log", "logpath2=a.log", "hilite_level0=95",

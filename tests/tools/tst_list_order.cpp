@@ -64,7 +64,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(texts(), moved);
         QTRY_VERIFY(w->isWindowModified());
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY2(dir.readConfig().contains("\r\n" + savedFirst + "\r\n"), savedFirst);
         // And back down again.
         QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);

@@ -62,7 +62,7 @@ private slots:
             QVERIFY2(named<QCheckBox>(w, box)->isChecked() == checked, box);
         for (const char *box : Others)
             QVERIFY2(named<QCheckBox>(w, box)->isChecked() == (others == "1"), box);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray saved = dir.readConfig();
         for (const char *key : {"use_main_log", "use_logparser_log", "use_templateparser_log", "use_customrank_log"})
             QVERIFY2(saved.contains("\r\n" + QByteArray(key) + '=' + mask + "\r\n"), key);
@@ -112,7 +112,7 @@ private slots:
         named<QCheckBox>(w, "ckUseCustomRank")->click();
         QVERIFY(!named<QLineEdit>(w, "txtCustomRankStart")->isEnabled());
         QCOMPARE(named<QLineEdit>(w, "txtCustomRankStart")->text(), QStringLiteral("1500"));
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(dir.readConfig().contains("\r\ncust_rank_start=1500\r\n"));
         QVERIFY(dir.readConfig().contains("\r\nuse_cust_rank=0\r\n"));
     }

@@ -71,7 +71,7 @@ private:
     {
         for (const QString &value : values) {
             typeInto(named<QLineEdit>(&w, "txtPlayersMinKills"), value);
-            QVERIFY(w.settingsIo()->cmdSave_Click());
+            QVERIFY(w.settingsIo()->saveSettings());
         }
     }
 
@@ -105,12 +105,12 @@ private slots:
         dir.writeConfig(HandWritten);
         auto w = dir.openWindow();
         typeInto(named<QLineEdit>(w, "txtPlayersMinKills"), "7");
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray firstSave = dir.readConfig();
         QCOMPARE(keptBytes(dir.configPath()), QList<QByteArray>{HandWritten});
 
         typeInto(named<QLineEdit>(w, "txtPlayersMinKills"), "8");
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QCOMPARE(keptBytes(dir.configPath()), (QList<QByteArray>{firstSave, HandWritten}));
     }
 
@@ -145,7 +145,7 @@ private slots:
         QCoreApplication::processEvents(); // the mark follows on the next turn
         QVERIFY(w->isWindowModified());
         QCOMPARE(dir.readConfig(), third);
-        QVERIFY(w->settingsIo()->cmdSave_Click());
+        QVERIFY(w->settingsIo()->saveSettings());
         QVERIFY(!w->isWindowModified());
         QVERIFY(dir.readConfig().contains("\r\nplayers_min_kills=1\r\n"));
         // The save that restored it is recorded too.
