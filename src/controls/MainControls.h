@@ -140,8 +140,8 @@ struct MainControls {
     QAction *openFolderEntry = nullptr;
     QMenu *recentFoldersMenu = nullptr; // filled each time it opens
     QAction *saveEntry = nullptr;
-    QAction *mnuFileChanges = nullptr;
-    QAction *mnuFileVersions = nullptr;
+    QAction *fileShowChanges = nullptr;
+    QAction *filePreviousVersions = nullptr;
     QAction *printEntry = nullptr;
     QAction *restoreDefaultsEntry = nullptr;
     QAction *fileCheckSettings = nullptr;

@@ -546,8 +546,8 @@ void buildMenus(MainControls &c, QMainWindow *window)
     c.openFolderEntry = entry(file, "mnuFileOpen", "&Open Engine Folder...", QKeySequence(Qt::CTRL | Qt::Key_O));
     c.recentFoldersMenu = menu(nullptr, file, "mnuFileRecent", "Open &Recent");
     c.saveEntry = entry(file, "mnuFileSave", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    c.mnuFileChanges = entry(file, "mnuFileChanges", "Show C&hanges...", QKeySequence(Qt::CTRL | Qt::Key_D));
-    c.mnuFileVersions = entry(file, "mnuFileVersions", "Pre&vious Versions...");
+    c.fileShowChanges = entry(file, "mnuFileChanges", "Show C&hanges...", QKeySequence(Qt::CTRL | Qt::Key_D));
+    c.filePreviousVersions = entry(file, "mnuFileVersions", "Pre&vious Versions...");
     separator(file, "sp7");
     c.printEntry = entry(file, "mnuFilePrint", "&Print", QKeySequence(Qt::CTRL | Qt::Key_P));
     c.restoreDefaultsEntry = entry(file, "mnuFileDefaults", "&Restore Defaults", QKeySequence(Qt::CTRL | Qt::Key_R));

@@ -72,6 +72,7 @@ ChangesDialog::ChangesDialog(QWidget *parent, const Versions &versions) : QDialo
     auto *keysLayout = new QVBoxLayout(keysPage);
     m_keyTable = new QTreeWidget(keysPage);
     m_keyTable->setObjectName(QStringLiteral("lvwKeyChanges"));
+    m_keyTable->setAccessibleName(QStringLiteral("Changed settings"));
     m_keyTable->setRootIsDecorated(false);
     m_keyTable->setUniformRowHeights(true);
     m_keyTable->setHeaderLabels(
@@ -100,6 +101,7 @@ ChangesDialog::ChangesDialog(QWidget *parent, const Versions &versions) : QDialo
 
     m_textDiff = new QPlainTextEdit(m_views);
     m_textDiff->setObjectName(QStringLiteral("txtTextChanges"));
+    m_textDiff->setAccessibleName(QStringLiteral("Changes as text"));
     m_textDiff->setReadOnly(true);
     m_textDiff->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_textDiff->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -10,8 +10,8 @@
 FileVersions::FileVersions(QWidget *window, const MainControls &controls, const ConfigStore &store, Window functions)
     : QObject(window), m_window(window), m_store(store), m_functions(std::move(functions))
 {
-    connect(controls.mnuFileChanges, &QAction::triggered, this, &FileVersions::showPendingChanges);
-    connect(controls.mnuFileVersions, &QAction::triggered, this, &FileVersions::showPreviousVersions);
+    connect(controls.fileShowChanges, &QAction::triggered, this, &FileVersions::showPendingChanges);
+    connect(controls.filePreviousVersions, &QAction::triggered, this, &FileVersions::showPreviousVersions);
 }
 
 void FileVersions::showPendingChanges()

@@ -92,7 +92,16 @@ void checkNames(QWidget *window)
     }
 }
 
-enum class Opened { FolderWindow, ColourPreview, KillTablePreview, AboutBox, EngineWindow, CheckSettings };
+enum class Opened {
+    FolderWindow,
+    ColourPreview,
+    KillTablePreview,
+    AboutBox,
+    EngineWindow,
+    CheckSettings,
+    Changes,
+    PreviousVersions
+};
 
 } // namespace
 
@@ -184,6 +193,8 @@ private slots:
         QTest::newRow("About box") << Opened::AboutBox;
         QTest::newRow("Scorekeep") << Opened::EngineWindow;
         QTest::newRow("Check Settings") << Opened::CheckSettings;
+        QTest::newRow("Changes") << Opened::Changes;
+        QTest::newRow("Previous Versions") << Opened::PreviousVersions;
     }
     void everyWindowNamesItsParts()
     {
@@ -225,6 +236,12 @@ private slots:
         case Opened::CheckSettings:
             // The folder holds no engine: there is a problem to list.
             c.fileCheckSettings->trigger();
+            break;
+        case Opened::Changes:
+            c.fileShowChanges->trigger();
+            break;
+        case Opened::PreviousVersions:
+            c.filePreviousVersions->trigger();
             break;
         case Opened::EngineWindow:
             break;
