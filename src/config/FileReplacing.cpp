@@ -3,6 +3,7 @@
 #include "config/FileReading.h"
 #include "files/FileDescriptor.h"
 #include "files/FileSteps.h"
+#include "files/WholeWrite.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -177,27 +178,10 @@ bool stillAtPath(int fd, const QByteArray &target)
     return ::fstat(fd, &open) == 0 && ::stat(target.constData(), &named) == 0 && sameFile(open, named);
 }
 
-// 0, or the error number that stopped the write.
-int writeAt(int fd, const QByteArray &bytes, off_t offset)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        done += n;
-    }
-    return 0;
-}
-
 // The open file holds exactly bytes, on the disk: 0, or the error number.
 int putContent(int fd, const QByteArray &bytes)
 {
-    if (const int failure = writeAt(fd, bytes, 0))
+    if (const int failure = files::writeAt(fd, bytes, 0))
         return failure;
     if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
         return errno;
@@ -471,7 +455,7 @@ Result writeInPlace(const QString &path, const QByteArray &target, const QByteAr
         return Result::Changed;
     }
     const qint64 writtenTo = std::max<qint64>(bytes.size(), old.size());
-    int failure = writeAt(fd.get(), bytes, 0);
+    int failure = files::writeAt(fd.get(), bytes, 0);
     if (!failure) {
         files::reach(files::Step::BeforeTruncate, path);
         // Another writer: its bytes beyond the old end, or a file renamed over this one.

@@ -2,6 +2,7 @@
 
 #include "config/FileReading.h"
 #include "config/FileReplacing.h"
+#include "files/WholeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,17 +108,8 @@ void syncFolder(const QString &folder)
 // 0, or the error number.
 int writeWhole(int fd, const QByteArray &bytes)
 {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return EIO;
-        done += n;
-    }
+    if (const int failure = files::writeAt(fd, bytes, 0))
+        return failure;
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
