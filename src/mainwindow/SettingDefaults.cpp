@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolTip>
@@ -55,6 +57,48 @@ protected:
 };
 
 QString shownValue(const QString &value) { return value.isEmpty() ? SettingDefaults::tr("empty") : value; }
+
+// A tooltip does not wrap plain text, and a path has no blanks to wrap at: a
+// long value is broken into lines of this many characters.
+constexpr qsizetype TipLineLength = 80;
+// A box may hold up to LongValueBox::Limit characters; a tooltip of that size
+// would cover the screen and take long to lay out, so it shows this much of
+// the value and an ellipsis.
+constexpr qsizetype TipValueLength = 800;
+
+// Whether the box shows the whole of its text, measured as the box lays it out.
+bool fitsInBox(const QLineEdit *box)
+{
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.rect = box->rect();
+    frame.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+    const QRect contents =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box).marginsRemoved(box->textMargins());
+    constexpr int BoxMargin = 2; // the toolkit's space on each side of the text
+    return box->fontMetrics().horizontalAdvance(box->text()) <= contents.width() - 2 * BoxMargin;
+}
+
+// Never splits a character that takes two code units.
+qsizetype cutAt(const QString &text, qsizetype at)
+{
+    return at < text.size() && at > 0 && text.at(at - 1).isHighSurrogate() ? at - 1 : at;
+}
+
+QString valueInLines(const QString &value)
+{
+    const qsizetype end = cutAt(value, qMin(value.size(), TipValueLength));
+    QStringList lines;
+    for (qsizetype from = 0; from < end;) {
+        const qsizetype to = cutAt(value, qMin(end, from + TipLineLength));
+        lines << value.mid(from, to - from);
+        from = to;
+    }
+    QString shown = lines.join(QLatin1Char('\n'));
+    if (end < value.size())
+        shown += QChar(0x2026);
+    return shown;
+}
 
 } // namespace
 
@@ -296,6 +340,10 @@ QString SettingDefaults::toolTipFor(QWidget *control, const QPoint &pos) const
     QStringList lines;
     if (!control->toolTip().isEmpty())
         lines << control->toolTip();
+    // Asked for at each pause of the mouse: it follows the value and the box's width.
+    const auto *box = qobject_cast<const QLineEdit *>(control);
+    if (box && !fitsInBox(box))
+        lines << valueInLines(box->text());
     const QString line = defaultText(control);
     if (!line.isEmpty())
         lines << line;

@@ -35,8 +35,8 @@ public:
     void resetToDefault(QWidget *control);
     // Asks first; the settings of the other tabs stay as they are.
     void resetTab(int tab);
-    // The control's tooltip as shown: a whole value its box cuts short, its own
-    // tip, then its default.
+    // The control's tooltip as shown: its own tip, the value of a text box too
+    // narrow to show it whole, then its default.
     QString toolTipFor(QWidget *control, const QPoint &pos) const;
     // A setting control's context menu gains the reset as its first entry; null for other controls.
     QAction *addResetEntry(QMenu *menu, QWidget *control);

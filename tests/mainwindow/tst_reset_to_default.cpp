@@ -5,6 +5,7 @@
 #include "WidgetTexts.h"
 
 #include "controls/ColorButton.h"
+#include "mainwindow/LongValueBox.h"
 #include "mainwindow/SettingCodecs.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/TabControl.h"
@@ -12,6 +13,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -99,6 +101,62 @@ private slots:
                  QStringLiteral("minimum time played (minutes)\nDefault: 900 (players_min_time in [Main])"));
         QCOMPARE(shownToolTip(named<QWidget>(w, "ckLogScrNorm"), QPoint(2, 2)),
                  QStringLiteral("Default: cleared (bit 2 of use_logparser_log in [Main])"));
+    }
+
+    // A text box too narrow for its value shows the value between its own tip and
+    // its default, as it stands when the mouse pauses; a long one cut short.
+    void toolTipShowsAValueTheBoxCuts_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("fromFile"); // loaded; else typed
+        QTest::addColumn<int>("boxWidth");  // pixels; 0 as laid out
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("short value") << 11 << true << 0 << false;
+        QTest::newRow("wider than the box") << 60 << true << 0 << true;
+        QTest::newRow("typed, wider than the box") << 60 << false << 0 << true;
+        QTest::newRow("fits once the box is wider") << 60 << true << 2000 << false;
+        QTest::newRow("cut once the box is narrower") << 11 << true << 30 << true;
+        QTest::newRow("thousands of characters") << 5000 << false << 0 << true;
+        QTest::newRow("kept out of the box") << LongValueBox::Limit + 5 << true << 0 << true;
+    }
+    void toolTipShowsAValueTheBoxCuts()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, fromFile);
+        QFETCH(int, boxWidth);
+        QFETCH(bool, shown);
+        const QString value = QStringLiteral("srv/quake3/templates/").repeated(length / 21 + 1).left(length);
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\nsrc_path=" + (fromFile ? value.toUtf8() : QByteArray()) + "\r\n");
+        auto w = dir.openWindow();
+        named<QTabWidget>(w, "SSTab1")->setCurrentIndex(0);
+        auto *box = named<QLineEdit>(w, "txtSrcPath");
+        if (!fromFile)
+            box->setText(value);
+        if (boxWidth)
+            box->resize(boxWidth, box->height());
+
+        QStringList lines = shownToolTip(box, QPoint(2, 2)).split(QLatin1Char('\n'));
+        const bool kept = length > LongValueBox::Limit;
+        QCOMPARE(
+            lines.takeFirst().startsWith(kept ? QStringLiteral("This value is") : QStringLiteral("Template directory")),
+            true);
+        QCOMPARE(lines.takeLast(), QStringLiteral("Default: %1 (src_path in [Main])")
+                                       .arg(QDir::toNativeSeparators(QStringLiteral("./templates"))));
+        if (!shown) {
+            QVERIFY2(lines.isEmpty(), qPrintable(lines.join('|')));
+            return;
+        }
+        // Lines a tooltip can show, and the value whole, or its start and an ellipsis.
+        for (const QString &line : lines)
+            QVERIFY2(line.size() <= 81, qPrintable(line));
+        const QString joined = lines.join(QString());
+        if (length <= 800) {
+            QCOMPARE(joined, value);
+        } else {
+            QCOMPARE(joined.size(), 801);
+            QCOMPARE(joined, value.left(800) + QChar(0x2026));
+        }
     }
 
     // A control of each kind: marked while it holds another value, reset from its
