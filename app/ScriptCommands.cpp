@@ -1,10 +1,9 @@
 #include "ScriptCommands.h"
 
 #include "CommandLine.h"
+#include "config/ConfigFile.h"
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
-#include "config/FileReading.h"
-#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
 #include "config/SaveHistory.h"
 #include "config/SettingsCheck.h"
@@ -86,22 +85,27 @@ bool parseKeyName(const QString &text, KeyName *name, QString *problem)
     return true;
 }
 
-// The file's bytes, or the exit status and reason why it cannot be used.
-bool readConfig(const QString &path, QByteArray *bytes, int *status)
+int fileMissing(const QString &path)
 {
-    QString reason;
-    switch (filereading::readRegularFile(path, filereading::LargestFile, bytes, &reason)) {
-    case filereading::Read::Ok:
+    return complain(exitstatus::FileUnusable, QStringLiteral("%1 does not exist.").arg(shown(path)));
+}
+
+// The file's document, or the exit status and reason why it cannot be used.
+bool readConfig(ConfigFile &file, IniDocument *document, int *status)
+{
+    ConfigFile::Load loaded = file.load();
+    switch (loaded.status) {
+    case ConfigFile::Loaded::Read:
+        *document = std::move(loaded.document);
         return true;
-    case filereading::Read::Missing:
-        *status = complain(exitstatus::FileUnusable, QStringLiteral("%1 does not exist.").arg(shown(path)));
+    case ConfigFile::Loaded::Missing:
+        *status = fileMissing(file.path());
         return false;
-    case filereading::Read::NotRegular:
-    case filereading::Read::TooLarge:
-    case filereading::Read::Failed:
+    case ConfigFile::Loaded::TooLarge:
+    case ConfigFile::Loaded::Unreadable:
         break;
     }
-    *status = complain(exitstatus::FileUnusable, QStringLiteral("%1: %2").arg(shown(path), reason));
+    *status = complain(exitstatus::FileUnusable, QStringLiteral("%1: %2").arg(shown(file.path()), loaded.reason));
     return false;
 }
 
@@ -118,12 +122,11 @@ int getValue(const CommandLine &line)
     QString problem;
     if (!parseKeyName(line.key, &name, &problem))
         return complain(exitstatus::WrongUse, problem);
-    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
-    QByteArray bytes;
+    ConfigFile file(ConfigStore(line.programDirectory).ConfigFilePath());
+    IniDocument document;
     int status = 0;
-    if (!readConfig(path, &bytes, &status))
+    if (!readConfig(file, &document, &status))
         return status;
-    const IniDocument document = IniDocument::fromBytes(bytes);
     bool found = false;
     const QByteArray section = sectionIn(document, name.section, &found);
     const QString value = found ? document.text(section, name.key, &found) : QString();
@@ -141,12 +144,11 @@ QByteArray jsonString(const QString &text)
 
 int listKeys(const CommandLine &line)
 {
-    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
-    QByteArray bytes;
+    ConfigFile file(ConfigStore(line.programDirectory).ConfigFilePath());
+    IniDocument document;
     int status = 0;
-    if (!readConfig(path, &bytes, &status))
+    if (!readConfig(file, &document, &status))
         return status;
-    const IniDocument document = IniDocument::fromBytes(bytes);
     const QList<IniDocument::KeyEntry> entries = document.keyEntries();
     QByteArray out;
     if (!line.json) {
@@ -207,83 +209,64 @@ void applyEdit(IniDocument &document, const Edit &edit)
     document.setText(section, edit.name.key, edit.value);
 }
 
-// The outcome of the command line's save.
-struct SaveOutcome {
-    int status = exitstatus::Done;
-    bool changed = false;
-    QByteArray before;
-    QByteArray after;
-};
-
-// Applies the changes to the file as it is now, and replaces it only while it
-// still holds what they were applied to; when another program wrote it in
-// between, reads it again and applies them again, a bounded number of times.
-SaveOutcome saveChanges(const QString &path, const std::function<void(IniDocument &)> &change, bool dryRun)
-{
-    constexpr int Attempts = 3;
-    SaveOutcome outcome;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        // An earlier version to go back to, kept before the read so that the
-        // read and the replace stay as close as they were. A save goes on without it.
-        QString historyReason;
-        if (!dryRun && !savehistory::keepBeforeReplace(path, &historyReason))
-            complain(exitstatus::Done, QStringLiteral("the previous version was not kept: %1").arg(historyReason));
-        if (!readConfig(path, &outcome.before, &outcome.status))
-            return outcome;
-        IniDocument document = IniDocument::fromBytes(outcome.before);
-        change(document);
-        outcome.after = document.toBytes();
-        outcome.changed = outcome.after != outcome.before;
-        if (!outcome.changed || dryRun)
-            return outcome;
-        QString reason;
-        // Cheap when the content is the newest version already, as it is unless
-        // another save came in since the keep above.
-        if (savehistory::keepingEnabled() && !savehistory::keep(path, outcome.before, &reason))
-            complain(exitstatus::Done, QStringLiteral("the previous version was not kept: %1").arg(reason));
-        filereplacing::Expected expected;
-        expected.bytes = outcome.before;
-        switch (filereplacing::replaceFile(path, outcome.after, &expected, &reason)) {
-        case filereplacing::Result::Replaced:
-        case filereplacing::Result::WrittenInPlace:
-            return outcome;
-        case filereplacing::Result::Changed:
-            continue;
-        case filereplacing::Result::Busy:
-            outcome.status = complain(exitstatus::Busy, reason);
-            return outcome;
-        case filereplacing::Result::Failed:
-            outcome.status =
-                complain(exitstatus::CannotWrite, QStringLiteral("%1 was not written: %2").arg(shown(path), reason));
-            return outcome;
-        }
-    }
-    outcome.status = complain(exitstatus::Busy, QStringLiteral("%1: the file keeps changing.").arg(shown(path)));
-    return outcome;
-}
-
 // The file may be the cut-off one; the window's question settles it first.
-bool interruptedSaveRefuses(const QString &path, int *status)
+bool interruptedSaveRefuses(const ConfigFile &file, int *status)
 {
-    const filereplacing::Interruption interruption = filereplacing::interruptedSave(path);
+    const ConfigFile::Interruption interruption = file.interruption();
     if (!interruption.interrupted)
         return false;
     *status = complain(exitstatus::FileUnusable,
                        QStringLiteral("%1: an interrupted save left the file's earlier content in %2. Open the "
                                       "folder in the window once to settle it.")
-                           .arg(shown(path), shown(interruption.keptPath)));
+                           .arg(shown(file.path()), shown(interruption.keptPath)));
     return true;
 }
 
-// Prints the diff on a dry run, then whether the file changed.
-int reportSave(const CommandLine &line, const QString &path, const SaveOutcome &outcome)
+// Applies the changes to the file and says whether that changed it; a dry run
+// prints the diff and writes nothing. The save applies them again to the file
+// as it reads it under the lock; when another program wrote it in between, it
+// reads and applies again, a bounded number of times.
+int saveChanges(const CommandLine &line, const QString &path, const std::function<void(IniDocument &)> &change)
 {
-    if (outcome.status != exitstatus::Done)
-        return outcome.status;
+    ConfigFile file(path);
+    int status = exitstatus::Done;
+    IniDocument document;
+    if (interruptedSaveRefuses(file, &status) || !readConfig(file, &document, &status))
+        return status;
+    change(document);
+    const QByteArray after = document.toBytes();
+    const bool changed = after != file.knownBytes();
     if (line.dryRun)
-        print(textdiff::unifiedDiff(outcome.before, outcome.after, shown(path), shown(path)));
-    printLine(outcome.changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
-    return exitstatus::Done;
+        print(textdiff::unifiedDiff(file.knownBytes(), after, shown(path), shown(path)));
+    if (line.dryRun || !changed) {
+        printLine(changed ? QStringLiteral("changed") : QStringLiteral("unchanged"));
+        return exitstatus::Done;
+    }
+
+    constexpr int Attempts = 3;
+    int stale = 0;
+    const ConfigFile::Saving saving = file.save(
+        change, [&stale](const QByteArray &) { return ++stale < Attempts; }, ConfigFile::Rewrite::ChangesOnly);
+    if (!saving.unkeptReason.isEmpty())
+        complain(exitstatus::Done, QStringLiteral("the previous version was not kept: %1").arg(saving.unkeptReason));
+    switch (saving.outcome) {
+    case ConfigFile::Outcome::Saved:
+    case ConfigFile::Outcome::SavedInPlace:
+        printLine(QStringLiteral("changed"));
+        return exitstatus::Done;
+    case ConfigFile::Outcome::Unchanged:
+        printLine(QStringLiteral("unchanged"));
+        return exitstatus::Done;
+    case ConfigFile::Outcome::Changed:
+        return complain(exitstatus::Busy, QStringLiteral("%1: the file keeps changing.").arg(shown(path)));
+    case ConfigFile::Outcome::Missing:
+        return fileMissing(path);
+    case ConfigFile::Outcome::Busy:
+        return complain(exitstatus::Busy, saving.reason);
+    case ConfigFile::Outcome::Failed:
+        break;
+    }
+    return complain(exitstatus::CannotWrite, QStringLiteral("%1 was not written: %2").arg(shown(path), saving.reason));
 }
 
 int editKeys(const CommandLine &line)
@@ -319,18 +302,10 @@ int editKeys(const CommandLine &line)
         edits << edit;
     }
 
-    const QString path = ConfigStore(line.programDirectory).ConfigFilePath();
-    int status = 0;
-    if (interruptedSaveRefuses(path, &status))
-        return status;
-    const SaveOutcome outcome = saveChanges(
-        path,
-        [&edits](IniDocument &document) {
-            for (const Edit &edit : edits)
-                applyEdit(document, edit);
-        },
-        line.dryRun);
-    return reportSave(line, path, outcome);
+    return saveChanges(line, ConfigStore(line.programDirectory).ConfigFilePath(), [&edits](IniDocument &document) {
+        for (const Edit &edit : edits)
+            applyEdit(document, edit);
+    });
 }
 
 int listHistory(const CommandLine &line)
@@ -361,24 +336,20 @@ int restoreVersion(const CommandLine &line)
     QString reason;
     if (!savehistory::read(*entry, &version, &reason))
         return complain(exitstatus::FileUnusable, QStringLiteral("%1: %2").arg(shown(entry->path), reason));
-    int status = 0;
-    if (interruptedSaveRefuses(path, &status))
-        return status;
-    const SaveOutcome outcome = saveChanges(
-        path, [&version](IniDocument &document) { document = IniDocument::fromBytes(version); }, line.dryRun);
-    return reportSave(line, path, outcome);
+    return saveChanges(line, path, [&version](IniDocument &document) { document = IniDocument::fromBytes(version); });
 }
 
 // The problems of the folder's settings, one a line, to standard output or
 // standard error; exitstatus::Done or HasErrors, or why the file cannot be used.
 int checkFolder(const CommandLine &line, bool toStandardError)
 {
-    QByteArray bytes;
+    ConfigFile file(ConfigStore(line.programDirectory).ConfigFilePath());
+    IniDocument document;
     int status = exitstatus::Done;
-    if (!readConfig(ConfigStore(line.programDirectory).ConfigFilePath(), &bytes, &status))
+    if (!readConfig(file, &document, &status))
         return status;
-    const QList<settingscheck::Problem> problems = settingscheck::check(
-        IniDocument::fromBytes(bytes), {line.programDirectory, engineprocess::enginePath(line.programDirectory)});
+    const QList<settingscheck::Problem> problems =
+        settingscheck::check(document, {line.programDirectory, engineprocess::enginePath(line.programDirectory)});
     QByteArray text;
     for (const settingscheck::Problem &problem : problems)
         text += QStringLiteral("%1: %2: %3\n")

@@ -56,7 +56,7 @@ QByteArray ConfigFile::bytesOnDisk() const
 }
 
 ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fill,
-                                    const std::function<bool(const QByteArray &onDisk)> &changed)
+                                    const std::function<bool(const QByteArray &onDisk)> &changed, Rewrite rewrite)
 {
     Saving saving;
     const auto fail = [&saving](Outcome outcome, const QString &reason) {
@@ -87,6 +87,8 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
             case filereading::Read::Failed:
                 return fail(Outcome::Failed, reason);
             }
+            if (now.missing && rewrite == Rewrite::ChangesOnly)
+                return fail(Outcome::Missing, QString());
             // A file that is gone holds no edits of another program to lose.
             const Content known{m_knownBytes, m_knownMissing};
             if (!now.missing && !(now == known) && !(accepted && now == *accepted)) {
@@ -100,10 +102,15 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
             IniDocument document = now.missing ? IniDocument() : IniDocument::fromBytes(now.bytes);
             fill(document);
             const QByteArray bytes = document.toBytes();
+            if (rewrite == Rewrite::ChangesOnly && bytes == now.bytes) {
+                m_knownBytes = bytes;
+                m_knownMissing = false;
+                saving.outcome = Outcome::Unchanged;
+                return saving;
+            }
             // An earlier version to go back to; the save goes on without it.
-            QString historyReason;
-            if (!now.missing && !savehistory::keepBeforeReplace(m_path, &historyReason))
-                qWarning("The previous version of %s was not kept: %s", qPrintable(m_path), qPrintable(historyReason));
+            QString unkept;
+            saving.unkeptReason = !now.missing && !savehistory::keepBeforeReplace(m_path, &unkept) ? unkept : QString();
             filereplacing::Expected expected;
             expected.bytes = now.bytes;
             expected.missing = now.missing;

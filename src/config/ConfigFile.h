@@ -44,12 +44,19 @@ public:
     // The file stays as it is; what that save kept goes.
     void keepCurrent() const { filereplacing::forgetInterruptedSave(m_path); }
 
-    enum class Outcome { Saved, SavedInPlace, Changed, Failed, Busy };
+    enum class Outcome { Saved, SavedInPlace, Unchanged, Changed, Missing, Failed, Busy };
     struct Saving {
         Outcome outcome = Outcome::Failed;
         QString reason;    // for Failed and Busy, in the system's words where it has them
         QString utf8Cause; // the character that turned the file into UTF-8, if one did
+        // Why the content a replace dropped is not in the history; the save went on.
+        QString unkeptReason;
         bool saved() const { return outcome == Outcome::Saved || outcome == Outcome::SavedInPlace; }
+    };
+    // Where the window's save and a script's edit part.
+    enum class Rewrite {
+        Always,      // the file written whole, also as it already is, and anew when it is gone
+        ChangesOnly, // nothing written when the fill leaves every byte (Unchanged) or the file is gone (Missing)
     };
     // One save, holding the file's lock while it reads the file, compares it with
     // the known bytes, fills the document as read and replaces the file; again
@@ -58,7 +65,7 @@ public:
     // true saves over the file as it is then, false ends with Changed and
     // writes nothing. The content each replace drops is kept in the history first.
     Saving save(const std::function<void(IniDocument &)> &fill,
-                const std::function<bool(const QByteArray &onDisk)> &changed);
+                const std::function<bool(const QByteArray &onDisk)> &changed, Rewrite rewrite = Rewrite::Always);
 
 private:
     QString m_path;

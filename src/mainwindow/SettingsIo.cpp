@@ -349,6 +349,9 @@ bool SettingsIo::saveSettings()
                                   return false;
                               });
     }
+    if (!saving.unkeptReason.isEmpty())
+        qWarning("The previous version of %s was not kept: %s", qPrintable(m_file->path()),
+                 qPrintable(saving.unkeptReason));
     if (saving.outcome == ConfigFile::Outcome::Changed) {
         if (reloadAfter && reload()) {
             emit reloaded();
