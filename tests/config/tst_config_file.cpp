@@ -10,10 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,45 @@ private slots:
         const QByteArray now = readFileBytes(path);
         QVERIFY(now.contains("\r\nduring=1\r\n"));
         QVERIFY(now.contains("\r\nuse_db=1\r\n"));
+    }
+
+    // A script's edit writes nothing when no byte would change, also after
+    // another program made the same edit, and nothing to a file gone since.
+    void changesOnlyWritesNothingElse()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scorekeep.cfg");
+        QVERIFY(writeFileBytes(path, Original));
+        ConfigFile file(path);
+        file.load();
+        const auto stamp = [&path] {
+            struct stat status {};
+            ::stat(QFile::encodeName(path).constData(), &status);
+            return std::make_pair(status.st_ino, status.st_mtim.tv_nsec + status.st_mtim.tv_sec * 1000000000LL);
+        };
+        const auto before = stamp();
+        const auto yes = [](const QByteArray &) { return true; };
+        ConfigFile::Saving saving =
+            file.save([](IniDocument &d) { setUseDb(d, "0"); }, yes, ConfigFile::Rewrite::ChangesOnly);
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Unchanged);
+        QVERIFY(stamp() == before);
+
+        const QByteArray theirs = "[Main]\r\nuse_db=1\r\n";
+        QVERIFY(writeFileBytes(path, theirs));
+        const auto written = stamp();
+        saving = file.save([](IniDocument &d) { setUseDb(d, "1"); }, yes, ConfigFile::Rewrite::ChangesOnly);
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Unchanged);
+        QVERIFY(stamp() == written);
+        QCOMPARE(file.knownBytes(), theirs);
+
+        saving = file.save([](IniDocument &d) { setUseDb(d, "2"); }, yes, ConfigFile::Rewrite::ChangesOnly);
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Saved);
+        QCOMPARE(readFileBytes(path), QByteArray("[Main]\r\nuse_db=2\r\n"));
+
+        QVERIFY(QFile::remove(path));
+        saving = file.save([](IniDocument &d) { setUseDb(d, "3"); }, yes, ConfigFile::Rewrite::ChangesOnly);
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Missing);
+        QVERIFY(!QFileInfo::exists(path));
     }
 
     void missingFileAndOtherOutcomes()
