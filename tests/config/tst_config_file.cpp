@@ -9,10 +9,13 @@
 #include "config/FileReplacing.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +36,38 @@ bool refuseNewFiles(const QString &folder, const QString &file)
                                                 | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                                 | QFileDevice::ExeOther);
 }
+
+// A folder path of exactly `bytes` bytes under base, of folders named in letters.
+QString folderOfBytes(const QString &base, const QString &letters, int bytes)
+{
+    QString folder = base;
+    while (QFile::encodeName(folder).size() < bytes) {
+        const int left = bytes - int(QFile::encodeName(folder).size()) - 1;
+        int room = std::min(left, 120);
+        if (left - room == 1)
+            --room; // no folder of no name after it
+        QString name;
+        for (int i = 0; QFile::encodeName(name + letters[i % letters.size()]).size() <= room; ++i)
+            name += letters[i % letters.size()];
+        while (QFile::encodeName(name).size() < room)
+            name += QLatin1Char('x');
+        folder += QLatin1Char('/') + name;
+    }
+    return folder;
+}
+
+// Another state folder while this lives, for a test that spoils it.
+struct OtherStateHome {
+    OtherStateHome() : previous(qgetenv("XDG_STATE_HOME"))
+    {
+        QFile::setPermissions(home.path(),
+                              QFile::permissions(home.path()) | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        qputenv("XDG_STATE_HOME", QFile::encodeName(home.path()));
+    }
+    ~OtherStateHome() { qputenv("XDG_STATE_HOME", previous); }
+    QTemporaryDir home;
+    QByteArray previous;
+};
 
 } // namespace
 
@@ -214,6 +249,187 @@ private slots:
         saving = file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return true; });
         QCOMPARE(saving.outcome, ConfigFile::Outcome::Failed);
         QCOMPARE(saving.reason, QStringLiteral("Is a directory"));
+    }
+
+    // Something that is no file where the configuration should be: the load and
+    // the save say so in those words, and leave it as it is.
+    void notARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("socket") << "socket";
+        QTest::newRow("FIFO") << "fifo";
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scorekeep.cfg");
+        if (kind == "socket")
+            QVERIFY(bindSocketAt(path));
+        else
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        const QString reason = QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file.");
+        ConfigFile file(path);
+        const ConfigFile::Load loaded = file.load();
+        QCOMPARE(loaded.status, ConfigFile::Loaded::Unreadable);
+        QCOMPARE(loaded.reason, reason);
+        const ConfigFile::Saving saving =
+            file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return true; });
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Failed);
+        QCOMPARE(saving.reason, reason);
+        struct stat status {};
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
+        QVERIFY(kind == "socket" ? S_ISSOCK(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"scorekeep.cfg"});
+    }
+
+    // A configuration deep in folders of long non-ASCII names, in a folder that
+    // refuses new files: saved in place like any other.
+    void longFolderPathSavedInPlace_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("Cyrillic, two bytes a letter") << QStringLiteral("Лига_сервер");
+        QTest::newRow("Japanese, three bytes a letter") << QStringLiteral("設定フォルダ");
+    }
+    void longFolderPathSavedInPlace()
+    {
+        QFETCH(QString, letters);
+        QTemporaryDir outer;
+        const QString folder = folderOfBytes(outer.path(), letters, 250);
+        QCOMPARE(QFile::encodeName(folder).size(), 250);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/scorekeep.cfg";
+        QVERIFY(writeFileBytes(path, Original));
+        ConfigFile file(path);
+        QCOMPARE(file.load().status, ConfigFile::Loaded::Read);
+        QVERIFY(refuseNewFiles(folder, path));
+        ConfigFile::Saving saving;
+        {
+            const Unprivileged guard(outer.path());
+            if (!guard.effective()) {
+                restoreOwnerAccess(folder);
+                QSKIP("root without the right to act as another user passes every permission check");
+            }
+            saving = file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return false; });
+        }
+        restoreOwnerAccess(folder);
+        QVERIFY2(saving.outcome == ConfigFile::Outcome::SavedInPlace, qPrintable(saving.reason));
+        const QByteArray now = readFileBytes(path);
+        QVERIFY(now.contains("\r\nuse_db=1\r\n"));
+        QVERIFY(now.contains("; the admin's note"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+        QVERIFY(!filereplacing::saveWasInterrupted(path));
+    }
+
+    // The old bytes of a save in place go only into a folder that is the user's
+    // alone; any other state folder refuses the save with the reason, and nothing
+    // of the file is put there.
+    void inPlaceRefusedWithoutAPrivateStateFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1: the state folder
+        QTest::newRow("another user's, mode 0777") << "other"
+                                                   << "%1 belongs to another user.";
+        QTest::newRow("the user's own, mode 0777") << "shared"
+                                                   << "Other users may write to %1 (mode 0777).";
+        QTest::newRow("a link to a private folder") << "link"
+                                                    << "%1 is not a folder.";
+    }
+    void inPlaceRefusedWithoutAPrivateStateFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (geteuid() != 0)
+            QSKIP("a folder of another user and a folder that refuses new files need root to make");
+        const OtherStateHome home;
+        const QString state = filereplacing::stateFolder();
+        QTemporaryDir outer;
+        const QString folder = outer.filePath("program");
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/scorekeep.cfg";
+        QVERIFY(writeFileBytes(path, Original));
+        ConfigFile file(path);
+        file.load();
+        QVERIFY(refuseNewFiles(folder, path));
+        ConfigFile::Saving saving;
+        bool spoiled = false;
+        {
+            const Unprivileged guard(outer.path());
+            if (!guard.effective()) {
+                restoreOwnerAccess(folder);
+                QSKIP("root without the right to act as another user passes every permission check");
+            }
+            guard.asTestUser([&] {
+                const QByteArray name = QFile::encodeName(state);
+                if (kind == "other")
+                    spoiled = ::chown(name.constData(), 12345, gid_t(-1)) == 0 && ::chmod(name.constData(), 0777) == 0;
+                if (kind == "shared")
+                    spoiled = ::chmod(name.constData(), 0777) == 0;
+                if (kind == "link")
+                    spoiled = QFile::rename(state, state + "-private") && QFile::link(state + "-private", state)
+                              && ::lchown(name.constData(), 65534, gid_t(-1)) == 0;
+            });
+            if (spoiled)
+                saving = file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return false; });
+        }
+        restoreOwnerAccess(folder);
+        QVERIFY(spoiled);
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Failed);
+        const QString shown = QDir::toNativeSeparators(state);
+        QCOMPARE(saving.reason, QStringLiteral("The file's present content could not be kept in %1 before writing "
+                                               "over it: %2")
+                                    .arg(shown, reason.arg(shown)));
+        QCOMPARE(readFileBytes(path), Original);
+        QDirIterator inside(kind == "link" ? state + "-private" : state,
+                            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+        QVERIFY2(!inside.hasNext(), qPrintable(inside.hasNext() ? inside.next() : QString()));
+        struct stat status {};
+        QVERIFY(::lstat(QFile::encodeName(state).constData(), &status) == 0);
+        if (kind != "link")
+            QCOMPARE(status.st_mode & 07777, mode_t(0777)); // not taken over
+    }
+
+    // What killed saves left of this configuration goes with its next save,
+    // under its lock: the new file beside it and the unfinished state files.
+    // Another configuration's stay, and so does all that is no such leftover.
+    void leftoversOfKilledSavesGo()
+    {
+        QTemporaryDir dir, other;
+        const QString path = dir.filePath("scorekeep.cfg"), otherPath = other.filePath("scorekeep.cfg");
+        QVERIFY(writeFileBytes(path, Original));
+        QVERIFY(writeFileBytes(otherPath, Original));
+        ConfigFile file(path);
+        file.load();
+        QVERIFY(QDir().mkpath(filereplacing::stateFolder()));
+        const QStringList gone{dir.filePath(".scorekeep.cfg.a1B2c3"), filereplacing::keptCopyPath(path) + ".Zz9yX8",
+                               filereplacing::markerPath(path) + ".Qq1wE2"};
+        QStringList stay{dir.filePath(".scorekeep.cfg.bak"),
+                         dir.filePath(".scorekeep.cfg.a1B2c3d"),
+                         dir.filePath("scorekeep.cfg.a1B2c3"),
+                         other.filePath(".scorekeep.cfg.a1B2c3"),
+                         filereplacing::keptCopyPath(otherPath) + ".Zz9yX8",
+                         filereplacing::markerPath(otherPath) + ".Qq1wE2"};
+        for (const QString &name : gone + stay)
+            QVERIFY(writeFileBytes(name, QByteArray(4096, 's')));
+        // Not a file this program leaves: a folder, a link, another user's file.
+        QVERIFY(QDir().mkdir(dir.filePath(".scorekeep.cfg.Dd4Ee5")));
+        QVERIFY(QFile::link(dir.filePath(".scorekeep.cfg.bak"), dir.filePath(".scorekeep.cfg.Ff6Gg7")));
+        stay << dir.filePath(".scorekeep.cfg.Dd4Ee5") << dir.filePath(".scorekeep.cfg.Ff6Gg7");
+        if (geteuid() == 0) {
+            QVERIFY(writeFileBytes(dir.filePath(".scorekeep.cfg.Hh8Ii9"), "theirs"));
+            QVERIFY(::chown(QFile::encodeName(dir.filePath(".scorekeep.cfg.Hh8Ii9")).constData(), 12345, 12345) == 0);
+            stay << dir.filePath(".scorekeep.cfg.Hh8Ii9");
+        }
+        const ConfigFile::Saving saving =
+            file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return false; });
+        QCOMPARE(saving.outcome, ConfigFile::Outcome::Saved);
+        for (const QString &name : gone)
+            QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+        for (const QString &name : stay)
+            QVERIFY2(QFileInfo::exists(name) || QFileInfo(name).isSymLink(), qPrintable(name));
+        QVERIFY(readFileBytes(path).contains("\r\nuse_db=1\r\n"));
     }
 };
 

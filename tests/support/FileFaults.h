@@ -50,3 +50,6 @@ public:
 // unprivileged user sees them (it keeps the test's group, whose bits count):
 // a root-owned folder on a shared server. False when either cannot be set.
 [[nodiscard]] bool lockFolderKeepFileWritable(const QString &folder, const QString &file);
+
+// A socket bound at path, and closed: its name stays there, no file.
+[[nodiscard]] bool bindSocketAt(const QString &path);
