@@ -50,6 +50,22 @@ QByteArray configOfSize(int size)
     return file;
 }
 
+const char *const LockHolder = "RP_LOCK_HOLDER"; // a configuration: a child holds its save lock
+
+// The child: holds the lock of the configuration until told to let it go.
+int lockHolder(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    filereplacing::SaveLock lock;
+    QString why;
+    const bool held =
+        filereplacing::lockSaves(qEnvironmentVariable(LockHolder), &lock, &why) == filereplacing::Locking::Held;
+    std::puts(held ? "held" : "not held");
+    std::fflush(stdout);
+    char line[8];
+    return std::fgets(line, sizeof line, stdin) && held ? 0 : 1;
+}
+
 const char *const CrashAt = "RP_CRASH_AT"; // a step: a child that saves in place and dies there
 const char *const CrashDir = "RP_CRASH_DIR";
 
@@ -481,6 +497,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("socket") << "socket";
         QTest::newRow("link to /dev/zero") << "zero";
     }
     void notARegularFileAnyMore()
@@ -494,6 +511,8 @@ private slots:
         QVERIFY(QFile::remove(dir.configPath()));
         if (kind == "fifo")
             QVERIFY(::mkfifo(QFile::encodeName(dir.configPath()).constData(), 0644) == 0);
+        else if (kind == "socket")
+            QVERIFY(bindSocketAt(dir.configPath()));
         else
             QVERIFY(QFile::link("/dev/zero", dir.configPath()));
         QElapsedTimer clock;
@@ -504,7 +523,7 @@ private slots:
         QVERIFY2(os.messageBoxes[0].text.contains("scorekeep.cfg is not a regular file."),
                  qPrintable(os.messageBoxes[0].text));
         const QFileInfo now(dir.configPath());
-        QVERIFY(kind == "fifo" ? !now.isFile() && now.exists() : now.isSymLink());
+        QVERIFY(kind == "zero" ? now.isSymLink() : !now.isFile() && now.exists());
         QCOMPARE(w->statusText(), QStringLiteral("Ready."));
     }
 
@@ -772,6 +791,119 @@ private slots:
         QCOMPARE(status.st_mode & 0777, mode_t(0600));
     }
 
+    // An image that cannot be copied never holds the save up: no copy is made,
+    // and the reason follows "Configuration Saved.".
+    void imageNotCopiedSaysWhy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1: the image
+        QTest::newRow("3 GB, sparse") << "sparse"
+                                      << "%1 is larger than 64 MB.";
+        QTest::newRow("FIFO") << "fifo"
+                              << "%1 is not a regular file.";
+        QTest::newRow("link loop") << "loop"
+                                   << "Too many levels of symbolic links";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+    }
+    void imageNotCopiedSaysWhy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        FakePlatform os;
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\ndest_path=out\r\n");
+        QVERIFY(QDir().mkpath(dir.file("pictures")));
+        const QString image = dir.file("pictures/back.jpg");
+        if (kind == "sparse") {
+            QFile sparse(image);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(qint64(3) * 1024 * 1024 * 1024));
+        }
+        if (kind == "fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(image).constData(), 0644) == 0);
+        if (kind == "loop") {
+            QVERIFY(QFile::link(dir.file("pictures/front.jpg"), image));
+            QVERIFY(QFile::link(image, dir.file("pictures/front.jpg")));
+        }
+        auto w = dir.openWindow(false);
+        named<QLineEdit>(w, "txtBkgndImage")->setText(image);
+        QVERIFY(w->settingsIo()->saveSettings());
+        QVERIFY(os.messageBoxes.isEmpty());
+        const QString why = reason.contains("%1") ? reason.arg(QDir::toNativeSeparators(image)) : reason;
+        QCOMPARE(w->statusText(), "Configuration Saved. The background image was not copied: " + why);
+        QCOMPARE(QDir(dir.file("out/images"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(dir.readConfig().contains("\r\nbg_image=" + QFile::encodeName(image) + "\r\n"));
+    }
+
+    // Another holder of the file's lock while the window saves (a second window
+    // of this process inside its save, or another process): the window waits a
+    // while, then says so; its edits stay, nothing is written, and once the lock
+    // is free they save.
+    void savedByAnotherWindow_data()
+    {
+        QTest::addColumn<bool>("otherProcess");
+        QTest::newRow("another window of this process") << false;
+        QTest::newRow("another process") << true;
+    }
+    void savedByAnotherWindow()
+    {
+        QFETCH(bool, otherProcess);
+        FakePlatform os;
+        FileStepActions steps;
+        steps.lockWait = 200;
+        TestProgramDir dir;
+        dir.writeConfig(configOfSize(1000));
+        auto first = dir.openWindow(false);
+        auto second = dir.openWindow(false);
+        editWindow(*second);
+        QByteArray before;
+        bool secondSaved = true;
+        if (otherProcess) {
+            before = dir.readConfig();
+            QProcess holder;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(LockHolder, dir.configPath());
+            holder.setProcessEnvironment(env);
+            holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            holder.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(holder.waitForReadyRead(60000));
+            QCOMPARE(holder.readLine(), QByteArray("held\n"));
+            secondSaved = second->settingsIo()->saveSettings();
+            holder.write("done\n");
+            QVERIFY(holder.waitForFinished(60000));
+            QCOMPARE(holder.exitCode(), 0);
+        } else {
+            steps.actions[files::Step::BeforeRename] = [&] {
+                before = readFileBytes(dir.configPath());
+                secondSaved = second->settingsIo()->saveSettings();
+            };
+            QVERIFY(first->settingsIo()->saveSettings());
+            steps.actions.clear();
+            QVERIFY(dir.readConfig() != before); // the first window's save went on
+            before = dir.readConfig();
+        }
+        QVERIFY(!secondSaved);
+        QVERIFY(steps.reachedSteps.contains(files::Step::LockBusy));
+        QCOMPARE(os.messageBoxes.size(), 1);
+        const QString shown = QDir::toNativeSeparators(dir.configPath());
+        QCOMPARE(os.messageBoxes[0].text,
+                 QStringLiteral("The settings could not be saved to %1:\n\n%1 is being saved by another window.")
+                     .arg(shown));
+        QCOMPARE(second->statusText(), QStringLiteral("Ready."));
+        QCOMPARE(named<QLineEdit>(second, "txtMinKills")->text(), QStringLiteral("99"));
+        QVERIFY(second->settingsIo()->hasUnsavedEdits());
+        QCOMPARE(dir.readConfig(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
+
+        os.choiceAnswers << 0; // Save Anyway, over the first window's save
+        QVERIFY(second->settingsIo()->saveSettings());
+        QVERIFY(dir.readConfig().contains("\r\nmin_kills=99\r\n"));
+        QCOMPARE(os.choiceBoxes.size(), otherProcess ? 0 : 1);
+    }
+
     // Out of memory while loading or saving a large file is a failure the user
     // is told of, never an abort.
     void outOfMemory_data()
@@ -824,6 +956,8 @@ int main(int argc, char **argv)
         return memoryChild(argc, argv);
     if (qEnvironmentVariableIsSet(CrashAt))
         return crashingChild(argc, argv);
+    if (qEnvironmentVariableIsSet(LockHolder))
+        return lockHolder(argc, argv);
     QApplication app(argc, argv);
     TestSaveFaults test;
     return QTest::qExec(&test, argc, argv);
