@@ -118,7 +118,7 @@ inline QList<Entry> load(const ConfigStore &store)
 {
     QList<Entry> entries;
     IniDocument document;
-    if (!store.loadDocument(document))
+    if (!document.load(store.ConfigFilePath()))
         return entries;
     for (const QByteArray &section : sections())
         for (const QByteArray &name : document.keyNames(section))
@@ -130,13 +130,13 @@ inline QList<Entry> load(const ConfigStore &store)
 inline bool save(const ConfigStore &store, const QList<Entry> &entries)
 {
     IniDocument document;
-    if (!store.loadDocument(document))
+    if (!document.load(store.ConfigFilePath()))
         return false;
     ConfigStore::ClearConfigSections(document);
     for (const Entry &entry : entries)
         if (!document.setText(entry.section, entry.key, entry.value))
             return false;
-    return store.saveDocument(document);
+    return document.save(store.ConfigFilePath());
 }
 
 inline QString settingsKey(const Entry &entry) { return QString::fromLatin1(entry.section) + u'/' + entry.key; }

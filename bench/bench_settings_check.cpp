@@ -6,6 +6,7 @@
 
 #include "ConfigWorkload.h"
 
+#include "config/ConfigFile.h"
 #include "config/SettingsCheck.h"
 #include "engine/EngineProcess.h"
 #include "mainwindow/SettingsIo.h"
@@ -54,9 +55,9 @@ int main(int argc, char **argv)
     for (int r = 0; r < runs; ++r) {
         save.push_back(workload::timeMs([&] { ok = window.settingsIo()->saveSettings() && ok; }));
         afterSave.push_back(workload::timeMs([&] {
-            IniDocument saved;
-            ok = store.loadDocument(saved) && ok;
-            problems = int(settingscheck::check(saved, engine).size());
+            const ConfigFile::Load saved = ConfigFile(store.ConfigFilePath()).load();
+            ok = saved.status == ConfigFile::Loaded::Read && ok;
+            problems = int(settingscheck::check(saved.document, engine).size());
         }));
         ofWindow.push_back(workload::timeMs(
             [&] { settingscheck::check(IniDocument::fromBytes(window.settingsIo()->bytesToSave()), engine); }));

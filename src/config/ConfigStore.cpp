@@ -16,7 +16,7 @@ QString ConfigStore::ConfigFilePath() const
 QString ConfigStore::ReadIni(const QString &section, const QString &key) const
 {
     IniDocument document;
-    if (!loadDocument(document))
+    if (!document.load(ConfigFilePath()))
         return {};
     QByteArray sectionBytes;
     if (!configtext::encode(section, document.encoding(), &sectionBytes))
@@ -27,11 +27,11 @@ QString ConfigStore::ReadIni(const QString &section, const QString &key) const
 bool ConfigStore::WriteIni(const QString &section, const QString &key, const QString &value, QString *error) const
 {
     IniDocument document;
-    if (!loadDocument(document, error))
+    if (!document.load(ConfigFilePath(), error))
         return false;
     if (!document.setText(document.encodedText(section), key, value, error))
         return false;
-    return saveDocument(document, error);
+    return document.save(ConfigFilePath(), error);
 }
 
 IniDocument::ClearedSection ConfigStore::sectionClearing(const QString &section)
@@ -45,10 +45,10 @@ IniDocument::ClearedSection ConfigStore::sectionClearing(const QString &section)
 bool ConfigStore::ClearSectionKeys(const QString &section, QString *error) const
 {
     IniDocument document;
-    if (!loadDocument(document, error))
+    if (!document.load(ConfigFilePath(), error))
         return false;
     document.clearSectionKeys(QList<IniDocument::ClearedSection>{sectionClearing(section)});
-    return saveDocument(document, error);
+    return document.save(ConfigFilePath(), error);
 }
 
 bool ConfigStore::ClearConfigSections(QString *error, const std::function<void()> &processEvents) const
@@ -77,14 +77,4 @@ void ConfigStore::ClearConfigSections(IniDocument &document, const std::function
     // clearing the file section by section.
     for (qsizetype i = 0; processEvents && i < sections.size(); ++i)
         processEvents();
-}
-
-bool ConfigStore::loadDocument(IniDocument &document, QString *error) const
-{
-    return document.load(ConfigFilePath(), error);
-}
-
-bool ConfigStore::saveDocument(const IniDocument &document, QString *error, bool *inPlace) const
-{
-    return document.save(ConfigFilePath(), error, inPlace);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
 
 #include <QString>
@@ -39,12 +38,6 @@ public:
     // section loses only the keys the save writes again, so that an option the
     // window does not show stays.
     static IniDocument::ClearedSection sectionClearing(const QString &section);
-
-    // Loads the whole file once into a document.
-    bool loadDocument(IniDocument &document, QString *error = nullptr) const;
-    // Replaces the file with the document in one step, or writes it in place,
-    // as IniDocument::save() does.
-    bool saveDocument(const IniDocument &document, QString *error = nullptr, bool *inPlace = nullptr) const;
 
 private:
     QString m_programDirectory;

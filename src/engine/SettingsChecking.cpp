@@ -1,5 +1,6 @@
 #include "engine/SettingsChecking.h"
 
+#include "config/ConfigFile.h"
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 #include "controls/MainControls.h"
@@ -90,9 +91,7 @@ void SettingsChecking::checkSettings()
 bool SettingsChecking::checkBeforeRun(QString *note)
 {
     // The file as the engine will read it, just saved; unreadable, it reads as empty.
-    IniDocument saved;
-    m_store.loadDocument(saved);
-    const QList<settingscheck::Problem> problems = checkDocument(saved);
+    const QList<settingscheck::Problem> problems = checkDocument(ConfigFile(m_store.ConfigFilePath()).load().document);
     *note = statusNote(problems);
     if (!settingscheck::hasErrors(problems))
         return true;

@@ -1,5 +1,6 @@
 #include "engine/StatsRunner.h"
 
+#include "config/ConfigFile.h"
 #include "config/ConfigSchema.h"
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
@@ -107,8 +108,7 @@ QString StatsRunner::withCheckNote(const QString &text) const
 void StatsRunner::notePagePaths()
 {
     // One read of the file for the three keys; an unreadable file reads as empty.
-    IniDocument document;
-    m_store.loadDocument(document);
+    const IniDocument document = ConfigFile(m_store.ConfigFilePath()).load().document;
     const auto read = [&document](const schema::Key &row, const QString &key) {
         return document.text(row.section.toLatin1(), key);
     };

@@ -96,7 +96,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("operation");
         for (const char *kind : {"read-only file", "read-only folder", "missing folder", "disk full"})
-            for (const char *operation : {"WriteIni", "ClearSectionKeys", "ClearConfigSections", "saveDocument"})
+            for (const char *operation : {"WriteIni", "ClearSectionKeys", "ClearConfigSections", "save"})
                 QTest::addRow("%s, %s", kind, operation) << QString(kind) << QString(operation);
     }
     void failures()
@@ -137,11 +137,12 @@ private slots:
             if (operation == "WriteIni")
                 ok = store.WriteIni("Main", "k", kind == "disk full" ? big64k : "2", &error);
             else if (operation == "ClearSectionKeys")
-                ok = kind == "disk full" ? store.saveDocument(big, &error) : store.ClearSectionKeys("Main", &error);
+                ok = kind == "disk full" ? big.save(store.ConfigFilePath(), &error)
+                                         : store.ClearSectionKeys("Main", &error);
             else if (operation == "ClearConfigSections")
-                ok = kind == "disk full" ? store.saveDocument(big, &error) : store.ClearConfigSections(&error);
+                ok = kind == "disk full" ? big.save(store.ConfigFilePath(), &error) : store.ClearConfigSections(&error);
             else
-                ok = store.saveDocument(big, &error);
+                ok = big.save(store.ConfigFilePath(), &error);
         }
         restoreOwnerAccess(dir.path());
 
@@ -194,7 +195,7 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (sizeLimit > 0)
                 limit.emplace(sizeLimit);
-            ok = store.saveDocument(document, &error, &inPlace);
+            ok = document.save(store.ConfigFilePath(), &error, &inPlace);
         }
         restoreOwnerAccess(dir.path());
 
@@ -218,7 +219,7 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("scorekeep.cfg")); // a folder where the file should be
         IniDocument document;
         QString error;
-        QVERIFY(!store.loadDocument(document, &error) || !store.saveDocument(document, &error));
+        QVERIFY(!document.load(store.ConfigFilePath(), &error) || !document.save(store.ConfigFilePath(), &error));
         QVERIFY(QFileInfo(store.ConfigFilePath()).isDir());
     }
 };

@@ -25,13 +25,13 @@ const QList<QPair<QByteArray, QList<QByteArray>>> savedKeys = {
 bool save(const ConfigStore &store)
 {
     IniDocument document;
-    if (!store.loadDocument(document))
+    if (!document.load(store.ConfigFilePath()))
         return false;
     ConfigStore::ClearConfigSections(document);
     for (const auto &[section, keys] : savedKeys)
         for (const QByteArray &key : keys)
             document.setText(section, QString::fromLatin1(key), QString::fromLatin1(key + " value"));
-    return store.saveDocument(document);
+    return document.save(store.ConfigFilePath());
 }
 
 } // namespace
