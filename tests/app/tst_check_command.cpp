@@ -1,11 +1,11 @@
 // The settings check from a shell: the built program without a display.
+#include "ProgramRun.h"
 #include "TestProgramDir.h"
 
 #include "config/IniDocument.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -18,29 +18,6 @@ const QByteArray Passing = "[Main]\r\nsrc_path=templates\r\ndest_path=output\r\n
 
 const QByteArray GameLog = "  0:00 InitGame: \\sv_hostname\\test\n"
                            "  0:05 Kill: 2 3 7: Anarki killed Sarge by MOD_ROCKET\n";
-
-struct Ran {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Ran run(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(RP_PROGRAM_EXE), arguments);
-    Ran ran;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return ran;
-    ran.status = process.exitCode();
-    ran.out = process.readAllStandardOutput();
-    ran.err = process.readAllStandardError();
-    return ran;
-}
 
 // Each edit is SECTION/KEY=VALUE, set in the passing settings.
 void layOut(const TestProgramDir &dir, const QStringList &edits)
@@ -95,7 +72,7 @@ private slots:
         QFETCH(QStringList, problems);
         TestProgramDir dir;
         layOut(dir, edits);
-        const Ran ran = run({QStringLiteral("--check"), dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--check"), dir.path()});
         QCOMPARE(ran.status, status);
         QCOMPARE(problemsIn(ran.out), problems);
         QVERIFY2(ran.err.isEmpty(), ran.err.constData());
@@ -104,7 +81,7 @@ private slots:
     void aFolderWithoutItsFileCannotBeChecked()
     {
         TestProgramDir dir;
-        const Ran ran = run({QStringLiteral("--check"), dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--check"), dir.path()});
         QCOMPARE(ran.status, 65);
         QVERIFY2(ran.err.contains("scorekeep.cfg does not exist"), ran.err.constData());
     }
@@ -130,7 +107,7 @@ private slots:
         QFETCH(QStringList, problems);
         TestProgramDir dir;
         layOut(dir, edits);
-        const Ran result = run({QStringLiteral("--run-engine"), QStringLiteral("--check-first"), dir.path()});
+        const Ran result = runProgram({QStringLiteral("--run-engine"), QStringLiteral("--check-first"), dir.path()});
         QCOMPARE(result.status, status);
         QCOMPARE(problemsIn(result.err), problems);
         QCOMPARE(result.out.contains("Scorekeep stand-in started"), ran);
@@ -139,7 +116,7 @@ private slots:
 
     void checkFirstGoesWithRunEngine()
     {
-        const Ran ran = run({QStringLiteral("--check-first"), QDir::tempPath()});
+        const Ran ran = runProgram({QStringLiteral("--check-first"), QDir::tempPath()});
         QCOMPARE(ran.status, 2);
         QVERIFY2(ran.err.contains("--check-first goes with --run-engine."), ran.err.constData());
     }

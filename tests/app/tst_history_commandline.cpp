@@ -1,35 +1,14 @@
 // The command line's saves keep what they replace, and bring a version back.
 
+#include "ProgramRun.h"
 #include "TestFiles.h"
 #include "TestProgramDir.h"
 
 #include "config/SaveHistory.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
-
-struct Ran {
-    int status = -1;
-    QByteArray out;
-};
-
-Ran run(const QStringList &arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(RP_PROGRAM_EXE), arguments);
-    Ran ran;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit) {
-        ran.status = process.exitCode();
-        ran.out = process.readAllStandardOutput();
-    }
-    return ran;
-}
 
 const QByteArray First = "[Main]\r\nuse_db=0\r\n";
 
@@ -44,9 +23,9 @@ private slots:
     {
         TestProgramDir dir;
         dir.writeConfig(First);
-        QCOMPARE(run({"--set", "Main/use_db=1", dir.path()}).status, 0);
+        QCOMPARE(runProgram({"--set", "Main/use_db=1", dir.path()}).status, 0);
         const QByteArray second = dir.readConfig();
-        QCOMPARE(run({"--set", "Main/players_min_kills=4", dir.path()}).status, 0);
+        QCOMPARE(runProgram({"--set", "Main/players_min_kills=4", dir.path()}).status, 0);
         const QByteArray third = dir.readConfig();
 
         const QList<savehistory::Entry> entries = savehistory::entries(dir.configPath());
@@ -55,7 +34,7 @@ private slots:
         QVERIFY(savehistory::read(entries.last(), &kept));
         QCOMPARE(kept, First);
 
-        const Ran listed = run({"--history", dir.path()});
+        const Ran listed = runProgram({"--history", dir.path()});
         QCOMPARE(listed.status, 0);
         const QList<QByteArray> lines = listed.out.trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
@@ -65,21 +44,21 @@ private slots:
         QCOMPARE(newest[1], entries.first().kept.toLocalTime().toString("yyyy-MM-dd HH:mm:ss").toUtf8());
         QCOMPARE(newest[2], QByteArray::number(second.size()));
 
-        const Ran dry = run({"--restore", "1", "--dry-run", dir.path()});
+        const Ran dry = runProgram({"--restore", "1", "--dry-run", dir.path()});
         QCOMPARE(dry.status, 0);
         QVERIFY2(dry.out.contains("\n-use_db=1\n-players_min_kills=4\n+use_db=0\n") && dry.out.endsWith("changed\n"),
                  dry.out);
         QCOMPARE(dir.readConfig(), third);
 
-        const Ran restored = run({"--restore", "1", dir.path()});
+        const Ran restored = runProgram({"--restore", "1", dir.path()});
         QCOMPARE(restored.status, 0);
         QCOMPARE(dir.readConfig(), First);
         // The restore is one save, kept like any other.
         QVERIFY(savehistory::read(savehistory::entries(dir.configPath()).first(), &kept));
         QCOMPARE(kept, third);
 
-        QCOMPARE(run({"--restore", "9", dir.path()}).status, 1);
-        QCOMPARE(run({"--restore", "x", dir.path()}).status, 2);
+        QCOMPARE(runProgram({"--restore", "9", dir.path()}).status, 1);
+        QCOMPARE(runProgram({"--restore", "x", dir.path()}).status, 2);
         QCOMPARE(dir.readConfig(), First);
     }
 };

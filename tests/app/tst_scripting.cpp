@@ -2,10 +2,10 @@
 // built program with no display, on real folders.
 
 #include "FileFaults.h"
+#include "ProgramRun.h"
 #include "ScriptEngine.h"
 #include "TestFiles.h"
 #include "TestProgramDir.h"
-#include "Unprivileged.h"
 
 #include "config/ConfigText.h"
 #include "config/FileReplacing.h"
@@ -20,7 +20,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,47 +69,6 @@ QByteArray fileOf(const QStringList &lines, Variant variant, const QList<int> &w
         bytes += line + (crlf || written.contains(i) ? "\r\n" : "\n");
     }
     return bytes;
-}
-
-struct Ran {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    return environment;
-}
-
-// asNobody: as an account that permissions apply to, where the test runs as root.
-Ran run(const QStringList &arguments, bool asNobody = false)
-{
-    QProcess process;
-    process.setProcessEnvironment(withoutDisplay());
-    if (asNobody && ::geteuid() == 0)
-        process.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(125);
-        });
-    // The state folder is used only by the user it belongs to.
-    const bool handedOver = asNobody && ::geteuid() == 0;
-    if (handedOver)
-        handStateFolderTo(65534);
-    process.start(QStringLiteral(RP_PROGRAM_EXE), arguments);
-    Ran ran;
-    const bool finished = process.waitForFinished(120000);
-    if (handedOver)
-        handStateFolderTo(0);
-    if (!finished || process.exitStatus() != QProcess::NormalExit)
-        return ran;
-    ran.status = process.exitCode();
-    ran.out = process.readAllStandardOutput();
-    ran.err = process.readAllStandardError();
-    return ran;
 }
 
 // What tells a write: the file's inode and modification time.
@@ -173,7 +131,7 @@ private slots:
         QFETCH(QString, value);
         TestProgramDir dir;
         dir.writeConfig(fileOf(Fixture, variant));
-        const Ran ran = run({QStringLiteral("--get"), key, dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--get"), key, dir.path()});
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.status, value.isNull() ? 1 : 0);
         QCOMPARE(ran.out, value.isNull() ? QByteArray() : value.toUtf8() + '\n');
@@ -190,7 +148,7 @@ private slots:
         QFETCH(Variant, variant);
         TestProgramDir dir;
         dir.writeConfig(fileOf(Fixture, variant));
-        const Ran lines = run({QStringLiteral("--list"), dir.path()});
+        const Ran lines = runProgram({QStringLiteral("--list"), dir.path()});
         QCOMPARE(lines.status, 0);
         // The duplicate reads as its first line, as the engine reads it.
         QCOMPARE(QString::fromUtf8(lines.out), QStringLiteral("Main/dest_path=.\\output   ; where the pages go\n"
@@ -202,7 +160,7 @@ private slots:
                                                               "USER VARS/my key=quoted value\n"
                                                               "Extra/unknown_key=kept\n"));
 
-        const Ran json = run({QStringLiteral("--list"), QStringLiteral("--json"), dir.path()});
+        const Ran json = runProgram({QStringLiteral("--list"), QStringLiteral("--json"), dir.path()});
         QCOMPARE(json.status, 0);
         QJsonParseError error;
         const QJsonObject sections = QJsonDocument::fromJson(json.out, &error).object();
@@ -296,7 +254,7 @@ private slots:
         QFETCH(bool, turnsUtf8);
         TestProgramDir dir;
         dir.writeConfig(fileOf(Fixture, variant));
-        const Ran ran = run(arguments << dir.path());
+        const Ran ran = runProgram(arguments << dir.path());
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.status, 0);
         QCOMPARE(ran.out, QByteArray("changed\n"));
@@ -335,7 +293,7 @@ private slots:
             QStringList call = arguments;
             if (dryRun)
                 call << QStringLiteral("--dry-run");
-            const Ran ran = run(call << dir.path());
+            const Ran ran = runProgram(call << dir.path());
             QCOMPARE(ran.status, 0);
             QCOMPARE(ran.out, QByteArray("unchanged\n"));
         }
@@ -405,7 +363,7 @@ private slots:
         backdate(dir.configPath());
         const Stamp stamp = stampOf(dir.configPath());
         // A refusal of one change writes none of them.
-        const Ran ran = run(
+        const Ran ran = runProgram(
             {QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), QStringLiteral("--set"), setting, dir.path()});
         if (form.isEmpty()) {
             QCOMPARE(ran.err, QByteArray());
@@ -477,7 +435,7 @@ private slots:
         } else if (fault == QLatin1String("full")) {
             limit = std::make_unique<FileSizeLimit>(64);
         }
-        const Ran ran = run(arguments << dir.path(), denied);
+        const Ran ran = runProgram(arguments << dir.path(), denied);
         limit.reset();
         restoreOwnerAccess(dir.path());
 
@@ -503,7 +461,7 @@ private slots:
         QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner
                                                       | QFileDevice::ReadOther | QFileDevice::ExeOther));
         const Stamp before = stampOf(dir.configPath());
-        const Ran ran = run({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()}, true);
+        const Ran ran = runProgram({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()}, true);
         restoreOwnerAccess(dir.path());
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.status, 0);
@@ -522,8 +480,9 @@ private slots:
         dir.writeConfig(before);
         backdate(dir.configPath());
         const Stamp stamp = stampOf(dir.configPath());
-        const Ran ran = run({QStringLiteral("--dry-run"), QStringLiteral("--set"), QStringLiteral("Main/use_db=1"),
-                             QStringLiteral("--del"), QStringLiteral("USER VARS/title"), dir.path()});
+        const Ran ran =
+            runProgram({QStringLiteral("--dry-run"), QStringLiteral("--set"), QStringLiteral("Main/use_db=1"),
+                        QStringLiteral("--del"), QStringLiteral("USER VARS/title"), dir.path()});
         QCOMPARE(ran.err, QByteArray());
         QCOMPARE(ran.status, 0);
         const QList<QByteArray> lines = ran.out.split('\n');
@@ -562,7 +521,7 @@ private slots:
         if (!gameLog.isEmpty())
             dir.writeFile(QStringLiteral("games.log"), gameLog);
         QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), dir.file(QStringLiteral("scorekeep"))));
-        const Ran ran = run({QStringLiteral("--run-engine"), dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--run-engine"), dir.path()});
         QCOMPARE(ran.status, status);
         QVERIFY2(ran.out.contains("Scorekeep stand-in started"), ran.out.constData());
         QVERIFY2(ran.out.contains(printed), ran.out.constData());
@@ -584,7 +543,7 @@ private slots:
         dir.writeConfig("[Main]\r\n");
         if (present)
             dir.writeFile(QStringLiteral("scorekeep"), "#!/bin/sh\nexit 0\n");
-        const Ran ran = run({QStringLiteral("--run-engine"), dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--run-engine"), dir.path()});
         QCOMPARE(ran.status, status);
         QVERIFY2(ran.err.contains("could not be started"), ran.err.constData());
     }
@@ -644,7 +603,7 @@ private slots:
             QCOMPARE(shell->exitCode(), 0);
             delete shell;
         }
-        const Ran listed = run({QStringLiteral("--list"), dir.path()});
+        const Ran listed = runProgram({QStringLiteral("--list"), dir.path()});
         for (const char *prefix : {"a", "b"})
             for (int i = 1; i <= 15; ++i)
                 QVERIFY2(listed.out.contains(QStringLiteral("USER VARS/%1%2=%2\n").arg(prefix).arg(i).toUtf8()),
@@ -667,7 +626,7 @@ private slots:
         whole.l_type = F_WRLCK;
         whole.l_whence = SEEK_SET;
         QCOMPARE(::fcntl(lock, F_OFD_SETLK, &whole), 0);
-        const Ran ran = run({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()});
+        const Ran ran = runProgram({QStringLiteral("--set"), QStringLiteral("Main/use_db=1"), dir.path()});
         ::close(lock);
         QCOMPARE(ran.status, 75);
         QCOMPARE(ran.out, QByteArray());
