@@ -38,18 +38,6 @@ filereplacing::Result save(const ConfigStore &store, const QByteArray &bytes)
                                                                : filereplacing::Result::Replaced;
 }
 
-QList<QByteArray> keptBytes(const QString &configPath)
-{
-    QList<QByteArray> all;
-    for (const savehistory::Entry &entry : savehistory::entries(configPath)) {
-        QByteArray bytes;
-        if (!savehistory::read(entry, &bytes))
-            qFatal("cannot read %s", qPrintable(entry.path));
-        all << bytes;
-    }
-    return all;
-}
-
 int mode(const QString &path)
 {
     struct stat status {};
@@ -76,7 +64,7 @@ private slots:
         QVERIFY(savehistory::entries(store.ConfigFilePath()).isEmpty());
         QCOMPARE(save(store, version(2)), filereplacing::Result::Replaced);
         QCOMPARE(save(store, version(3)), filereplacing::Result::Replaced);
-        QCOMPARE(keptBytes(store.ConfigFilePath()), (QList<QByteArray>{version(2), version(1)}));
+        QCOMPARE(historyBytes(store.ConfigFilePath()), (QList<QByteArray>{version(2), version(1)}));
         QCOMPARE(readFileBytes(store.ConfigFilePath()), version(3));
 
         const QList<savehistory::Entry> entries = savehistory::entries(store.ConfigFilePath());
@@ -101,8 +89,8 @@ private slots:
         QVERIFY(writeFileBytes(second.ConfigFilePath(), version(2)));
         save(first, version(3));
         save(second, version(4));
-        QCOMPARE(keptBytes(first.ConfigFilePath()), QList<QByteArray>{version(1)});
-        QCOMPARE(keptBytes(second.ConfigFilePath()), QList<QByteArray>{version(2)});
+        QCOMPARE(historyBytes(first.ConfigFilePath()), QList<QByteArray>{version(1)});
+        QCOMPARE(historyBytes(second.ConfigFilePath()), QList<QByteArray>{version(2)});
     }
 
     void theNewestIsNotKeptTwice()
@@ -114,7 +102,7 @@ private slots:
         save(store, version(1));
         save(store, version(2));
         save(store, version(1));
-        QCOMPARE(keptBytes(store.ConfigFilePath()), (QList<QByteArray>{version(2), version(1)}));
+        QCOMPARE(historyBytes(store.ConfigFilePath()), (QList<QByteArray>{version(2), version(1)}));
     }
 
     void twentyFiveSavesKeepTheLastTwenty()
@@ -124,7 +112,7 @@ private slots:
         QVERIFY(writeFileBytes(store.ConfigFilePath(), version(0)));
         for (int n = 1; n <= 25; ++n)
             QCOMPARE(save(store, version(n)), filereplacing::Result::Replaced);
-        const QList<QByteArray> kept = keptBytes(store.ConfigFilePath());
+        const QList<QByteArray> kept = historyBytes(store.ConfigFilePath());
         QCOMPARE(kept.size(), savehistory::MostEntries);
         QCOMPARE(kept.first(), version(24));
         QCOMPARE(kept.last(), version(5));
@@ -210,11 +198,12 @@ private slots:
 
         QCOMPARE(readFileBytes(store.ConfigFilePath()), version(20));
         QCOMPARE(savehistory::entries(store.ConfigFilePath()).size(), entriesAfterKill);
-        QCOMPARE(keptBytes(store.ConfigFilePath()).first(), version(step == savehistory::Step::EntryInPlace ? 20 : 19));
+        QCOMPARE(historyBytes(store.ConfigFilePath()).first(),
+                 version(step == savehistory::Step::EntryInPlace ? 20 : 19));
 
         QCOMPARE(save(store, version(21)), filereplacing::Result::Replaced);
         QCOMPARE(savehistory::entries(store.ConfigFilePath()).size(), 20);
-        QCOMPARE(keptBytes(store.ConfigFilePath()).first(), version(20));
+        QCOMPARE(historyBytes(store.ConfigFilePath()).first(), version(20));
     }
 };
 

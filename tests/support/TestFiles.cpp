@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 
+#include "config/SaveHistory.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,18 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QList<QByteArray> historyBytes(const QString &configPath)
+{
+    QList<QByteArray> all;
+    for (const savehistory::Entry &entry : savehistory::entries(configPath)) {
+        QByteArray bytes;
+        if (!savehistory::read(entry, &bytes))
+            qFatal("cannot read %s", qPrintable(entry.path));
+        all << bytes;
+    }
+    return all;
 }
 
 QString isolateStateFolder()

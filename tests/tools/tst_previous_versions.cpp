@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "NamedControls.h"
+#include "TestFiles.h"
 #include "TestProgramDir.h"
 
 #include "config/SaveHistory.h"
@@ -25,18 +26,6 @@ const QByteArray HandWritten = "; our server\r\n"
                                "[main]\r\n"
                                "players_min_kills = 5\r\n"
                                "[USER VARS]\r\nclan = Keel's\r\n";
-
-QList<QByteArray> keptBytes(const QString &configPath)
-{
-    QList<QByteArray> all;
-    for (const savehistory::Entry &entry : savehistory::entries(configPath)) {
-        QByteArray bytes;
-        if (!savehistory::read(entry, &bytes))
-            qFatal("cannot read %s", qPrintable(entry.path));
-        all << bytes;
-    }
-    return all;
-}
 
 void typeInto(QLineEdit *box, const QString &text)
 {
@@ -107,11 +96,11 @@ private slots:
         typeInto(named<QLineEdit>(w, "txtPlayersMinKills"), "7");
         QVERIFY(w->settingsIo()->saveSettings());
         const QByteArray firstSave = dir.readConfig();
-        QCOMPARE(keptBytes(dir.configPath()), QList<QByteArray>{HandWritten});
+        QCOMPARE(historyBytes(dir.configPath()), QList<QByteArray>{HandWritten});
 
         typeInto(named<QLineEdit>(w, "txtPlayersMinKills"), "8");
         QVERIFY(w->settingsIo()->saveSettings());
-        QCOMPARE(keptBytes(dir.configPath()), (QList<QByteArray>{firstSave, HandWritten}));
+        QCOMPARE(historyBytes(dir.configPath()), (QList<QByteArray>{firstSave, HandWritten}));
     }
 
     void listsNewestFirstThenRestoresAsUnsavedEdits()
@@ -149,7 +138,7 @@ private slots:
         QVERIFY(!w->isWindowModified());
         QVERIFY(dir.readConfig().contains("\r\nplayers_min_kills=1\r\n"));
         // The save that restored it is recorded too.
-        QCOMPARE(keptBytes(dir.configPath()).first(), third);
+        QCOMPARE(historyBytes(dir.configPath()).first(), third);
         QCOMPARE(savehistory::entries(dir.configPath()).size(), 4);
     }
 
