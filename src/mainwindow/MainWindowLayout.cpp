@@ -2,6 +2,7 @@
 
 #include "controls/ColorButton.h"
 #include "controls/MainControls.h"
+#include "mainwindow/AnchoredLayout.h"
 #include "mainwindow/ShortenedTextDelegate.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
@@ -40,6 +41,8 @@ constexpr int PageLeft = 50;
 constexpr int PageTop = 425;
 constexpr int PageWidth = 6950;
 constexpr int PageHeight = 4935;
+constexpr int TabsWidth = 7050;
+constexpr int TabsHeight = 5400;
 
 QFont baseFont() { return fonts::named(fonts::Tahoma, 8.25); }
 QFont labelFont() { return fonts::named(fonts::Copperplate, 8.25, 300); }
@@ -48,6 +51,30 @@ QFont buttonFont() { return fonts::named(fonts::Copperplate, 9, 300); }
 QFont gridFont() { return fonts::named(fonts::SansSerif, 8.25); }
 
 QString str(const char *text) { return QString::fromUtf8(text); }
+
+// How a control follows the window widened or made taller than specified: text
+// boxes and lists take the room, what stands right of or below them moves on.
+constexpr Follow Widens{0, 1, 0, 0};
+constexpr Follow MovesRight{1, 0, 0, 0};
+constexpr Follow MovesDown{0, 0, 1, 0};
+constexpr Follow MovesRightAndDown{1, 0, 1, 0};
+constexpr Follow Fills{0, 1, 0, 1};
+constexpr Follow GrowsDown{0, 0, 0, 1};
+
+void follow(QWidget *control, const Follow &how)
+{
+    QWidget *container = control->parentWidget();
+    auto *anchors = dynamic_cast<AnchoredLayout *>(container->layout());
+    if (!anchors) // placed by now at its specified size
+        anchors = new AnchoredLayout(container, container, container->size());
+    anchors->follow(control, how);
+}
+
+void follow(std::initializer_list<QWidget *> controls, const Follow &how)
+{
+    for (QWidget *control : controls)
+        follow(control, how);
+}
 
 // A caption as a screen reader should speak it: without the colon and blanks
 // some labels end in.
@@ -190,6 +217,8 @@ QGroupBox *addPage(Builder &b, QTabWidget *tabs, int frameIndex, const QString &
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SSTab1Page_%1").arg(tabs->count()));
     auto *frame = b.frame(page, arr("Frame1", frameIndex), QString(), 0, 0, PageWidth, PageHeight);
+    // The tab control sizes its pages: they grow as it does.
+    new AnchoredLayout(frame, tabs, twips::size(TabsWidth, TabsHeight));
     auto *fill = new QVBoxLayout(page);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(frame);
@@ -197,7 +226,7 @@ QGroupBox *addPage(Builder &b, QTabWidget *tabs, int frameIndex, const QString &
     return frame;
 }
 
-void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
+QFrame *buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
 {
     auto *panel = b.place(new QFrame(central), n("Picture1"), 0, 0, 1635, 5455);
     panel->setAutoFillBackground(true);
@@ -214,6 +243,8 @@ void buildLeftPanel(MainControls &c, Builder &b, QWidget *central)
     c.restoreDefaultsButton = b.button(panel, n("cmdDefaults"), str("&Defaults"), 0, 4320, 1575, 360);
     c.saveButton = b.button(panel, n("cmdSave"), str("&Save"), 0, 4680, 1575, 360);
     c.exitButton = b.button(panel, n("cmdClose"), str("E&xit"), 0, 5040, 1575, 360);
+    follow({c.createStatsButton, c.restoreDefaultsButton, c.saveButton, c.exitButton}, MovesDown);
+    return panel;
 }
 
 void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
@@ -234,12 +265,13 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
         b.browse(p, n("cmdBrowse4"), c.databaseFolderBox, 3600, 1312, str("browse for database directory"));
     c.limitKillTablesCheck = b.check(p, n("ckLimitKillTables"), str("Limit Overall Kill Tables"), 4080, 240, 2655, 255,
                                      str("Apply limits to the overall kill tables"));
-    label = b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
+    QLabel *limitLabels[3];
+    label = limitLabels[0] = b.label(p, arr("lblKillLimit1", 2), str("Min. Play Time"), 4440, 600, 1335, 255);
     c.playersMinTimeBox =
         b.text(p, n("txtPlayersMinTime"), label, 5880, 600, 735, 285, str("minimum time played (minutes)"));
-    label = b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
+    label = limitLabels[1] = b.label(p, arr("lblKillLimit2", 1), str("Min. Games"), 4440, 975, 1335, 255);
     c.playersMinGamesBox = b.text(p, n("txtPlayersMinGames"), label, 5880, 960, 735, 285, str("minimum games played"));
-    label = b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
+    label = limitLabels[2] = b.label(p, n("lblKillLimit4"), str("Min. Kills"), 4440, 1335, 1335, 255);
     c.playersMinKillsBox = b.text(p, n("txtPlayersMinKills"), label, 5880, 1320, 735, 285, str("Minimum kills"));
     c.useCustomRankCheck = b.check(p, n("ckUseCustomRank"), str("Use Custom Ranking"), 240, 1920, 2295, 255,
                                    str("use a custom ranking template"));
@@ -253,7 +285,16 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
     c.customRankTemplateBrowse =
         b.browse(p, n("cmdBrowse5"), c.customRankTemplateBox, 5160, 2385, str("Browse for custom ranking template"));
 
+    follow({c.templateFolderBox, c.outputFolderBox, c.databaseFolderBox, c.customRankTemplateBox}, Widens);
+    follow({c.templateFolderBrowse, c.outputFolderBrowse, c.databaseFolderBrowse, c.customRankTemplateBrowse,
+            c.limitKillTablesCheck, c.playersMinTimeBox, c.playersMinGamesBox, c.playersMinKillsBox,
+            c.useDatabaseCheck},
+           MovesRight);
+    for (QLabel *limit : limitLabels)
+        follow(limit, MovesRight);
+
     auto *grid = b.frame(p, n("Frame8"), str("Status\\Warning Messages and Logs"), 120, 2880, 6735, 1935);
+    follow(grid, Widens);
     const QFont semibold = frameFont();
     b.label(grid, n("Label11"), str("Put To File"), 1800, 240, 1575, 255, Qt::AlignHCenter, semibold);
     b.label(grid, n("Label12"), str("Put To Screen"), 3360, 240, 1815, 255, Qt::AlignHCenter, semibold);
@@ -293,14 +334,15 @@ void buildMainTab(MainControls &c, Builder &b, QGroupBox *p)
         "ckRankScrSevere");
     c.clearAllSwitchesButton = b.button(grid, n("cmdClearAll"), str("Clear All"), 5280, 600, 1215, 375);
     c.checkAllSwitchesButton = b.button(grid, n("cmdCheckAll"), str("Check All"), 5280, 1080, 1215, 375);
+    follow({c.clearAllSwitchesButton, c.checkAllSwitchesButton}, MovesRight);
 }
 
 void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
 {
-    b.label(p, n("Label14"),
-            str("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
-                "To remove logs, select a log in the Logs selection box and press REMOVE."),
-            240, 240, 6495, 615);
+    QLabel *hint = b.label(p, n("Label14"),
+                           str("Enter a Quake 3 Arena log filename or browse for a file.  To add logs, press ADD.  "
+                               "To remove logs, select a log in the Logs selection box and press REMOVE."),
+                           240, 240, 6495, 615);
     QLabel *label = b.label(p, n("Label1"), str("Log Filename"), 480, 960, 1575, 255);
     c.logFileBox = b.text(p, n("txtLogFilePath"), label, 480, 1200, 4455, 285, QString(), gridFont());
     c.logFileBrowse = b.browse(p, n("cmdLogFileBrowse"), c.logFileBox, 4920, 1185, str("Browse for logs"));
@@ -310,11 +352,16 @@ void buildLogsTab(MainControls &c, Builder &b, QGroupBox *p)
     label->setBuddy(c.logFilesList);
     c.removeLogButton =
         b.button(p, n("cmdRemovelog"), str("Remove"), 5400, 1800, 975, 375, str("Remove log from parse list"));
+    follow({hint, c.logFileBox}, Widens);
+    follow({c.logFileBrowse, c.addLogButton, c.removeLogButton}, MovesRight);
+    follow(c.logFilesList, Fills);
 }
 
 void buildGameTab(MainControls &c, Builder &b, QGroupBox *page)
 {
     auto *p = b.frame(page, n("Frame10"), QString(), 480, 600, 6015, 3855);
+    // A few small boxes: they stay together, in the middle of the page.
+    follow(p, Follow{0.5, 0, 0.5, 0});
     b.label(p, n("Label16"), str("In order to be counted in the game statistics, the following criteria must be met:"),
             960, 240, 4695, 495);
     c.gameCompletedCheck = b.check(p, n("ckGameCompleted"), str("Game must be completed"), 1320, 840, 2655, 255);
@@ -354,6 +401,7 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
     c.backgroundColorButton = row("Label27", "Background Color: ", 1815, 1848, "cmdBGColor", "Background colour", 1800);
 
     auto *fun = b.frame(p, n("Frame2"), str("Fun Name Colors"), 3360, 360, 3375, 1455);
+    follow(fun, MovesRight);
     // Built row by row, as Tab moves through them; element 6 stands left of element 5.
     const int rows[2][5] = {{0, 1, 2, 3, 4}, {6, 5, 7, 8, 9}};
     for (int row = 0; row < 2; ++row) {
@@ -368,12 +416,16 @@ void buildHtmlTab(MainControls &c, Builder &b, QGroupBox *p)
 
     QLabel *label = b.label(p, n("Label28"), str("File Extension"), 3960, 2295, 1575, 255);
     c.fileExtensionBox = b.text(p, n("txtFileExtension"), label, 5520, 2280, 735, 285);
+    follow({label, c.fileExtensionBox}, MovesRight);
     auto *image = b.frame(p, n("Frame9"), QString(), 240, 2880, 6495, 1095);
     label = b.label(image, n("Label22"), str("Background Image"), 240, 240, 3255, 255);
     c.backgroundImageBox = b.text(image, n("txtBkgndImage"), label, 240, 480, 5655, 315);
     c.backgroundImageBrowse = b.browse(image, n("cmdBkgndImageBrowse"), c.backgroundImageBox, 5880, 480);
-    b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735);
+    follow({image, c.backgroundImageBox}, Widens);
+    follow(c.backgroundImageBrowse, MovesRight);
+    follow(b.label(p, n("Label52"), str(colorHint()), 240, 4080, 4335, 735), MovesDown);
     c.colorPreviewButton = b.button(p, n("cmdColorPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    follow(c.colorPreviewButton, MovesRightAndDown);
 }
 
 void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
@@ -385,8 +437,12 @@ void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
     c.hiliteLevelsView = b.listView(levels, n("lvwHiliteLevels"), str("Highlight levels"), str("Minimum Level"),
                                     str("Color Code"), 120, 840, 3135, 1215);
     c.removeHiliteLevelButton = b.button(levels, n("cmdRemoveHiLiteLevel"), str("Remove"), 3360, 840, 855, 375);
+    follow(levels, Fills);
+    follow({label, c.hiliteLevelBox, c.addHiliteLevelButton, c.removeHiliteLevelButton}, MovesRight);
+    follow(c.hiliteLevelsView, Fills);
 
     auto *columns = b.frame(p, n("Frame4"), str("Column Colors"), 4800, 240, 1935, 2655);
+    follow(columns, MovesRight);
     const char *labels[3] = {"Label29", "Label30", "Label31"};
     for (int i = 0; i < 3; ++i) {
         b.label(columns, n(labels[i]), QStringLiteral("Column %1").arg(i + 1), 240, 360 + 600 * i, 1455, 255,
@@ -398,8 +454,9 @@ void buildKillTablesTab(MainControls &c, Builder &b, QGroupBox *p)
 
     label = b.label(p, n("Label33"), str("Minimum Highlight Value"), 240, 2760, 2295, 255);
     c.minHiliteValueBox = b.text(p, n("txtMinHiLiteValue"), label, 2520, 2760, 615, 285);
-    b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735);
+    follow({label, c.minHiliteValueBox, b.label(p, n("Label53"), str(colorHint()), 240, 4080, 4335, 735)}, MovesDown);
     c.killTablePreviewButton = b.button(p, n("cmdKillPreview"), str("HTML Preview"), 5040, 4320, 1695, 375);
+    follow(c.killTablePreviewButton, MovesRightAndDown);
 }
 
 void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
@@ -413,6 +470,7 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
         const char *label;
         int labelWidth;
         const char *text, *browse, *add, *list, *remove;
+        Follow how; // the three share the page's growth
     };
     const auto editor = [&](const Editor &e, QLineEdit *&text, QPushButton *&browse, QPushButton *&add,
                             QListWidget *&list, QPushButton *&remove) {
@@ -428,17 +486,21 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
         list = b.list(f, n(e.list), str(e.caption), 120, 960, 2055, 1035);
         remove = b.button(f, n(e.remove), str("Remove"), 2280, 1080, 855, 375);
         remove->setAccessibleName(QStringLiteral("Remove ") + kind.toLower() + QStringLiteral(" template"));
+        follow(f, e.how);
+        follow(text, Widens);
+        follow({browse, add, remove}, MovesRight);
+        follow(list, Fills);
     };
     editor({"Frame5", "Main Templates", "Main", 240, 240, "Label34", 1215, "txtTemplate", "cmdBrsTemplate",
-            "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate"},
+            "cmdAddMainTemplate", "lstTemplates", "cmdRemoveMainTemplate", Follow{0, 0.5, 0, 0.5}},
            c.mainTemplateBox, c.mainTemplateBrowse, c.addMainTemplateButton, c.mainTemplatesList,
            c.removeMainTemplateButton);
     editor({"Frame6", "Map Templates", "Map", 3600, 240, "Label35", 1575, "txtMapTemplate", "cmdBrowseMaps",
-            "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate"},
+            "cmdAddMapTemplate", "lstMapTemplates", "cmdRemoveMapTemplate", Follow{0.5, 0.5, 0, 0.5}},
            c.mapTemplateBox, c.mapTemplateBrowse, c.addMapTemplateButton, c.mapTemplatesList,
            c.removeMapTemplateButton);
     editor({"Frame7", "Game Templates", "Game", 240, 2520, "Label36", 1575, "txtGameTemplate", "cmdBrsGame",
-            "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate"},
+            "cmdAddGameTemplate", "lstGameTemplates", "cmdRemoveGameTemplate", Follow{0, 0.5, 0.5, 0.5}},
            c.gameTemplateBox, c.gameTemplateBrowse, c.addGameTemplateButton, c.gameTemplatesList,
            c.removeGameTemplateButton);
 
@@ -447,6 +509,10 @@ void buildTemplatesTab(MainControls &c, Builder &b, QGroupBox *p)
         QLabel *labelled = b.label(p, n(label), str(caption), 3840, labelTop, labelWidth, 255);
         text = b.text(p, n(textName), labelled, 3840, top, 2655, 285);
         browse = b.browse(p, n(browseName), text, 6480, top, browseTip);
+        // Beside the game templates, in the page's right half.
+        follow(labelled, Follow{0.5, 0, 0.5, 0});
+        follow(text, Follow{0.5, 0.5, 0.5, 0});
+        follow(browse, Follow{1, 0, 0.5, 0});
     };
     single("Label37", "Game list Template", 2520, 2415, "txtGameListTemplate", c.gameListTemplateBox, "cmdBrsGameList",
            c.gameListTemplateBrowse, 2760);
@@ -468,6 +534,10 @@ void buildUserVarsTab(MainControls &c, Builder &b, QGroupBox *p)
     c.removeUserVarButton = b.button(p, n("cmdRemoveUserVar"), str("Remove"), 5400, 360, 975, 375);
     c.userVarsView =
         b.listView(p, n("lvwUserVars"), str("User variables"), str("Variable"), str("Value"), 480, 840, 5895, 3615);
+    follow(c.variableNameBox, Follow{0, 0.5, 0, 0});
+    follow({label, c.variableValueBox}, Follow{0.5, 0.5, 0, 0});
+    follow({c.addUserVarButton, c.removeUserVarButton}, MovesRight);
+    follow(c.userVarsView, Fills);
 }
 
 void buildAboutTab(MainControls &c, Builder &b, QTabWidget *tabs)
@@ -640,12 +710,17 @@ void build(QMainWindow *window, MainControls &c)
 
     auto *central = new QWidget(window);
     central->setObjectName(QStringLiteral("frmMainClient"));
-    central->setFixedSize(twips::size(ClientWidth, PanelsHeight));
+    central->resize(twips::size(ClientWidth, PanelsHeight));
     window->setCentralWidget(central);
 
-    buildLeftPanel(c, b, central);
+    QFrame *left = buildLeftPanel(c, b, central);
     auto *right = b.place(new QFrame(central), n("Picture2"), 1680, 0, 7125, 5455);
-    TabControl *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, 7050, 5400);
+    TabControl *tabs = b.place(new TabControl(right), n("SSTab1"), 0, 0, TabsWidth, TabsHeight);
+    // The specified size is the least the window takes; widened or made taller,
+    // the right panel takes the room and the left one its height.
+    new AnchoredLayout(central, central, twips::size(ClientWidth, PanelsHeight));
+    follow(left, GrowsDown);
+    follow({right, tabs}, Fills);
     c.tabControl = tabs;
     tabs->tabBar()->setFont(baseFont());
 

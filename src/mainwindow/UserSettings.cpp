@@ -6,6 +6,8 @@ namespace {
 
 const QString Top = QStringLiteral("WindowPos/Top");
 const QString Left = QStringLiteral("WindowPos/Left");
+const QString Width = QStringLiteral("WindowPos/Width");
+const QString Height = QStringLiteral("WindowPos/Height");
 const QString ShowStatus = QStringLiteral("WindowPos/ShowStatus");
 const QString RecentGroup = QStringLiteral("RecentFolders");
 const QString Folders = QStringLiteral("RecentFolders/Folders");
@@ -25,6 +27,10 @@ std::optional<int> UserSettings::windowTop() const { return number(Top); }
 
 std::optional<int> UserSettings::windowLeft() const { return number(Left); }
 
+std::optional<int> UserSettings::windowWidth() const { return number(Width); }
+
+std::optional<int> UserSettings::windowHeight() const { return number(Height); }
+
 bool UserSettings::showStatus() const
 {
     const QString stored = m_store.value(ShowStatus).toString().trimmed();
@@ -35,6 +41,12 @@ void UserSettings::setWindowPosition(int top, int left)
 {
     m_store.setValue(Top, QString::number(top));
     m_store.setValue(Left, QString::number(left));
+}
+
+void UserSettings::setWindowSize(int width, int height)
+{
+    m_store.setValue(Width, QString::number(width));
+    m_store.setValue(Height, QString::number(height));
 }
 
 void UserSettings::setShowStatus(bool shown)

@@ -14,9 +14,13 @@ public:
     // The stored corner in twips; empty when missing or not a number.
     std::optional<int> windowTop() const;
     std::optional<int> windowLeft() const;
+    // The client's size in twips that the last Exit left; empty when missing or not a number.
+    std::optional<int> windowWidth() const;
+    std::optional<int> windowHeight() const;
     // Shown unless the stored mark says "False".
     bool showStatus() const;
     void setWindowPosition(int top, int left);
+    void setWindowSize(int width, int height);
     void setShowStatus(bool shown);
 
     // Newest first, as stored: folders that have gone included.

@@ -27,6 +27,16 @@ WindowPlacement::WindowPlacement(QWidget *window, int outerWidth, int outerHeigh
 void WindowPlacement::setOuterHeight(int twips)
 {
     m_outerHeight = twips;
+    barsChanged();
+}
+
+void WindowPlacement::barsChanged()
+{
+    const int before = m_minimumHeight;
+    const int after = minimumClientSize().height();
+    // Before the first showing the stored size stands as it is.
+    if (m_window->isVisible() && before > 0)
+        m_owedHeight += after - before;
     keepSize();
 }
 
@@ -39,7 +49,7 @@ QSize WindowPlacement::frameExtra() const
     return QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
 }
 
-QSize WindowPlacement::fixedClientSize() const
+QSize WindowPlacement::minimumClientSize() const
 {
     // A main window's menu bar stands outside its own layout, but counts here.
     const QSize needed = m_window->layout() ? m_window->layout()->totalMinimumSize() : QSize(0, 0);
@@ -53,11 +63,21 @@ void WindowPlacement::keepSize()
 {
     if (m_window->isMinimized() || m_applyingSize)
         return;
-    const QSize client = fixedClientSize();
-    if (m_window->size() == client && m_window->minimumSize() == client && m_window->maximumSize() == client)
+    const QSize least = minimumClientSize();
+    QSize size = m_restoredSize.value_or(m_window->size());
+    // Once shown, the window's own size is the one to keep.
+    if (m_window->isVisible())
+        m_restoredSize.reset();
+    if (!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        size.rheight() += m_owedHeight;
+    m_owedHeight = 0;
+    m_minimumHeight = least.height();
+    size = size.expandedTo(least);
+    if (m_window->size() == size && m_window->minimumSize() == least)
         return;
     m_applyingSize = true;
-    m_window->setFixedSize(client);
+    m_window->setMinimumSize(least);
+    m_window->resize(size);
     m_applyingSize = false;
 }
 
@@ -65,13 +85,18 @@ void WindowPlacement::restore(const UserSettings &settings)
 {
     // The window system can only tell the frame of a window that exists.
     (void)m_window->winId();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    // A stored size no screen could show would only make a window no one can handle.
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const std::optional<int> width = settings.windowWidth();
+    const std::optional<int> height = settings.windowHeight();
+    m_restoredSize = QSize(width ? twips::toPixels(*width) : 0, height ? twips::toPixels(*height) : 0).boundedTo(room);
     keepSize();
     if (!windowsArePlaced())
         return;
-    // The defaults centre the window, at its fixed size, on the full screen.
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    // The defaults centre the window, at the size it opens at, on the full screen.
     const QSize screenSize = screen ? screen->geometry().size() : QSize();
-    const QSize outer = fixedClientSize() + frameExtra();
+    const QSize outer = m_window->size() + frameExtra();
     const int top = settings.windowTop().value_or(twips::fromPixels(screenSize.height() - outer.height()) / 2);
     const int left = settings.windowLeft().value_or(twips::fromPixels(screenSize.width() - outer.width()) / 2);
     // The frame's corner, as pos() gives it to store(). A frame the window does not
@@ -89,6 +114,11 @@ void WindowPlacement::store(UserSettings &settings) const
     // pos() is the frame's corner.
     if (windowsArePlaced())
         settings.setWindowPosition(twips::fromPixels(m_window->pos().y()), twips::fromPixels(m_window->pos().x()));
+    // A maximized window comes back at the size it had before.
+    const QSize size = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)
+                           ? m_window->normalGeometry().size()
+                           : m_window->size();
+    settings.setWindowSize(twips::fromPixels(size.width()), twips::fromPixels(size.height()));
 }
 
 void WindowPlacement::placeFrame()

@@ -87,10 +87,10 @@ void frmMain::buildModules()
          {[io] { return io->diskBytes(); }, [io](const QByteArray &bytes) { io->showVersion(bytes); }}});
     connect(versions, &FileVersions::statusText, this, &frmMain::SetStatus);
     m_findBar = new FindBar(this, c, m_settingsIo->settings());
-    // The bar takes its height from the window's, which keeps its size otherwise.
+    // The window grows by the bar rather than squeeze the tabs.
     connect(m_findBar, &QToolBar::visibilityChanged, this, [this] {
         layout()->invalidate();
-        keepWindowSize();
+        m_placement->barsChanged();
     });
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { commitData(); });

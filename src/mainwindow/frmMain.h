@@ -30,8 +30,8 @@ public:
     explicit frmMain(const QString &programDirectory, QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Outer size in twips that the window keeps: the width always, the height
-    // with and without the status bar.
+    // The least outer size in twips: the width always, the height with and
+    // without the status bar.
     static constexpr int OuterWidth = 8940;
     static constexpr int HeightWithStatusBar = 6540;
     static constexpr int HeightWithoutStatusBar = 6135;
@@ -46,7 +46,7 @@ public:
     // construction. False when scorekeep.cfg is too large to be read, and the
     // window must not open.
     bool loadWindow();
-    // Keeps the fixed size in every state but minimized.
+    // Keeps at least the specified size in every state but minimized.
     void keepWindowSize();
     void SaveWindowSettings();
     // The desktop session ends: closing from now on asks nothing, so that the

@@ -124,7 +124,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_weston.windowTitle(pid).isEmpty(), 60000);
     }
 
-    // The compositor places windows: Exit stores no position, and the next start moves nothing.
+    // The compositor places windows: Exit stores no position (its size only), and
+    // the next start moves nothing.
     void exitStoresNoPosition()
     {
         FakePlatform fake;
@@ -138,7 +139,9 @@ private slots:
             QVERIFY(!w->isVisible());
             QSettings settings;
             settings.beginGroup(QStringLiteral("WindowPos"));
-            QCOMPARE(settings.allKeys(), QStringList{"ShowStatus"});
+            QStringList keys = settings.allKeys();
+            keys.sort();
+            QCOMPARE(keys, (QStringList{"Height", "ShowStatus", "Width"}));
         }
         QVERIFY(fake.messageBoxes.isEmpty());
         QVERIFY(fake.choiceBoxes.isEmpty());

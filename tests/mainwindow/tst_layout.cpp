@@ -3,7 +3,9 @@
 #include "WindowFixture.h"
 
 #include "controls/ColorButton.h"
+#include "mainwindow/AnchoredLayout.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -155,6 +157,22 @@ private:
         return failures;
     }
 
+    // At the specified size, widened, and made taller too (within the test screen).
+    static void sizes()
+    {
+        QTest::addColumn<QSize>("growth");
+        QTest::newRow("specified size") << QSize(0, 0);
+        QTest::newRow("widened") << QSize(190, 0);
+        QTest::newRow("widened and taller") << QSize(131, 97);
+    }
+    void grow()
+    {
+        QFETCH(QSize, growth);
+        const QSize panels = window->centralWidget()->size();
+        window->resize(window->size() + growth);
+        QCOMPARE(window->centralWidget()->size(), panels + growth);
+    }
+
     static void report(const QStringList &failures)
     {
         for (const QString &f : failures)
@@ -167,8 +185,10 @@ private slots:
     void init() { QVERIFY(open("[Main]\r\n")); }
     void cleanup() { close(); }
 
+    void controlsLieInsideTheirContainers_data() { sizes(); }
     void controlsLieInsideTheirContainers()
     {
+        grow();
         const QStringList failures = onEveryTab([this](QWidget *) {
             QStringList out;
             for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -186,8 +206,10 @@ private slots:
         report(failures);
     }
 
+    void siblingsDoNotOverlap_data() { sizes(); }
     void siblingsDoNotOverlap()
     {
+        grow();
         QSet<QString> met;
         QStringList failures = onEveryTab([this, &met](QWidget *) {
             QStringList out;
@@ -221,8 +243,40 @@ private slots:
         report(failures);
     }
 
+    // While the panels have their specified size, every control stands where the
+    // layout built it: the room a larger window gives moves nothing before.
+    void specifiedSizeKeepsEveryControlsPlace()
+    {
+        auto built = dir->openWindow(false);
+        QHash<QWidget *, QRect> places;
+        for (QWidget *w : built->findChildren<QWidget *>())
+            if (ours(w) && w->parentWidget() && dynamic_cast<AnchoredLayout *>(w->parentWidget()->layout()))
+                places.insert(w, w->geometry());
+        QVERIFY(places.size() > 100);
+        // Without a frame the client is what the layout needs: the panels at their size.
+        built->setWindowFlag(Qt::FramelessWindowHint);
+        built->show();
+        QVERIFY(QTest::qWaitForWindowExposed(built.get()));
+        QCOMPARE(built->centralWidget()->size(), twips::size(8820, 5475));
+        QStringList failures;
+        auto *tabs = named<QTabWidget>(built, QStringLiteral("SSTab1"));
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            QCoreApplication::processEvents();
+            for (auto place = places.constBegin(); place != places.constEnd(); ++place)
+                if (place.key()->isVisibleTo(built.get()) && place.key()->geometry() != place.value())
+                    failures << QStringLiteral("%1 at %2, built at %3")
+                                    .arg(place.key()->objectName(), QDebug::toString(place.key()->geometry()),
+                                         QDebug::toString(place.value()));
+        }
+        failures.removeDuplicates();
+        report(failures);
+    }
+
+    void captionsFit_data() { sizes(); }
     void captionsFit()
     {
+        grow();
         const QStringList failures = onEveryTab([this](QWidget *) {
             QStringList out;
             auto fail = [&out](const QWidget *w, const QString &why) {

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -350,8 +351,8 @@ private slots:
             QCOMPARE(w->size(), client - QSize(0, bar->height()));
         const QSize hidden = w->size();
 
-        // A later resize keeps that height; so does minimizing and restoring.
-        w->resize(client.width() + 80, client.height() + 120);
+        // A later resize cannot make it smaller; minimizing and restoring keeps its size.
+        w->resize(client.width() - 80, client.height() - 120);
         QCoreApplication::processEvents();
         QCOMPARE(w->size(), hidden);
         w->setWindowState(Qt::WindowMinimized);
@@ -366,6 +367,123 @@ private slots:
         QCOMPARE(w->size(), client);
         QCOMPARE(w->frameGeometry().size(), outer);
         QCOMPARE(w->statusText(), QStringLiteral("Configuration Saved."));
+    }
+
+    // Widened (and made taller), the text boxes and lists take the room; Exit
+    // stores the size and the next start opens at it, bar or none.
+    void widenedWindowOpensAgainAtItsSize_data()
+    {
+        QTest::addColumn<int>("wider");
+        QTest::addColumn<int>("taller");
+        QTest::addColumn<bool>("statusBar");
+        QTest::newRow("wider") << 180 << 0 << true;
+        QTest::newRow("wider and taller") << 150 << 100 << true;
+        QTest::newRow("wider and taller, no status bar") << 150 << 100 << false;
+    }
+    void widenedWindowOpensAgainAtItsSize()
+    {
+        QFETCH(int, wider);
+        QFETCH(int, taller);
+        QFETCH(bool, statusBar);
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        const QStringList controls{"txtSrcPath",   "cmdBrowse2",      "txtPlayersMinTime", "lstLogFiles",
+                                   "lstTemplates", "lstMapTemplates", "lvwUserVars"};
+        // Each control's geometry, with its tab made current (a tab lays out only its own page).
+        const auto geometries = [&controls](frmMain &w) {
+            QHash<QString, QRect> at;
+            auto *tabs = named<QTabWidget>(&w, QStringLiteral("SSTab1"));
+            for (const QString &name : controls) {
+                QWidget *control = named<QWidget>(&w, name);
+                for (int tab = 0; tab < tabs->count(); ++tab)
+                    if (tabs->widget(tab)->isAncestorOf(control))
+                        tabs->setCurrentIndex(tab);
+                at.insert(name, control->geometry());
+            }
+            return at;
+        };
+        QSize least;
+        QSize widened;
+        QHash<QString, QRect> before;
+        QHash<QString, QRect> after;
+        {
+            auto w = start(dir);
+            if (!statusBar)
+                w->toggleStatusBar();
+            least = w->size();
+            before = geometries(*w);
+            w->resize(least + QSize(wider, taller));
+            widened = w->size();
+            QCOMPARE(widened, least + QSize(wider, taller));
+            after = geometries(*w);
+            leave(*w, Leave::ExitMenu);
+        }
+        QCOMPARE(stored("Width"), QString::number(twips::fromPixels(widened.width())));
+        QCOMPARE(stored("Height"), QString::number(twips::fromPixels(widened.height())));
+        // The boxes and lists widen, what stands right of them moves on; numbers keep their size.
+        QCOMPARE(after["txtSrcPath"].width(), before["txtSrcPath"].width() + wider);
+        QCOMPARE(after["cmdBrowse2"].translated(-wider, 0), before["cmdBrowse2"]);
+        QCOMPARE(after["txtPlayersMinTime"].size(), before["txtPlayersMinTime"].size());
+        QCOMPARE(after["lstLogFiles"].size(), before["lstLogFiles"].size() + QSize(wider, taller));
+        QCOMPARE(after["lvwUserVars"].size(), before["lvwUserVars"].size() + QSize(wider, taller));
+        // Two lists side by side share the room.
+        QCOMPARE(after["lstTemplates"].width() + after["lstMapTemplates"].width(),
+                 before["lstTemplates"].width() + before["lstMapTemplates"].width() + wider);
+
+        auto again = start(dir);
+        QCOMPARE(again->size(), widened);
+        QCOMPARE(named<QStatusBar>(again, QStringLiteral("StatBar"))->isVisible(), statusBar);
+        QCOMPARE(geometries(*again), after);
+    }
+
+    // A stored size smaller than specified opens at the specified size, one
+    // larger than the screen at the screen's; one that is no number is none.
+    void storedSizeIsBounded_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::addColumn<QString>("expect"); // least, stored, screen
+        QTest::newRow("smaller than specified") << "1500"
+                                                << "1200"
+                                                << "least";
+        QTest::newRow("negative") << "-9000"
+                                  << "-1"
+                                  << "least";
+        QTest::newRow("words") << "wide"
+                               << "tall"
+                               << "least";
+        QTest::newRow("larger than the screen") << "900000"
+                                                << "900000"
+                                                << "screen";
+        QTest::newRow("as stored") << "10800"
+                                   << "7500"
+                                   << "stored";
+    }
+    void storedSizeIsBounded()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        QFETCH(QString, expect);
+        TestProgramDir dir;
+        dir.writeConfig("[Main]\r\n");
+        QSize least;
+        {
+            auto w = start(dir);
+            least = w->size();
+        }
+        store("Width", width);
+        store("Height", height);
+        auto w = start(dir);
+        if (expect == "least")
+            QCOMPARE(w->size(), least);
+        else if (expect == "stored")
+            QCOMPARE(w->size(), twips::size(width.toInt(), height.toInt()));
+        else
+            QCOMPARE(w->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        // Dragged smaller, it stays at the specified size.
+        w->resize(100, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->size(), least);
     }
 
     void withoutAFrameTheClientKeepsTheLayoutsSize()
