@@ -1,6 +1,7 @@
 // The window's position under a real reparenting window manager (openbox in
 // Xvfb): Exit stores the frame's corner and the next start puts the frame there,
-// so Exit and restart cycles leave the window where it was, to the pixel.
+// so Exit and restart cycles leave the window where it was, to the pixel, and
+// at the size it had.
 
 #include "TestFiles.h"
 #include "XvfbRun.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,7 +20,9 @@ constexpr int Cycles = 5;
 
 // cycles.sh PROGRAM FOLDER CYCLES: starts openbox, then the program on the folder
 // CYCLES times; each time it waits for the framed window, prints the frame's
-// corner ("corner X Y") and leaves by Exit ("status N"). Runs with the shared
+// corner ("corner X Y") and the window's size with and without the frame
+// ("size W H outer W H"), and leaves by Exit
+// ("status N"). Runs with the shared
 // driver's functions; its own waits are for conditions too, bounded by X_LIMIT.
 const QByteArray Driver = R"sh(program=$1; folder=$2; cycles=$3
 # An openbox that ended before it took the screen is started again.
@@ -43,6 +47,9 @@ while [ "$n" -lt "$cycles" ]; do
     x=$(xwininfo -id "$x_wid" | sed -n 's/.*Absolute upper-left X: *//p')
     y=$(xwininfo -id "$x_wid" | sed -n 's/.*Absolute upper-left Y: *//p')
     echo "corner $((x - $1)) $((y - $3))"
+    w=$(xwininfo -id "$x_wid" | sed -n 's/^ *Width: *//p')
+    h=$(xwininfo -id "$x_wid" | sed -n 's/^ *Height: *//p')
+    echo "size $w $h outer $((w + $1 + $2)) $((h + $3 + $4))"
     x_key ctrl+q
     x_wait_exit
     echo "status $x_status"
@@ -59,16 +66,20 @@ private slots:
     {
         QTest::addColumn<bool>("stored"); // a position from an earlier Exit; else the first run's centring
         QTest::addColumn<bool>("statusBar");
-        QTest::newRow("stored position") << true << true;
-        QTest::newRow("first run") << false << true;
+        QTest::addColumn<QSize>("size"); // stored by an earlier Exit, pixels; empty: none stored
+        QTest::newRow("stored position") << true << true << QSize();
+        QTest::newRow("first run") << false << true << QSize();
         // The window is shorter without the bar; its corner is the frame's all the same.
-        QTest::newRow("stored position, no status bar") << true << false;
-        QTest::newRow("first run, no status bar") << false << false;
+        QTest::newRow("stored position, no status bar") << true << false << QSize();
+        QTest::newRow("first run, no status bar") << false << false << QSize();
+        QTest::newRow("widened") << true << true << QSize(860, 560);
+        QTest::newRow("widened, no status bar") << true << false << QSize(700, 600);
     }
     void exitAndRestartLeaveTheFrameWhereItWas()
     {
         QFETCH(bool, stored);
         QFETCH(bool, statusBar);
+        QFETCH(QSize, size);
         QString missing = XvfbRun::missingTools();
         for (const char *tool : {"openbox", "xprop", "xwininfo"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
@@ -96,6 +107,10 @@ private slots:
             }
             if (!statusBar)
                 settings.setValue(QStringLiteral("WindowPos/ShowStatus"), QStringLiteral("False"));
+            if (size.isValid()) {
+                settings.setValue(QStringLiteral("WindowPos/Width"), QString::number(size.width() * 15));
+                settings.setValue(QStringLiteral("WindowPos/Height"), QString::number(size.height() * 15));
+            }
         }
 
         const int ran =
@@ -111,6 +126,22 @@ private slots:
             corners << QPoint(m.captured(1).toInt(), m.captured(2).toInt());
         }
         QCOMPARE(corners.size(), Cycles);
+        QList<QSize> sizes;
+        QList<QSize> outers;
+        const QRegularExpression sizeLine(QStringLiteral("^size (\\d+) (\\d+) outer (\\d+) (\\d+)$"),
+                                          QRegularExpression::MultilineOption);
+        for (auto it = sizeLine.globalMatch(output); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            sizes << QSize(m.captured(1).toInt(), m.captured(2).toInt());
+            outers << QSize(m.captured(3).toInt(), m.captured(4).toInt());
+        }
+        QCOMPARE(sizes.size(), Cycles);
+        const QSize firstSize = size.isValid() ? size : sizes.constFirst();
+        for (const QSize &shown : sizes)
+            QVERIFY2(shown == firstSize, qPrintable(output));
+        // Unstored, the window opens at the specified outer size, 8940 by 6540 or 6135 twips.
+        if (!size.isValid())
+            QCOMPARE(outers.constFirst(), QSize(596, statusBar ? 436 : 409));
         QCOMPARE(output.count(QRegularExpression(QStringLiteral("^status 0$"), QRegularExpression::MultilineOption)),
                  Cycles);
         const QPoint first = stored ? left : corners.constFirst();
@@ -120,6 +151,9 @@ private slots:
         QSettings settings(settingsFile, QSettings::IniFormat);
         QCOMPARE(settings.value(QStringLiteral("WindowPos/Left")).toString(), QString::number(first.x() * 15));
         QCOMPARE(settings.value(QStringLiteral("WindowPos/Top")).toString(), QString::number(first.y() * 15));
+        QCOMPARE(settings.value(QStringLiteral("WindowPos/Width")).toString(), QString::number(firstSize.width() * 15));
+        QCOMPARE(settings.value(QStringLiteral("WindowPos/Height")).toString(),
+                 QString::number(firstSize.height() * 15));
         QCOMPARE(settings.value(QStringLiteral("WindowPos/ShowStatus")).toString(),
                  statusBar ? QStringLiteral("True") : QStringLiteral("False"));
     }
