@@ -12,18 +12,18 @@ ConfigFile::Load ConfigFile::load()
     Load loaded;
     QByteArray bytes;
     try {
-        switch (filereading::readRegularFile(m_path, LargestFile, &bytes, &loaded.reason)) {
-        case filereading::Read::Ok:
+        switch (files::readWhole(m_path, LargestFile, &bytes, &loaded.reason)) {
+        case files::Read::Ok:
             loaded.document = IniDocument::fromBytes(bytes);
             break;
-        case filereading::Read::Missing:
+        case files::Read::Missing:
             loaded.status = Loaded::Missing;
             break;
-        case filereading::Read::TooLarge:
+        case files::Read::TooLarge:
             loaded.status = Loaded::TooLarge;
             return loaded;
-        case filereading::Read::NotRegular:
-        case filereading::Read::Failed:
+        case files::Read::NotRegular:
+        case files::Read::Failed:
             loaded.status = Loaded::Unreadable;
             break;
         }
@@ -51,7 +51,7 @@ struct Content {
 QByteArray ConfigFile::bytesOnDisk() const
 {
     QByteArray bytes;
-    filereading::readRegularFile(m_path, LargestFile, &bytes, nullptr);
+    files::readWhole(m_path, LargestFile, &bytes, nullptr);
     return bytes;
 }
 
@@ -76,15 +76,15 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
 
             Content now;
             QString reason;
-            switch (filereading::readRegularFile(m_path, LargestFile, &now.bytes, &reason)) {
-            case filereading::Read::Ok:
+            switch (files::readWhole(m_path, LargestFile, &now.bytes, &reason)) {
+            case files::Read::Ok:
                 break;
-            case filereading::Read::Missing:
+            case files::Read::Missing:
                 now.missing = true;
                 break;
-            case filereading::Read::TooLarge:
-            case filereading::Read::NotRegular:
-            case filereading::Read::Failed:
+            case files::Read::TooLarge:
+            case files::Read::NotRegular:
+            case files::Read::Failed:
                 return fail(Outcome::Failed, reason);
             }
             if (now.missing && rewrite == Rewrite::ChangesOnly)

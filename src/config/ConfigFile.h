@@ -1,8 +1,8 @@
 #pragma once
 
-#include "config/FileReading.h"
 #include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "files/WholeRead.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +19,7 @@ public:
     const QString &path() const { return m_path; }
 
     // The largest file read, far beyond any real one.
-    static constexpr qint64 LargestFile = filereading::LargestFile;
+    static constexpr qint64 LargestFile = files::LargestFile;
 
     enum class Loaded { Read, Missing, TooLarge, Unreadable };
     struct Load {

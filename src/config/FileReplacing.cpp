@@ -1,8 +1,9 @@
 #include "config/FileReplacing.h"
 
-#include "config/FileReading.h"
 #include "files/FileDescriptor.h"
 #include "files/FileSteps.h"
+#include "files/Reasons.h"
+#include "files/WholeRead.h"
 #include "files/WholeWrite.h"
 
 #include <QCryptographicHash>
@@ -62,15 +63,15 @@ enum class Comparison { Same, Changed, Unreadable };
 Comparison compareWithExpected(const QString &path, const Expected &expected, QString *error)
 {
     QByteArray now;
-    switch (filereading::readRegularFile(path, filereading::LargestFile, &now, error)) {
-    case filereading::Read::Missing:
+    switch (files::readWhole(path, files::LargestFile, &now, error)) {
+    case files::Read::Missing:
         return expected.missing ? Comparison::Same : Comparison::Changed;
-    case filereading::Read::Ok:
+    case files::Read::Ok:
         return !expected.missing && now == expected.bytes ? Comparison::Same : Comparison::Changed;
-    case filereading::Read::TooLarge:
+    case files::Read::TooLarge:
         return Comparison::Changed;
-    case filereading::Read::NotRegular:
-    case filereading::Read::Failed:
+    case files::Read::NotRegular:
+    case files::Read::Failed:
         break;
     }
     return Comparison::Unreadable;
@@ -116,9 +117,9 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return fail(error, filereading::systemReason(EISDIR));
+        return fail(error, files::systemReason(EISDIR));
     if (info.exists() && !info.isWritable())
-        return fail(error, filereading::systemReason(EACCES));
+        return fail(error, files::systemReason(EACCES));
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
@@ -149,7 +150,7 @@ bool saveWasInterrupted(const QString &) { return false; }
 bool restoreKeptCopy(const QString &, QString *error)
 {
     if (error)
-        *error = filereading::systemReason(ENOENT);
+        *error = files::systemReason(ENOENT);
     return false;
 }
 
@@ -191,32 +192,7 @@ int putContent(int fd, const QByteArray &bytes)
 // The open file from offset on.
 bool readOpenFile(int fd, QByteArray *bytes, QString *error, qint64 offset = 0)
 {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        *error = filereading::systemReason(errno);
-        return false;
-    }
-    if (status.st_size > filereading::LargestFile) {
-        *error = QStringLiteral("The file is larger than %1 MB.").arg(filereading::LargestFile / (1024 * 1024));
-        return false;
-    }
-    QByteArray read(qsizetype(std::max<qint64>(status.st_size - offset, 0)), Qt::Uninitialized);
-    qint64 have = 0;
-    while (have < read.size()) {
-        const ssize_t n = ::pread(fd, read.data() + have, size_t(read.size() - have), off_t(offset + have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *error = filereading::systemReason(errno);
-            return false;
-        }
-        if (n == 0)
-            break;
-        have += n;
-    }
-    read.truncate(qsizetype(have));
-    *bytes = std::move(read);
-    return true;
+    return files::readOpen(fd, offset, files::LargestFile, bytes, error) == files::Read::Ok;
 }
 
 void syncFolder(const QString &folder)
@@ -243,16 +219,16 @@ bool openStateFolder(bool create, QString *why)
     struct stat status {};
     if (::lstat(name.constData(), &status) != 0) {
         if (errno != ENOENT || !create) {
-            *why = filereading::systemReason(errno);
+            *why = files::systemReason(errno);
             return false;
         }
         QDir().mkpath(QFileInfo(folder).absolutePath());
         if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-            *why = QStringLiteral("%1 could not be created: %2").arg(shown, filereading::systemReason(errno));
+            *why = QStringLiteral("%1 could not be created: %2").arg(shown, files::systemReason(errno));
             return false;
         }
         if (::lstat(name.constData(), &status) != 0) {
-            *why = filereading::systemReason(errno);
+            *why = files::systemReason(errno);
             return false;
         }
     }
@@ -272,7 +248,7 @@ bool openStateFolder(bool create, QString *why)
     }
     // The configuration may hold passwords.
     if ((status.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0) {
-        *why = filereading::systemReason(errno);
+        *why = files::systemReason(errno);
         return false;
     }
     return true;
@@ -385,7 +361,7 @@ bool keepPrevious(const QString &path, const QByteArray &old, const struct stat 
         return false;
     };
     if (const int failure = writeStateFile(keptCopyPath(path), old))
-        return refuse(filereading::systemReason(failure));
+        return refuse(files::systemReason(failure));
     Marker marker;
     marker.path = nativeName(stateKey(path));
     marker.keptSize = old.size();
@@ -395,7 +371,7 @@ bool keepPrevious(const QString &path, const QByteArray &old, const struct stat 
     marker.newSize = bytes.size();
     marker.newSha = sha256(bytes);
     if (const int failure = writeStateFile(markerPath(path), marker.toBytes()))
-        return refuse(filereading::systemReason(failure));
+        return refuse(files::systemReason(failure));
     syncFolder(folder);
     return true;
 }
@@ -428,12 +404,12 @@ Result writeInPlace(const QString &path, const QByteArray &target, const QByteAr
                                .arg(QDir::toNativeSeparators(stateFolder()), unlockedWhy));
     const Fd fd(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
-        return fail(error, filereading::systemReason(errno));
+        return fail(error, files::systemReason(errno));
     struct stat before {};
     if (::fstat(fd.get(), &before) != 0)
-        return fail(error, filereading::systemReason(errno));
+        return fail(error, files::systemReason(errno));
     if (!S_ISREG(before.st_mode))
-        return fail(error, filereading::notRegularReason(path));
+        return fail(error, files::notRegularReason(path));
     QByteArray old;
     QString reason;
     if (!readOpenFile(fd.get(), &old, &reason))
@@ -483,7 +459,7 @@ Result writeInPlace(const QString &path, const QByteArray &target, const QByteAr
         dropKeptCopy(path);
         return Result::WrittenInPlace;
     }
-    reason = filereading::systemReason(failure);
+    reason = files::systemReason(failure);
     if (putContent(fd.get(), old) == 0) {
         dropKeptCopy(path);
         return fail(error, reason);
@@ -502,7 +478,7 @@ bool readKeptCopy(const QString &path, const Marker &marker, QByteArray *kept, Q
     if (!fd.valid()) {
         *why = errno == ELOOP    ? QStringLiteral("The kept copy is a link.")
                : errno == ENOENT ? QStringLiteral("The kept copy is missing.")
-                                 : filereading::systemReason(errno);
+                                 : files::systemReason(errno);
         return false;
     }
     struct stat status {};
@@ -572,7 +548,7 @@ Locking lockSaves(const QString &path, SaveLock *lock, QString *why)
         return Locking::Unavailable;
     Fd fd(::open(nativeName(lockPath(path)).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (!fd.valid()) {
-        *why = filereading::systemReason(errno);
+        *why = files::systemReason(errno);
         return Locking::Unavailable;
     }
     QElapsedTimer waited;
@@ -593,7 +569,7 @@ Locking lockSaves(const QString &path, SaveLock *lock, QString *why)
         if (failure == EINTR)
             continue;
         if (failure != EAGAIN && failure != EACCES && failure != EWOULDBLOCK) {
-            *why = filereading::systemReason(failure);
+            *why = files::systemReason(failure);
             return Locking::Unavailable;
         }
         if (waited.elapsed() >= files::lockWaitMilliseconds()) {
@@ -643,19 +619,19 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
     struct stat status {};
     const bool exists = ::stat(target.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
-        return fail(error, filereading::systemReason(errno));
+        return fail(error, files::systemReason(errno));
     if (exists && S_ISDIR(status.st_mode))
-        return fail(error, filereading::systemReason(EISDIR));
+        return fail(error, files::systemReason(EISDIR));
     if (exists && !S_ISREG(status.st_mode))
-        return fail(error, filereading::notRegularReason(path));
+        return fail(error, files::notRegularReason(path));
     if (exists) {
         // The file's own refusal (immutable, read-only mount, no right) in the
         // system's words; the rename would otherwise replace it regardless.
         const Fd probe(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (!probe.valid())
-            return fail(error, filereading::systemReason(errno));
+            return fail(error, files::systemReason(errno));
         if (!(status.st_mode & 0222))
-            return fail(error, QStringLiteral("%1 (the file is read-only).").arg(filereading::systemReason(EACCES)));
+            return fail(error, QStringLiteral("%1 (the file is read-only).").arg(files::systemReason(EACCES)));
     }
 
     const QFileInfo targetInfo(targetPath);
@@ -668,7 +644,7 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
         // A folder that refuses a new file may still hold a file that may be written.
         if (exists && (failure == EACCES || failure == EPERM))
             return writeInPlace(path, target, bytes, expected, locked, unlockedWhy, error);
-        return fail(error, filereading::systemReason(failure));
+        return fail(error, files::systemReason(failure));
     }
     // Every byte on the disk before the rename: a full disk or a size limit must
     // fail here, while the old file is still whole.
@@ -679,7 +655,7 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
         failure = closing;
     if (failure) {
         ::unlink(temporary.constData());
-        return fail(error, filereading::systemReason(failure));
+        return fail(error, files::systemReason(failure));
     }
     files::reach(files::Step::BeforeRename, path);
     if (expected) {
@@ -695,7 +671,7 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
         // A sticky folder refuses to replace another user's file that may still be written.
         if (exists && (failure == EACCES || failure == EPERM))
             return writeInPlace(path, target, bytes, expected, locked, unlockedWhy, error);
-        return fail(error, filereading::systemReason(failure));
+        return fail(error, files::systemReason(failure));
     }
     syncFolder(folder);
     files::reach(files::Step::Replaced, path);
@@ -735,15 +711,15 @@ Interruption interruptedSave(const QString &path)
 
     QByteArray now;
     QString unused;
-    const filereading::Read read = filereading::readRegularFile(path, filereading::LargestFile, &now, &unused);
-    if (read == filereading::Read::Ok && now.size() == marker.keptSize && sha256(now) == marker.keptSha) {
+    const files::Read read = files::readWhole(path, files::LargestFile, &now, &unused);
+    if (read == files::Read::Ok && now.size() == marker.keptSize && sha256(now) == marker.keptSha) {
         // Nothing of the save reached the file, or it was put back.
         dropKeptCopy(path);
         return {};
     }
-    const bool whole = read == filereading::Read::Ok && now.size() == marker.newSize && sha256(now) == marker.newSha;
+    const bool whole = read == files::Read::Ok && now.size() == marker.newSize && sha256(now) == marker.newSha;
     // A write cut off leaves the new size, or the larger of the two sizes before it is cut to size.
-    const bool cutSize = read == filereading::Read::Ok
+    const bool cutSize = read == files::Read::Ok
                          && (now.size() == marker.newSize || now.size() == std::max(marker.newSize, marker.fileSize));
     found.changedSince = whole || !cutSize;
     return found;
@@ -768,12 +744,12 @@ bool restoreKeptCopy(const QString &path, QString *error)
         return refuse(why);
     const Fd fd(::open(nativeName(path).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, newFileMode()));
     if (!fd.valid())
-        return refuse(filereading::systemReason(errno));
+        return refuse(files::systemReason(errno));
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
-        return refuse(filereading::systemReason(errno));
+        return refuse(files::systemReason(errno));
     if (!S_ISREG(status.st_mode))
-        return refuse(filereading::notRegularReason(path));
+        return refuse(files::notRegularReason(path));
     // A restore cut off is itself a write of the kept bytes over the file.
     Marker restoring = marker;
     restoring.fileSize = status.st_size;
@@ -781,9 +757,9 @@ bool restoreKeptCopy(const QString &path, QString *error)
     restoring.newSize = kept.size();
     restoring.newSha = marker.keptSha;
     if (const int failure = writeStateFile(markerPath(path), restoring.toBytes()))
-        return refuse(filereading::systemReason(failure));
+        return refuse(files::systemReason(failure));
     if (const int failure = putContent(fd.get(), kept))
-        return refuse(filereading::systemReason(failure));
+        return refuse(files::systemReason(failure));
     files::reach(files::Step::Replaced, path);
     dropKeptCopy(path);
     return true;

@@ -1,8 +1,8 @@
 #include "config/IniDocument.h"
 
 #include "config/ConfigText.h"
-#include "config/FileReading.h"
 #include "config/FileReplacing.h"
+#include "files/WholeRead.h"
 
 #include <algorithm>
 
@@ -169,16 +169,16 @@ QByteArray IniDocument::toBytes() const
 bool IniDocument::load(const QString &path, QString *error)
 {
     QByteArray bytes;
-    switch (filereading::readRegularFile(path, filereading::LargestFile, &bytes, error)) {
-    case filereading::Read::Missing:
+    switch (files::readWhole(path, files::LargestFile, &bytes, error)) {
+    case files::Read::Missing:
         *this = IniDocument();
         return true;
-    case filereading::Read::Ok:
+    case files::Read::Ok:
         *this = fromBytes(bytes);
         return true;
-    case filereading::Read::NotRegular:
-    case filereading::Read::TooLarge:
-    case filereading::Read::Failed:
+    case files::Read::NotRegular:
+    case files::Read::TooLarge:
+    case files::Read::Failed:
         break;
     }
     return false;

@@ -63,7 +63,7 @@ public:
     const QByteArray &loadedBytes() const { return m_bytes; }
 
     // A missing file gives an empty document and true; any other read failure
-    // false: also anything but a regular file, and a file past filereading::LargestFile.
+    // false: also anything but a regular file, and a file past files::LargestFile.
     bool load(const QString &path, QString *error = nullptr);
     // Replaces the file in one step, as filereplacing::replaceFile() does; inPlace
     // is set when the folder allowed only a write in place.

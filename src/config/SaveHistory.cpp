@@ -1,7 +1,8 @@
 #include "config/SaveHistory.h"
 
-#include "config/FileReading.h"
 #include "config/FileReplacing.h"
+#include "files/Reasons.h"
+#include "files/WholeRead.h"
 #include "files/WholeWrite.h"
 
 #include <QDir>
@@ -130,13 +131,13 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
     QByteArray temporary = nativeName(temporaryPrefix + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // 0600
     if (fd < 0)
-        return fail(error, filereading::systemReason(errno));
+        return fail(error, files::systemReason(errno));
     int failure = writeWhole(fd, bytes);
     if (::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
         ::unlink(temporary.constData());
-        return fail(error, filereading::systemReason(failure));
+        return fail(error, files::systemReason(failure));
     }
     reach(Step::TemporaryWritten);
     const QString time = QDateTime::currentDateTimeUtc().toString(timeFormat());
@@ -147,7 +148,7 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
         if (errno != EEXIST) {
             failure = errno;
             ::unlink(temporary.constData());
-            return fail(error, filereading::systemReason(failure));
+            return fail(error, files::systemReason(failure));
         }
     }
     ::unlink(temporary.constData());
@@ -229,10 +230,10 @@ bool keepBeforeReplace(const QString &configPath, QString *error)
     if (!keepingEnabled())
         return true;
     QByteArray bytes;
-    switch (filereading::readRegularFile(configPath, filereading::LargestFile, &bytes, error)) {
-    case filereading::Read::Missing:
+    switch (files::readWhole(configPath, files::LargestFile, &bytes, error)) {
+    case files::Read::Missing:
         return true; // nothing is replaced
-    case filereading::Read::Ok:
+    case files::Read::Ok:
         return keep(configPath, bytes, error);
     default:
         return false;
@@ -248,7 +249,7 @@ QList<Entry> entries(const QString &configPath)
 
 bool read(const Entry &entry, QByteArray *bytes, QString *error)
 {
-    return filereading::readRegularFile(entry.path, filereading::LargestFile, bytes, error) == filereading::Read::Ok;
+    return files::readWhole(entry.path, files::LargestFile, bytes, error) == files::Read::Ok;
 }
 
 bool removeAll(const QString &configPath, QString *error)

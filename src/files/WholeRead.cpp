@@ -1,11 +1,12 @@
-#include "config/FileReading.h"
+#include "files/WholeRead.h"
 
-#include <QDir>
+#include "files/FileDescriptor.h"
+#include "files/Reasons.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <QFileInfo>
@@ -15,14 +16,7 @@
 #include <unistd.h>
 #endif
 
-namespace filereading {
-
-QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
-
-QString notRegularReason(const QString &path)
-{
-    return QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
-}
+namespace files {
 
 namespace {
 
@@ -33,16 +27,11 @@ Read fail(Read kind, QString *error, const QString &reason)
     return kind;
 }
 
-QString tooLargeReason(qint64 limit)
-{
-    return QStringLiteral("The file is larger than %1 MB.").arg(limit / (1024 * 1024));
-}
-
 } // namespace
 
 #ifdef Q_OS_WIN
 
-Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
+Read readWhole(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
 {
     bytes->clear();
     const QFileInfo info(path);
@@ -65,12 +54,12 @@ Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QStri
 
 #else
 
-Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
+Read readWhole(const QString &path, qint64 limit, QByteArray *bytes, QString *error)
 {
     bytes->clear();
     // Non-blocking, so that a FIFO put in the file's place cannot hold the window.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid()) {
         const int failure = errno;
         if (failure == ENOENT)
             return Read::Missing;
@@ -81,21 +70,27 @@ Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QStri
             return fail(Read::NotRegular, error, notRegularReason(path));
         return fail(Read::Failed, error, systemReason(failure));
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd.get(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return fail(Read::NotRegular, error, notRegularReason(path));
+    return readOpen(fd.get(), 0, limit, bytes, error);
+}
+
+Read readOpen(int fd, qint64 offset, qint64 limit, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
     struct stat status {};
     if (::fstat(fd, &status) != 0)
         return fail(Read::Failed, error, systemReason(errno));
     if (S_ISDIR(status.st_mode))
         return fail(Read::Failed, error, systemReason(EISDIR));
     if (!S_ISREG(status.st_mode))
-        return fail(Read::NotRegular, error, notRegularReason(path));
-    if (status.st_size > limit)
+        return fail(Read::NotRegular, error, QStringLiteral("The file is not a regular file."));
+    const qint64 claimed = std::max<qint64>(status.st_size - offset, 0);
+    if (claimed > limit)
         return fail(Read::TooLarge, error, tooLargeReason(limit));
     // One byte more than the limit tells a file that grew past it while being read.
-    QByteArray read(qsizetype(std::min<qint64>(status.st_size, limit) + 1), Qt::Uninitialized);
+    QByteArray read(qsizetype(claimed + 1), Qt::Uninitialized);
     qint64 have = 0;
     for (;;) {
         if (have == read.size()) {
@@ -103,7 +98,7 @@ Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QStri
                 return fail(Read::TooLarge, error, tooLargeReason(limit));
             read.resize(qsizetype(std::min<qint64>(have * 2, limit + 1)));
         }
-        const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
+        const ssize_t n = ::pread(fd, read.data() + have, size_t(read.size() - have), off_t(offset + have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -121,4 +116,4 @@ Read readRegularFile(const QString &path, qint64 limit, QByteArray *bytes, QStri
 
 #endif
 
-} // namespace filereading
+} // namespace files
