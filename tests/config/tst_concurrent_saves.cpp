@@ -42,7 +42,9 @@ int savingSide(int argc, char **argv)
     const QString path = qEnvironmentVariable(SideFile);
     const QByteArray side = qgetenv(SideName);
     // The state folder is that user's already: the other side saves meanwhile.
-    if (qEnvironmentVariableIsSet(SideInPlace) && ::seteuid(65534) != 0)
+    const uid_t ownUser = ::geteuid();
+    const bool unprivileged = qEnvironmentVariableIsSet(SideInPlace);
+    if (unprivileged && ::seteuid(65534) != 0)
         return 3;
     ConfigFile file(path);
     if (file.load().status != ConfigFile::Loaded::Read)
@@ -79,7 +81,8 @@ int savingSide(int argc, char **argv)
                     askedAbout.constData(), int(replaced == 1 && exact), int(waited > 0));
         std::fflush(stdout);
     }
-    return 0;
+    // The leak checker at exit cannot look at a process of another effective user.
+    return !unprivileged || ::seteuid(ownUser) == 0 ? 0 : 3;
 }
 
 struct Save {
