@@ -2,8 +2,8 @@
 
 #include "controls/ColorButton.h"
 #include "controls/MainControls.h"
+#include "controls/ShortenedTextDelegate.h"
 #include "mainwindow/AnchoredLayout.h"
-#include "mainwindow/ShortenedTextDelegate.h"
 #include "mainwindow/TabControl.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/ShortenedTextDelegate.h"
+#include "controls/ShortenedTextDelegate.h"
 
 QString ShortenedTextDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
