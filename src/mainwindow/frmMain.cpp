@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -55,8 +56,10 @@ void frmMain::buildModules()
     m_settingsIo = new SettingsIo(this, c, m_store);
     m_optionSwitches = new OptionSwitches(c, this);
     m_colorPickers = new ColorPickers(this, c);
-    m_listEditors = new ListEditors(this, c, m_colorPickers->CColorDialog());
     m_fileChoosers = new FileChoosers(this, c, m_store);
+    FileChoosers *choosers = m_fileChoosers;
+    m_listEditors =
+        new ListEditors(this, c, m_colorPickers->CColorDialog(), [choosers] { return choosers->chooseLogFile(); });
     m_clipboardCommands = new ClipboardCommands(this, c);
     const auto save = [this] { return m_settingsIo->saveSettings(); };
     m_statsRunner = new StatsRunner(this, c, m_store, save);
@@ -80,6 +83,7 @@ void frmMain::buildModules()
     connect(m_engineFolders, &EngineFolders::statusText, this, &frmMain::SetStatus);
     m_settingDefaults = new SettingDefaults(this, c.tabControl, m_settingsIo->settings());
     connect(m_settingDefaults, &SettingDefaults::statusText, this, &frmMain::SetStatus);
+    connect(m_settingDefaults, &SettingDefaults::contextMenuAboutToShow, m_listEditors, &ListEditors::addListEntries);
     SettingsIo *io = m_settingsIo;
     auto *versions = new FileVersions(
         this, c, m_store,

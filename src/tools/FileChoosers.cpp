@@ -100,10 +100,15 @@ void FileChoosers::browseGameListLoopTemplate() { browseTemplateInto(m_controls.
 void FileChoosers::browseLastGameTemplate() { browseTemplateInto(m_controls.lastGameTemplateBox); }
 void FileChoosers::browsePlayerTemplate() { browseTemplateInto(m_controls.playerTemplateBox); }
 
-void FileChoosers::browseLogFile()
+std::optional<QString> FileChoosers::chooseLogFile()
 {
     m_logDialog.startFolder = startFolder();
-    if (const std::optional<QString> chosen = m_logDialog.show(m_window))
+    return m_logDialog.show(m_window);
+}
+
+void FileChoosers::browseLogFile()
+{
+    if (const std::optional<QString> chosen = chooseLogFile())
         m_controls.logFileBox->setText(*chosen);
 }
 

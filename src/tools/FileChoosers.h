@@ -25,6 +25,8 @@ public:
     QString BrowseForTemplate(const QString &extension, const QString &currentValue);
     // The chosen folder's full path, or currentValue after a cancel or close.
     QString BrowseForFolder(const QString &currentValue);
+    // A log file from the log chooser's dialog; nothing after a cancel.
+    std::optional<QString> chooseLogFile();
 
     void browseTemplateFolder();
     void browseOutputFolder();

@@ -6,14 +6,47 @@
 #include "controls/SpaceTrim.h"
 #include "platform/Platform.h"
 #include "tools/ColorDialogControl.h"
+#include "tools/RowChanges.h"
+#include "tools/RowEditDelegate.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <QUndoStack>
 
-ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDialogControl &colorDialog)
+namespace {
+
+// Rows come from the file, the defaults and the editors; each is editable in place.
+void makeEditable(QAbstractItemView *view, int first, int last)
+{
+    // A flag changes nothing shown or saved: no one is told of it.
+    const QSignalBlocker quiet(view->model());
+    if (auto *entries = qobject_cast<QListWidget *>(view)) {
+        for (int row = first; row <= last; ++row)
+            entries->item(row)->setFlags(entries->item(row)->flags() | Qt::ItemIsEditable);
+    } else if (auto *rows = qobject_cast<QTreeWidget *>(view)) {
+        for (int row = first; row <= last; ++row)
+            rows->topLevelItem(row)->setFlags(rows->topLevelItem(row)->flags() | Qt::ItemIsEditable);
+    }
+}
+
+QAction *menuEntry(QMenu *menu, const QString &text, const QKeySequence &keys, bool enabled)
+{
+    QAction *entry = menu->addAction(text);
+    entry->setShortcut(keys);
+    entry->setShortcutVisibleInContextMenu(true);
+    entry->setEnabled(enabled);
+    return entry;
+}
+
+} // namespace
+
+ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDialogControl &colorDialog,
+                         std::function<std::optional<QString>()> chooseLogFile)
     : QObject(window), m_window(window), m_controls(controls), m_colorDialog(colorDialog)
 {
     const MainControls &c = controls;
@@ -33,40 +66,135 @@ ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDia
     connectButton(c.addUserVarButton, &ListEditors::addUserVar);
     connectButton(c.removeUserVarButton, &ListEditors::removeUserVar);
 
-    // The user variables are read by name, so their order is not offered for moving.
+    // Built first: the delegates and shortcuts below look the lists up here.
     for (QAbstractItemView *list : std::initializer_list<QAbstractItemView *>{
-             c.logFilesList, c.mainTemplatesList, c.mapTemplatesList, c.gameTemplatesList, c.hiliteLevelsView}) {
-        for (const int by : {-1, +1}) {
-            auto *move = new QShortcut(QKeySequence(Qt::CTRL | (by < 0 ? Qt::Key_Up : Qt::Key_Down)), list, nullptr,
-                                       nullptr, Qt::WidgetShortcut);
-            connect(move, &QShortcut::activated, this, [list, by] { moveSelected(list, by); });
-        }
+             c.logFilesList, c.mainTemplatesList, c.mapTemplatesList, c.gameTemplatesList, c.hiliteLevelsView})
+        m_lists.push_back(EditedList{list, new QUndoStack(this), true});
+    // The user variables are read by name, so their order is not offered for moving.
+    m_lists.push_back(EditedList{c.userVarsView, new QUndoStack(this), false});
+    for (const EditedList &list : m_lists)
+        editInPlace(list.view, list.ordered);
+
+    auto *logRows = static_cast<RowEditDelegate *>(c.logFilesList->itemDelegate());
+    logRows->setPathChooser(std::move(chooseLogFile));
+    auto *levelRows = static_cast<RowEditDelegate *>(c.hiliteLevelsView->itemDelegate());
+    levelRows->setColumnEditor(1, [this](const QModelIndex &index) { chooseLevelColor(index); });
+}
+
+ListEditors::~ListEditors() = default;
+
+void ListEditors::editInPlace(QAbstractItemView *view, bool ordered)
+{
+    // The layout's delegate shortens long texts; this one does too, and edits.
+    QAbstractItemDelegate *shown = view->itemDelegate();
+    view->setItemDelegate(new RowEditDelegate(
+        [this, view](const QModelIndex &index, const QString &typed) { return commitEdit(view, index, typed); }, view));
+    delete shown;
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed);
+
+    const QAbstractItemModel *model = view->model();
+    makeEditable(view, 0, model->rowCount() - 1);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [view](const QModelIndex &, int first, int last) { makeEditable(view, first, last); });
+
+    // A history step names rows by their place: rows changed otherwise make it stale.
+    QUndoStack *history = listOf(view)->history;
+    const auto forget = [this, history] {
+        if (!m_applying)
+            history->clear();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+    connect(model, &QAbstractItemModel::dataChanged, this, forget);
+    connect(model, &QAbstractItemModel::modelReset, this, forget);
+    connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+
+    const auto shortcut = [this, view](const QList<QKeySequence> &keys, const std::function<void()> &action) {
+        auto *key = new QShortcut(view);
+        key->setKeys(keys);
+        key->setContext(Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, action);
+    };
+    // Every key the desktop has for them, as a text box takes.
+    shortcut(QKeySequence::keyBindings(QKeySequence::Undo), [this, view] { undoInList(view); });
+    shortcut(QKeySequence::keyBindings(QKeySequence::Redo), [this, view] { redoInList(view); });
+    if (ordered) {
+        shortcut({QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this, view] { moveSelected(view, -1); });
+        shortcut({QKeySequence(Qt::CTRL | Qt::Key_Down)}, [this, view] { moveSelected(view, +1); });
     }
+}
+
+ListEditors::EditedList *ListEditors::listOf(const QWidget *control)
+{
+    for (EditedList &list : m_lists)
+        if (list.view == control)
+            return &list;
+    return nullptr;
+}
+
+void ListEditors::apply(QAbstractItemView *list, std::unique_ptr<QUndoCommand> change)
+{
+    m_applying = true;
+    listOf(list)->history->push(change.release());
+    m_applying = false;
+}
+
+void ListEditors::undoInList(QAbstractItemView *list)
+{
+    m_applying = true;
+    listOf(list)->history->undo();
+    m_applying = false;
+}
+
+void ListEditors::redoInList(QAbstractItemView *list)
+{
+    m_applying = true;
+    listOf(list)->history->redo();
+    m_applying = false;
 }
 
 void ListEditors::moveSelected(QAbstractItemView *list, int by)
 {
-    if (auto *entries = qobject_cast<QListWidget *>(list)) {
-        const QList<QListWidgetItem *> selected = entries->selectedItems();
-        if (selected.isEmpty())
-            return;
-        const int row = entries->row(selected.constFirst());
-        if (row + by < 0 || row + by >= entries->count())
-            return;
-        entries->insertItem(row + by, entries->takeItem(row));
-        entries->setCurrentRow(row + by, QItemSelectionModel::ClearAndSelect);
+    const int row = rowchanges::selectedRow(list);
+    if (row < 0 || row + by < 0 || row + by >= rowchanges::rowCount(list))
         return;
-    }
-    auto *rows = qobject_cast<QTreeWidget *>(list);
-    const QList<QTreeWidgetItem *> selected = rows ? rows->selectedItems() : QList<QTreeWidgetItem *>();
-    if (selected.isEmpty())
+    apply(list, rowchanges::move(list, row, by));
+}
+
+void ListEditors::addListEntries(QMenu *menu, QWidget *control)
+{
+    EditedList *list = listOf(control);
+    if (!list)
         return;
-    const int row = rows->indexOfTopLevelItem(selected.constFirst());
-    if (row < 0 || row + by < 0 || row + by >= rows->topLevelItemCount())
+    QAbstractItemView *view = list->view;
+    menu->addSeparator();
+    QAction *undo = menuEntry(menu, tr("&Undo"), QKeySequence::Undo, list->history->canUndo());
+    connect(undo, &QAction::triggered, this, [this, view] { undoInList(view); });
+    if (!list->ordered)
         return;
-    QTreeWidgetItem *item = rows->takeTopLevelItem(row);
-    rows->insertTopLevelItem(row + by, item);
-    rows->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const int row = rowchanges::selectedRow(view);
+    QAction *up = menuEntry(menu, tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), row > 0);
+    connect(up, &QAction::triggered, this, [this, view] { moveSelected(view, -1); });
+    QAction *down = menuEntry(menu, tr("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down),
+                              row >= 0 && row < rowchanges::rowCount(view) - 1);
+    connect(down, &QAction::triggered, this, [this, view] { moveSelected(view, +1); });
+}
+
+void ListEditors::addRow(QAbstractItemView *list, const QStringList &texts, int otherwise)
+{
+    // Added after the selected row, the new row takes the selection, so that rows
+    // added one after another stand in the order they were typed.
+    const int selected = rowchanges::selectedRow(list);
+    apply(list, rowchanges::insert(list, selected >= 0 ? selected + 1 : otherwise, texts, selected >= 0));
+}
+
+void ListEditors::removeSelected(QAbstractItemView *list)
+{
+    const int row = rowchanges::selectedRow(list);
+    if (row >= 0)
+        apply(list, rowchanges::remove(list, row));
 }
 
 void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)
@@ -74,7 +202,7 @@ void ListEditors::AddTextToList(QListWidget *list, QLineEdit *input)
     const QString text = spacetrim::trimmed(input->text());
     if (text.isEmpty())
         return;
-    list->insertItem(0, text);
+    addRow(list, {text}, 0);
     input->clear();
 }
 
@@ -86,33 +214,12 @@ void ListEditors::addMapTemplate() { AddTextToList(m_controls.mapTemplatesList, 
 
 void ListEditors::addGameTemplate() { AddTextToList(m_controls.gameTemplatesList, m_controls.gameTemplateBox); }
 
-void ListEditors::removeSelectedEntry(QListWidget *list)
-{
-    const QList<QListWidgetItem *> selected = list->selectedItems();
-    if (selected.isEmpty())
-        return;
-    delete list->takeItem(list->row(selected.constFirst()));
-    // The toolkit would move the selection to a neighbour; the handler selects nothing.
-    list->clearSelection();
-}
-
-void ListEditors::removeLog() { removeSelectedEntry(m_controls.logFilesList); }
-void ListEditors::removeMainTemplate() { removeSelectedEntry(m_controls.mainTemplatesList); }
-void ListEditors::removeMapTemplate() { removeSelectedEntry(m_controls.mapTemplatesList); }
-void ListEditors::removeGameTemplate() { removeSelectedEntry(m_controls.gameTemplatesList); }
-
-void ListEditors::removeSelectedRow(QTreeWidget *view)
-{
-    const QList<QTreeWidgetItem *> selected = view->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int row = view->indexOfTopLevelItem(selected.constFirst());
-    if (row >= 0)
-        delete view->takeTopLevelItem(row);
-}
-
-void ListEditors::removeHiliteLevel() { removeSelectedRow(m_controls.hiliteLevelsView); }
-void ListEditors::removeUserVar() { removeSelectedRow(m_controls.userVarsView); }
+void ListEditors::removeLog() { removeSelected(m_controls.logFilesList); }
+void ListEditors::removeMainTemplate() { removeSelected(m_controls.mainTemplatesList); }
+void ListEditors::removeMapTemplate() { removeSelected(m_controls.mapTemplatesList); }
+void ListEditors::removeGameTemplate() { removeSelected(m_controls.gameTemplatesList); }
+void ListEditors::removeHiliteLevel() { removeSelected(m_controls.hiliteLevelsView); }
+void ListEditors::removeUserVar() { removeSelected(m_controls.userVarsView); }
 
 void ListEditors::addHiliteLevel()
 {
@@ -123,12 +230,19 @@ void ListEditors::addHiliteLevel()
     QLineEdit *level = m_controls.hiliteLevelBox;
     if (level->text().isEmpty())
         return;
-    QTreeWidget *view = m_controls.hiliteLevelsView;
-    auto *row = new QTreeWidgetItem;
-    row->setText(0, level->text());
-    row->setText(1, colorcodes::ColorToHtml(QString::number(dialog.color())));
-    view->insertTopLevelItem(0, row);
+    addRow(m_controls.hiliteLevelsView, {level->text(), colorcodes::ColorToHtml(QString::number(dialog.color()))}, 0);
     level->clear();
+}
+
+bool ListEditors::refusesName(const QString &name) const
+{
+    // A name the file cannot hold as a key would come back as another line.
+    const QString problem = IniDocument::keyProblem(name.toUtf8());
+    if (problem.isEmpty())
+        return false;
+    platform::Platform::get().messageBox(m_window, QStringLiteral("User Variables"), problem,
+                                         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+    return true;
 }
 
 void ListEditors::addUserVar()
@@ -137,18 +251,42 @@ void ListEditors::addUserVar()
     QLineEdit *value = m_controls.variableValueBox;
     if (value->text().isEmpty())
         return;
-    // A name the file cannot hold as a key would come back as another line.
-    const QString problem = IniDocument::keyProblem(variable->text().toUtf8());
-    if (!problem.isEmpty()) {
-        platform::Platform::get().messageBox(m_window, QStringLiteral("User Variables"), problem,
-                                             platform::MsgIcon::Exclamation, platform::MsgButtons::Ok);
+    if (refusesName(variable->text()))
         return;
-    }
     QTreeWidget *view = m_controls.userVarsView;
-    auto *row = new QTreeWidgetItem;
-    row->setText(0, variable->text());
-    row->setText(1, value->text());
-    view->addTopLevelItem(row);
+    addRow(view, {variable->text(), value->text()}, view->topLevelItemCount());
     variable->clear();
     value->clear();
+}
+
+bool ListEditors::commitEdit(QAbstractItemView *list, const QModelIndex &index, const QString &typed)
+{
+    // The rules of each list's Add: entries trimmed, levels and variables as typed,
+    // nothing empty, and no name the file cannot hold.
+    const bool entries = qobject_cast<QListWidget *>(list);
+    const QString text = entries ? spacetrim::trimmed(typed) : typed;
+    if (list == m_controls.userVarsView && index.column() == 0) {
+        if (refusesName(text))
+            return false;
+    } else if (text.isEmpty()) {
+        return false;
+    }
+    if (text != rowchanges::text(list, index.row(), index.column()))
+        apply(list, rowchanges::setText(list, index.row(), index.column(), text));
+    return true;
+}
+
+void ListEditors::chooseLevelColor(const QModelIndex &index)
+{
+    QAbstractItemView *levels = m_controls.hiliteLevelsView;
+    const int row = index.row();
+    // The dialog offers the row's colour, as a colour button offers its own.
+    int number = 0;
+    if (colorcodes::colorNumberFromText(colorcodes::HtmlToColor(rowchanges::text(levels, row, 1)), &number))
+        m_colorDialog.setColor(number);
+    if (!m_colorDialog.show(m_window))
+        return;
+    const QString color = colorcodes::ColorToHtml(QString::number(m_colorDialog.color()));
+    if (color != rowchanges::text(levels, row, 1))
+        apply(levels, rowchanges::setText(levels, row, 1, color));
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "controls/ShortenedTextDelegate.h"
+
+#include <QPersistentModelIndex>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+// Edits a row of a list in place: a line editor over the row, whose text goes
+// back through the list's own rules. Return takes it, Escape drops it, and so
+// does a rule that refuses it on Return, which leaves the editor open.
+class RowEditDelegate : public ShortenedTextDelegate {
+    Q_OBJECT
+public:
+    // Takes the typed text into the row's column; false when the rules refused it
+    // (having told why, where they tell).
+    using Commit = std::function<bool(const QModelIndex &index, const QString &typed)>;
+    // A file chosen for the row; nothing after a cancel.
+    using ChoosePath = std::function<std::optional<QString>()>;
+    // Edits the column some other way than by typing (a colour from its dialog).
+    using EditOtherwise = std::function<void(const QModelIndex &index)>;
+
+    // A text longer than this opens no editor: laying it out would freeze the window.
+    static constexpr int EditableLength = 100000;
+
+    RowEditDelegate(Commit commit, QObject *parent);
+
+    // The editor gains a "..." button that puts the chosen file's path into the row.
+    void setPathChooser(ChoosePath choosePath) { m_choosePath = std::move(choosePath); }
+    // Double-click or F2 on that column calls edit instead of opening an editor.
+    void setColumnEditor(int column, EditOtherwise edit);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Return, or a file chosen: commits, and closes the editor unless refused.
+    void finish(QLineEdit *editor);
+    void choosePath(QLineEdit *editor);
+
+    Commit m_commit;
+    ChoosePath m_choosePath;
+    int m_otherColumn = -1;
+    EditOtherwise m_editOtherwise;
+    mutable QPersistentModelIndex m_edited;
+    // A box or dialog of ours is open over the editor: its focus leaving is no commit.
+    mutable bool m_asking = false;
+};
