@@ -99,7 +99,9 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
                 continue;
             }
 
-            IniDocument document = now.missing ? IniDocument() : IniDocument::fromBytes(now.bytes);
+            // The fill clears the sections first, which drops any index of them.
+            IniDocument document =
+                now.missing ? IniDocument() : IniDocument::fromBytes(now.bytes, IniDocument::Indexing::AtFirstLookup);
             fill(document);
             const QByteArray bytes = document.toBytes();
             if (rewrite == Rewrite::ChangesOnly && bytes == now.bytes) {

@@ -27,6 +27,11 @@ bool hasCapitals(QByteArrayView name)
 
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
 bool hasHighBytes(QByteArrayView bytes)
 {
     return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
@@ -88,7 +93,7 @@ QByteArrayView endBytes(int end)
 
 IniDocument::IniDocument() { m_blocks.emplace_back(); }
 
-IniDocument IniDocument::fromBytes(const QByteArray &bytes)
+IniDocument IniDocument::fromBytes(const QByteArray &bytes, Indexing indexing)
 {
     IniDocument document;
     document.m_bytes = bytes;
@@ -118,8 +123,9 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes)
     }
     document.indexSections();
     // The first lookup would otherwise pay for it, in the middle of a load.
-    for (const Block &block : document.m_blocks)
-        document.indexKeys(block);
+    if (indexing == Indexing::AtParse)
+        for (const Block &block : document.m_blocks)
+            document.indexKeys(block);
     return document;
 }
 
@@ -267,8 +273,9 @@ bool IniDocument::keyLineOf(QByteArrayView key, QByteArrayView value, QByteArray
             *error = keyRefused;
         return false;
     }
-    *line = QByteArray(key.size() + 1 + value.size(), Qt::Uninitialized);
-    char *end = std::copy(key.begin(), key.end(), line->data());
+    const qsizetype start = line->size();
+    line->resize(start + key.size() + 1 + value.size());
+    char *end = std::copy(key.begin(), key.end(), line->data() + start);
     *end++ = '=';
     std::replace_copy_if(
         value.begin(), value.end(), end, [](char c) { return isLineBreak(c); }, ' ');
@@ -276,12 +283,12 @@ bool IniDocument::keyLineOf(QByteArrayView key, QByteArrayView value, QByteArray
     return true;
 }
 
-void IniDocument::replaceValue(Line &existing, const QByteArray &line, qsizetype keySize) const
+void IniDocument::replaceValue(Line &existing, QByteArrayView line, qsizetype keySize) const
 {
     QByteArrayView spelled;
     keyName(existing.text, &spelled);
     // The index may view the old line, which stays kept.
-    existing = Line{keep(spelled.toByteArray() + line.sliced(keySize)), End::CrLf};
+    existing = Line{keep(spelled.toByteArray().append(line.sliced(keySize))), End::CrLf};
 }
 
 bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value, QString *error)
@@ -392,66 +399,99 @@ QByteArray IniDocument::encodedText(QStringView text)
     return configtext::encode(text);
 }
 
+void IniDocument::encodeInto(QStringView text, QByteArray *bytes)
+{
+    // Plain ASCII is the same bytes in either encoding.
+    bytes->resize(text.size());
+    char *out = bytes->data();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            *bytes = encodedText(text);
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)
 {
     if (pairs.isEmpty())
         return true;
-    // Every text encoded first: one that the code page cannot hold turns the
-    // document into UTF-8, and the texts before it are encoded again.
-    const configtext::Encoding before = m_encoding;
-    QList<QByteArray> texts;
-    const auto encodeAll = [&] {
-        texts.clear();
-        texts.reserve(2 * pairs.size());
-        for (const QPair<QString, QString> &pair : pairs)
-            texts << encodedText(pair.first) << encodedText(pair.second);
-    };
-    encodeAll();
-    if (m_encoding != before)
-        encodeAll();
+    // A text that the code page cannot hold turns the document into UTF-8: that
+    // is settled before the first line is made, so every line is in the encoding
+    // the document ends in. A UTF-8 document stays so.
+    if (m_encoding != configtext::Encoding::Utf8)
+        for (const QPair<QString, QString> &pair : pairs) {
+            if (!isAscii(pair.first))
+                encodedText(pair.first);
+            if (!isAscii(pair.second))
+                encodedText(pair.second);
+        }
 
     QByteArray spacedSection;
     if (!checkedSection(&section, &spacedSection, error))
         return false;
     bool ok = true;
     QString reason;
-    qsizetype b = findBlock(section);
-    // In one pass: the new lines go in together after the section's last
-    // non-empty line, and the index takes them as they come.
-    std::vector<Line> added;
-    qsizetype insertAt = b < 0 ? 0 : insertionPoint(m_blocks[b]);
-    m_kept.reserve(m_kept.size() + size_t(pairs.size()));
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        QByteArray line;
+    // Every line first, one after the other in one buffer that the document
+    // keeps; a line's view is taken once the buffer no longer grows.
+    struct Made {
+        qsizetype start, size, keySize;
+    };
+    std::vector<Made> made;
+    made.reserve(size_t(pairs.size()));
+    QByteArray text, key, value;
+    qsizetype estimate = 0;
+    for (const QPair<QString, QString> &pair : pairs)
+        estimate += pair.first.size() + 1 + pair.second.size();
+    text.reserve(estimate);
+    for (const QPair<QString, QString> &pair : pairs) {
+        encodeInto(pair.first, &key);
+        encodeInto(pair.second, &value);
+        const qsizetype start = text.size();
         qsizetype keySize = 0;
-        if (!keyLineOf(texts[2 * i], texts[2 * i + 1], &line, &keySize, ok ? &reason : nullptr)) {
+        if (keyLineOf(key, value, &text, &keySize, ok ? &reason : nullptr))
+            made.push_back({start, text.size() - start, keySize});
+        else
             ok = false;
-            continue;
-        }
-        if (b < 0) {
-            appendSection(section, keep(std::move(line)));
-            b = qsizetype(m_blocks.size()) - 1;
-            insertAt = insertionPoint(m_blocks[b]);
-            continue;
-        }
-        Block &block = m_blocks[b];
-        const QByteArrayView key = QByteArrayView(line).first(keySize);
-        const qsizetype at = findKey(block, key);
-        if (added.empty())
-            block.keys.reserve(block.keys.size() + pairs.size() - i);
-        if (at >= 0) {
-            replaceValue(at < insertAt ? block.lines[at] : added[at - insertAt], line, keySize);
-            continue;
-        }
-        const QByteArrayView text = keep(std::move(line));
-        added.push_back(Line{text, End::CrLf});
-        const QByteArrayView name = text.first(keySize);
-        block.keys.insert(hasCapitals(name) ? keep(fold(name)) : name, insertAt + qsizetype(added.size()) - 1);
     }
-    if (!added.empty()) {
-        std::vector<Line> &lines = m_blocks[b].lines;
-        lines.insert(lines.begin() + insertAt, added.begin(), added.end());
+    const QByteArrayView lines = keep(std::move(text));
+
+    // The new lines go in together after the section's last non-empty line, and
+    // the index takes them as they come.
+    qsizetype b = findBlock(section);
+    size_t first = 0;
+    if (b < 0 && !made.empty()) {
+        appendSection(section, lines.sliced(made[0].start, made[0].size));
+        b = qsizetype(m_blocks.size()) - 1;
+        first = 1;
     }
+    if (b < 0 || first == made.size()) {
+        if (!ok && error)
+            *error = reason;
+        return ok;
+    }
+    Block &block = m_blocks[b];
+    const qsizetype insertAt = insertionPoint(block);
+    if (!block.indexed)
+        indexKeys(block);
+    block.keys.reserve(block.keys.size() + qsizetype(made.size() - first));
+    std::vector<Line> added;
+    added.reserve(made.size() - first);
+    for (size_t i = first; i < made.size(); ++i) {
+        const QByteArrayView line = lines.sliced(made[i].start, made[i].size);
+        const QByteArrayView spelled = line.first(made[i].keySize);
+        // One lookup finds the key or makes its entry.
+        const qsizetype indexed = block.keys.size();
+        qsizetype &at = block.keys[hasCapitals(spelled) ? keep(fold(spelled)) : spelled];
+        if (block.keys.size() == indexed) {
+            replaceValue(at < insertAt ? block.lines[at] : added[at - insertAt], line, made[i].keySize);
+            continue;
+        }
+        at = insertAt + qsizetype(added.size());
+        added.push_back(Line{line, End::CrLf});
+    }
+    block.lines.insert(block.lines.begin() + insertAt, added.begin(), added.end());
     if (!ok && error)
         *error = reason;
     return ok;

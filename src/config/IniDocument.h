@@ -56,7 +56,10 @@
 class IniDocument {
 public:
     IniDocument();
-    static IniDocument fromBytes(const QByteArray &bytes);
+    // When each section's key index is built: with the parse, or at the section's
+    // first lookup, for a document whose sections are cleared before any lookup.
+    enum class Indexing { AtParse, AtFirstLookup };
+    static IniDocument fromBytes(const QByteArray &bytes, Indexing indexing = Indexing::AtParse);
     QByteArray toBytes() const;
     // The bytes the document was read from, as they were; toBytes() gives the
     // same until the document changes.
@@ -165,12 +168,12 @@ private:
     // The section name as written, without line breaks and blanks; false, with
     // the reason, when it holds "]".
     bool checkedSection(QByteArrayView *section, QByteArray *spaced, QString *error) const;
-    // The line "key=value" as written; false, with the reason, for a key that
-    // would not read back.
+    // The line "key=value" as written, after what line holds; false, with the
+    // reason, for a key that would not read back.
     static bool keyLineOf(QByteArrayView key, QByteArrayView value, QByteArray *line, qsizetype *keySize,
                           QString *error);
     // An existing key line takes the value of line, keeping its key's spelling.
-    void replaceValue(Line &existing, const QByteArray &line, qsizetype keySize) const;
+    void replaceValue(Line &existing, QByteArrayView line, qsizetype keySize) const;
     // Where a new key line of the section goes: after its last non-empty line.
     static qsizetype insertionPoint(Block &block);
     // The first key line of key in section, or nullptr.
@@ -178,6 +181,8 @@ private:
     // The folded key of a key line, or false for any other line.
     bool indexName(QByteArrayView line, QByteArrayView *name) const;
     void insertLine(qsizetype blockIndex, QByteArrayView text);
+    // text as encodedText() gives it, into bytes, whose buffer serves text after text.
+    void encodeInto(QStringView text, QByteArray *bytes);
     void appendSection(QByteArrayView section, QByteArrayView keyLine);
 
     QByteArray m_bytes; // as loaded

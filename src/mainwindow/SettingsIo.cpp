@@ -220,7 +220,7 @@ void SettingsIo::fillDocument(IniDocument &document)
 
 QByteArray SettingsIo::bytesToSave() const
 {
-    IniDocument document = IniDocument::fromBytes(m_file->knownBytes());
+    IniDocument document = IniDocument::fromBytes(m_file->knownBytes(), IniDocument::Indexing::AtFirstLookup);
     putSettings(document);
     return document.toBytes();
 }
