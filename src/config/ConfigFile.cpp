@@ -112,7 +112,8 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
             }
             // An earlier version to go back to; the save goes on without it.
             QString unkept;
-            saving.unkeptReason = !now.missing && !savehistory::keepBeforeReplace(m_path, &unkept) ? unkept : QString();
+            saving.unkeptReason =
+                !now.missing && !savehistory::keepBeforeReplace(m_path, now.bytes, &unkept) ? unkept : QString();
             filereplacing::Expected expected;
             expected.bytes = now.bytes;
             expected.missing = now.missing;

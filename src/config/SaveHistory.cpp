@@ -225,19 +225,9 @@ bool keep(const QString &configPath, const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool keepBeforeReplace(const QString &configPath, QString *error)
+bool keepBeforeReplace(const QString &configPath, const QByteArray &content, QString *error)
 {
-    if (!keepingEnabled())
-        return true;
-    QByteArray bytes;
-    switch (files::readWhole(configPath, files::LargestFile, &bytes, error)) {
-    case files::Read::Missing:
-        return true; // nothing is replaced
-    case files::Read::Ok:
-        return keep(configPath, bytes, error);
-    default:
-        return false;
-    }
+    return !keepingEnabled() || keep(configPath, content, error);
 }
 
 QList<Entry> entries(const QString &configPath)

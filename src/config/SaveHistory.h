@@ -33,9 +33,9 @@ bool keepingEnabled();
 // MostEntries or they hold more than MostBytes, never the newest. False, with
 // the reason, when it could not be kept.
 bool keep(const QString &configPath, const QByteArray &bytes, QString *error = nullptr);
-// keep() unless the setting is off; the file's present content when it exists.
-// The reason is only for a log: a save goes on without its entry.
-bool keepBeforeReplace(const QString &configPath, QString *error = nullptr);
+// keep() of content, the file's content as the save read it, unless the
+// setting is off. The reason is only for a log: a save goes on without its entry.
+bool keepBeforeReplace(const QString &configPath, const QByteArray &content, QString *error = nullptr);
 
 // Newest first.
 QList<Entry> entries(const QString &configPath);
