@@ -4,20 +4,45 @@
 // of it through the program's own document, and the references they are timed
 // against (QSettings on the same file, and reading and replacing the file once).
 
+#include "config/ConfigFile.h"
 #include "config/ConfigStore.h"
 #include "config/ConfigText.h"
 #include "config/IniDocument.h"
+#include "platform/ProgramInfo.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 namespace workload {
+
+// A settings store and state folder of the run's own, made before the
+// application: the window reads its position there, the saves take their lock
+// and keep their history there, and the user's own stay untouched.
+struct PrivateUserFolders {
+    QTemporaryDir dir;
+    PrivateUserFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", dir.filePath(QStringLiteral("state")).toLocal8Bit());
+    }
+};
+
+// The program's per-user settings scope, which History/Keep is read from.
+inline void useProgramSettings()
+{
+    QCoreApplication::setOrganizationName(programinfo::organisation());
+    QCoreApplication::setApplicationName(programinfo::title());
+}
+
+inline void keepHistory(bool keep) { QSettings().setValue(QStringLiteral("History/Keep"), keep); }
 
 // The sections of the fixture, in the order the window's save writes them.
 inline const QList<QByteArray> &sections()
@@ -126,17 +151,21 @@ inline QList<Entry> load(const ConfigStore &store)
     return entries;
 }
 
-// Store-level save: the save's clearing, every key written, the file replaced.
-inline bool save(const ConfigStore &store, const QList<Entry> &entries)
+// Store-level save, as the window and the command line save: under the file's
+// lock the file read and compared with what file knows of it, the save's
+// clearing, every key written, the content replaced kept in the history (unless
+// History/Keep is off), the file replaced.
+inline bool save(ConfigFile &file, const QList<Entry> &entries)
 {
-    IniDocument document;
-    if (!document.load(store.ConfigFilePath()))
-        return false;
-    ConfigStore::ClearConfigSections(document);
-    for (const Entry &entry : entries)
-        if (!document.setText(entry.section, entry.key, entry.value))
-            return false;
-    return document.save(store.ConfigFilePath());
+    bool written = true;
+    const ConfigFile::Saving saving = file.save(
+        [&](IniDocument &document) {
+            ConfigStore::ClearConfigSections(document);
+            for (const Entry &entry : entries)
+                written = document.setText(entry.section, entry.key, entry.value) && written;
+        },
+        [](const QByteArray &) { return true; });
+    return written && saving.saved();
 }
 
 inline QString settingsKey(const Entry &entry) { return QString::fromLatin1(entry.section) + u'/' + entry.key; }

@@ -7,6 +7,8 @@
 // output to /dev/null (target: at most 3 x), and 10 MB of NUL bytes, while a timer
 // measures how late the event loop runs (target: never more than 100 ms).
 
+#include "ConfigWorkload.h"
+
 #include "engine/EngineWindow.h"
 #include "engine/StatsRunner.h"
 #include "mainwindow/frmMain.h"
@@ -128,6 +130,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Create Stats saves first, and each save keeps its history.
+    const workload::PrivateUserFolders folders;
     QApplication app(argc, argv);
     // Only read here (window position); Exit, which writes them, is never used.
     QCoreApplication::setOrganizationName(programinfo::organisation());

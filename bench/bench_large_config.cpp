@@ -3,9 +3,11 @@
 // modified mark's check), a row's value changed, Ctrl+S beside a plain write +
 // fsync + rename of the same bytes, Add and Remove of a user variable, and the
 // Logs tab shown with 30,000 logs beside 100. Medians of interleaved rounds.
-// Targets: a keystroke and a row's edit at 100,000 at most 2 x the cost at 100;
-// Ctrl+S at 100,000 at most 4 x the plain replace; the Logs tab at 30,000 at
-// most 2 x at 100. The mark must follow every edit exactly.
+// Ctrl+S is timed with the history kept (History/Keep, as installed) and without:
+// with it a save writes the replaced content whole first, so its reference is
+// two plain replaces. Targets: a keystroke and a row's edit at 100,000 at most
+// 2 x the cost at 100; Ctrl+S at 100,000 at most 4 x its reference; the Logs
+// tab at 30,000 at most 2 x at 100. The mark must follow every edit exactly.
 
 #include "ConfigWorkload.h"
 
@@ -91,7 +93,8 @@ struct Window {
 };
 
 struct Figures {
-    double textKey = 0, editorKey = 0, rowEdit = 0, save = 0, plain = 0, add = 0, remove = 0;
+    double textKey = 0, editorKey = 0, rowEdit = 0, save = 0, saveUnkept = 0, plain = 0, plainTwice = 0, add = 0,
+           remove = 0;
     bool exact = true;
 };
 
@@ -105,8 +108,9 @@ Figures measureAt(int variables)
     }
     const MainControls &c = *w.c;
     frmMain &window = *w.window;
-    std::vector<double> textKey, editorKey, rowEdit, save, plain, add, remove;
+    std::vector<double> textKey, editorKey, rowEdit, save, saveUnkept, plain, plainTwice, add, remove;
     const QString path = window.store().ConfigFilePath();
+    const QString second = w.dir.filePath(QStringLiteral("second.cfg"));
     QTreeWidgetItem *lastRow = c.userVarsView->topLevelItem(c.userVarsView->topLevelItemCount() - 1);
     const QString lastValue = lastRow ? lastRow->text(1) : QString();
     for (int r = 0; r < Rounds; ++r) {
@@ -154,19 +158,29 @@ Figures measureAt(int variables)
             f.exact = f.exact && !window.isWindowModified();
         }
 
-        // Ctrl+S after an edit, and the plain replace of what it wrote.
-        c.playersMinTimeBox->setText(QString::number(900 + r % 2));
-        untilIdle();
-        save.push_back(workload::timeMs([&] {
-            c.saveEntry->trigger();
+        // Ctrl+S after an edit, with the history and without; the plain replaces
+        // of what it wrote: once, and twice (the history's entry and the file).
+        // Every save replaces other bytes, so the history keeps each.
+        const auto saveEdited = [&](int minutes, std::vector<double> &times) {
+            c.playersMinTimeBox->setText(QString::number(minutes));
             untilIdle();
-        }));
-        f.exact = f.exact && !window.isWindowModified();
+            times.push_back(workload::timeMs([&] {
+                c.saveEntry->trigger();
+                untilIdle();
+            }));
+            f.exact = f.exact && !window.isWindowModified();
+        };
+        saveEdited(900 + r % 2, save);
         QFile written(path);
         written.open(QIODevice::ReadOnly);
         const QByteArray bytes = written.readAll();
         written.close();
         plain.push_back(workload::timeMs([&] { f.exact = plainReplace(path, bytes) && f.exact; }));
+        plainTwice.push_back(
+            workload::timeMs([&] { f.exact = plainReplace(second, bytes) && plainReplace(path, bytes) && f.exact; }));
+        workload::keepHistory(false);
+        saveEdited(910 + r % 2, saveUnkept);
+        workload::keepHistory(true);
 
         // Add a user variable, then remove it again.
         c.variableNameBox->setText(QStringLiteral("bench_added"));
@@ -199,7 +213,9 @@ Figures measureAt(int variables)
     f.editorKey = workload::median(editorKey);
     f.rowEdit = rowEdit.empty() ? 0 : workload::median(rowEdit);
     f.save = workload::median(save);
+    f.saveUnkept = workload::median(saveUnkept);
     f.plain = workload::median(plain);
+    f.plainTwice = workload::median(plainTwice);
     f.add = add.empty() ? 0 : workload::median(add);
     f.remove = remove.empty() ? 0 : workload::median(remove);
     return f;
@@ -223,24 +239,22 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A private settings store and state folder: the window reads its position
-    // there, and the saves keep their history there.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_STATE_HOME", settings.filePath(QStringLiteral("state")).toLocal8Bit());
+    const workload::PrivateUserFolders folders;
     QApplication app(argc, argv);
+    workload::useProgramSettings();
 
     const int sizes[] = {100, 10000, 100000, 300000};
     std::vector<Figures> figures;
     bool exact = true;
-    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s  (ms, medians of %d rounds)\n", "vars", "text key",
-                "editor key", "row edit", "Ctrl+S", "plain", "add", "remove", Rounds);
+    std::printf("%8s %10s %10s %10s %10s %10s %10s %10s %10s %10s  (ms, medians of %d rounds)\n", "vars", "text key",
+                "editor key", "row edit", "Ctrl+S", "plain x2", "no history", "plain", "add", "remove", Rounds);
     for (int size : sizes) {
         const Figures f = measureAt(size);
         figures.push_back(f);
         exact = exact && f.exact;
-        std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f%s\n", size, f.textKey, f.editorKey, f.rowEdit,
-                    f.save, f.plain, f.add, f.remove, f.exact ? "" : "  MARK WRONG");
+        std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f %10.3f%s\n", size, f.textKey,
+                    f.editorKey, f.rowEdit, f.save, f.plainTwice, f.saveUnkept, f.plain, f.add, f.remove,
+                    f.exact ? "" : "  MARK WRONG");
         std::fflush(stdout);
     }
 
@@ -262,7 +276,8 @@ int main(int argc, char **argv)
         {"text-box key at 100,000 / at 100", large.textKey / small.textKey, 2.0},
         {"editor key at 100,000 / at 100", large.editorKey / small.editorKey, 2.0},
         {"row edit at 100,000 / at 100", large.rowEdit / small.rowEdit, 2.0},
-        {"Ctrl+S at 100,000 / plain replace", large.save / large.plain, 4.0},
+        {"Ctrl+S at 100,000 / two plain replaces", large.save / large.plainTwice, 4.0},
+        {"no history: Ctrl+S / plain replace", large.saveUnkept / large.plain, 4.0},
         {"Logs tab 30,000 / 100", logsMany / logsFew, 2.0},
     };
     bool pass = exact;
@@ -271,6 +286,7 @@ int main(int argc, char **argv)
         pass = pass && ok;
         std::printf("%-36s %7.2f (at most %.2f)  %s\n", check.what, check.ratio, check.bound, ok ? "PASS" : "FAIL");
     }
+    std::printf("at 100,000: Ctrl+S with the history / one plain replace %.2f (reported)\n", large.save / large.plain);
     std::printf("at 100,000: text-box key %.2f ms, editor key %.2f ms, row edit %.2f ms (reported; 16 ms aimed at)\n",
                 large.textKey, large.editorKey, large.rowEdit);
     if (!exact)

@@ -19,6 +19,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const workload::PrivateUserFolders folders;
     QApplication app(argc, argv);
     const int runs = 15;
     const int sizes[] = {100, 1000, 10000};
@@ -52,8 +53,10 @@ int main(int argc, char **argv)
         // under the window, and its save would stop to ask about that.
         for (int r = 0; r < runs; ++r)
             save.push_back(workload::timeMs([&] { ok = window->settingsIo()->saveSettings() && ok; }));
+        ConfigFile file(store.ConfigFilePath());
+        file.load();
         for (int r = 0; r < runs; ++r)
-            storeSave.push_back(workload::timeMs([&] { ok = workload::save(store, entries) && ok; }));
+            storeSave.push_back(workload::timeMs([&] { ok = workload::save(file, entries) && ok; }));
         loadMs[s] = workload::median(load);
         storeLoadMs[s] = workload::median(storeLoad);
         saveMs[s] = workload::median(save);
