@@ -114,6 +114,10 @@ void EngineWindow::runStarted()
     m_view->clear();
     m_received.clear();
     m_pending.clear();
+    m_waiting.clear();
+    m_waitingCharacters = 0;
+    m_viewOutrun = false;
+    m_ended = false;
     m_chunkTimer.stop();
     m_decoder.resetState();
     m_linesReceived = 0;
@@ -141,6 +145,16 @@ void EngineWindow::showReceived(bool lastLine)
 {
     m_chunkTimer.stop();
     m_sinceShown.start();
+    takeReceived(lastLine);
+    showWaiting();
+    // A flood's lines catch up a chunk a period; once the run is over, as fast
+    // as the window allows.
+    if (!m_waiting.empty())
+        m_chunkTimer.start(m_ended ? 0 : ChunkIntervalMs);
+}
+
+void EngineWindow::takeReceived(bool lastLine)
+{
     // The decoder keeps a character cut between two reads; bytes that are not
     // UTF-8 become replacement characters.
     QString text = m_pending + m_decoder.decode(m_received);
@@ -159,26 +173,54 @@ void EngineWindow::showReceived(bool lastLine)
     if (end == 0)
         return;
 
-    // Only the newest lines that the view keeps and that fit in a chunk go into
-    // it, from the last one back, each long line in pieces counted from its start.
-    QStringList newest;
+    // Only the newest lines that the view keeps and that fit wait for it, from
+    // the last one back, each long line in pieces counted from its start.
+    std::vector<QString> newest;
     qsizetype characters = 0;
+    const auto fits = [&](qsizetype length) {
+        return newest.empty() || (newest.size() < size_t(MaxLines) && characters + length < MaxWaitingCharacters);
+    };
     qsizetype stop = text.at(end - 1) == QLatin1Char('\n') ? end - 1 : end;
-    for (;;) {
+    for (bool more = true; more;) {
         const qsizetype start = stop == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), stop - 1) + 1;
         for (qsizetype piece = start + qMax<qsizetype>(0, stop - start - 1) / MaxLineLength * MaxLineLength;
-             piece >= start; piece -= MaxLineLength) {
+             more && piece >= start; piece -= MaxLineLength) {
             const qsizetype length = qMin<qsizetype>(MaxLineLength, stop - piece);
-            if (newest.size() == MaxLines || (!newest.isEmpty() && characters + length > MaxChunkCharacters))
-                return showLines(newest);
-            newest.prepend(text.sliced(piece, length));
-            characters += length + 1;
+            more = fits(length);
+            if (more) {
+                newest.push_back(text.sliced(piece, length));
+                characters += length + 1;
+            }
         }
-        if (start == 0)
-            break;
+        more = more && start > 0;
         stop = start - 1;
     }
-    showLines(newest);
+    if (newest.size() == size_t(MaxLines)) {
+        // Every line waiting or in the view would be pushed out by these.
+        m_waiting.clear();
+        m_waitingCharacters = 0;
+        m_viewOutrun = true;
+    }
+    for (auto line = newest.rbegin(); line != newest.rend(); ++line)
+        m_waiting.push_back(std::move(*line));
+    m_waitingCharacters += characters;
+    while (m_waiting.size() > size_t(MaxLines) || m_waitingCharacters > MaxWaitingCharacters) {
+        m_waitingCharacters -= m_waiting.front().size() + 1;
+        m_waiting.pop_front();
+    }
+}
+
+void EngineWindow::showWaiting()
+{
+    QStringList lines;
+    qsizetype characters = 0;
+    while (!m_waiting.empty() && (lines.isEmpty() || characters + m_waiting.front().size() < MaxChunkCharacters)) {
+        characters += m_waiting.front().size() + 1;
+        lines.append(std::move(m_waiting.front()));
+        m_waiting.pop_front();
+    }
+    m_waitingCharacters -= characters;
+    showLines(lines);
 }
 
 void EngineWindow::showLines(const QStringList &lines)
@@ -190,10 +232,11 @@ void EngineWindow::showLines(const QStringList &lines)
     QScrollBar *bar = m_view->verticalScrollBar();
     // The view follows the end unless the reader has scrolled up.
     const bool follow = !m_view->isVisible() || bar->value() == bar->maximum();
-    if (lines.size() >= MaxLines)
+    if (m_viewOutrun || lines.size() >= MaxLines)
         m_view->setPlainText(shown);
     else
         m_view->appendPlainText(shown);
+    m_viewOutrun = false;
     if (m_linesReceived > MaxLines) {
         m_dropped->setText(QStringLiteral("Older lines were dropped: the last %1 of %2 lines are shown.")
                                .arg(QLocale().toString(m_view->blockCount()), QLocale().toString(m_linesReceived)));
@@ -205,6 +248,7 @@ void EngineWindow::showLines(const QStringList &lines)
 
 void EngineWindow::runEnded(End end, int code)
 {
+    m_ended = true;
     showReceived(true);
     m_ticker.stop();
     m_stop->setEnabled(false);
@@ -230,10 +274,15 @@ void EngineWindow::setPageAvailable(bool available) { m_page->setEnabled(availab
 void EngineWindow::appendNote(const QString &line)
 {
     // Below whatever the engine printed before it.
-    if (!m_received.isEmpty())
-        showReceived(false);
+    takeReceived(false);
     ++m_linesReceived;
-    showLines({line});
+    m_waiting.push_back(line);
+    m_waitingCharacters += line.size() + 1;
+    if (m_waiting.size() > size_t(MaxLines)) {
+        m_waitingCharacters -= m_waiting.front().size() + 1;
+        m_waiting.pop_front();
+    }
+    showReceived(false);
 }
 
 void EngineWindow::present()

@@ -230,6 +230,26 @@ private slots:
         QCOMPARE(window.droppedText().isEmpty(), lines <= EngineWindow::MaxLines);
     }
 
+    // More than one chunk still waiting when the run ends: the rest follows in
+    // order, and a note of the program's own comes below the engine's last line.
+    void whatWaitsAtTheEndFollowsInOrderBeforeANote()
+    {
+        EngineWindow window;
+        window.runStarted();
+        QByteArray output;
+        for (int i = 1; i <= 2 * EngineWindow::MaxLines; ++i)
+            output += "line " + QByteArray::number(i) + '\n';
+        window.appendOutput(output);
+        window.runEnded(EngineWindow::End::Exited, 0);
+        window.appendNote(QStringLiteral("note"));
+        QTRY_VERIFY(window.caughtUp());
+        const QTextDocument *document = window.outputView()->document();
+        QCOMPARE(document->blockCount(), int(EngineWindow::MaxLines));
+        QCOMPARE(document->firstBlock().text(), QStringLiteral("line %1").arg(EngineWindow::MaxLines + 2));
+        QCOMPARE(document->lastBlock().previous().text(), QStringLiteral("line %1").arg(2 * EngineWindow::MaxLines));
+        QCOMPARE(document->lastBlock().text(), QStringLiteral("note"));
+    }
+
     void aLineThatNeverEndsIsShownInPieces()
     {
         EngineWindow window;
