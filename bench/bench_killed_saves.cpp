@@ -10,8 +10,8 @@
 //   bench_killed_saves settle <config>            what the next opening does, answering Restore Previous
 
 #include "config/ConfigFile.h"
-#include "config/FileReplacing.h"
 #include "files/FileSteps.h"
+#include "files/KeptCopy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -111,7 +111,7 @@ int restore(const QString &path)
 int settle(const QString &path)
 {
     const ConfigFile file(path);
-    const bool marked = filereplacing::saveWasInterrupted(path);
+    const bool marked = files::saveWasInterrupted(path);
     const ConfigFile::Interruption found = file.interruption();
     if (!found.interrupted) {
         std::puts(marked ? "untouched" : "none");

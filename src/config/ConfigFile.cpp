@@ -1,6 +1,7 @@
 #include "config/ConfigFile.h"
 
 #include "config/SaveHistory.h"
+#include "files/ReplaceFile.h"
 
 #include <new>
 #include <optional>
@@ -68,9 +69,9 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
     std::optional<Content> accepted;
     try {
         for (;;) {
-            filereplacing::SaveLock lock;
+            files::SaveLock lock;
             QString why;
-            if (filereplacing::lockSaves(m_path, &lock, &why) == filereplacing::Locking::Busy)
+            if (files::lockSaves(m_path, &lock, &why) == files::Locking::Busy)
                 return fail(Outcome::Busy, why);
             lock.setUnheldReason(why);
 
@@ -92,7 +93,7 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
             // A file that is gone holds no edits of another program to lose.
             const Content known{m_knownBytes, m_knownMissing};
             if (!now.missing && !(now == known) && !(accepted && now == *accepted)) {
-                lock = filereplacing::SaveLock(); // nobody waits while the user decides
+                lock = files::SaveLock(); // nobody waits while the user decides
                 if (!changed(now.bytes))
                     return fail(Outcome::Changed, QString());
                 accepted = now;
@@ -114,24 +115,23 @@ ConfigFile::Saving ConfigFile::save(const std::function<void(IniDocument &)> &fi
             QString unkept;
             saving.unkeptReason =
                 !now.missing && !savehistory::keepBeforeReplace(m_path, now.bytes, &unkept) ? unkept : QString();
-            filereplacing::Expected expected;
+            files::Expected expected;
             expected.bytes = now.bytes;
             expected.missing = now.missing;
-            const filereplacing::Result result = filereplacing::replaceLocked(m_path, bytes, &expected, lock, &reason);
+            const files::Result result = files::replaceLocked(m_path, bytes, &expected, lock, &reason);
             switch (result) {
-            case filereplacing::Result::Replaced:
-            case filereplacing::Result::WrittenInPlace:
+            case files::Result::Replaced:
+            case files::Result::WrittenInPlace:
                 m_knownBytes = bytes;
                 m_knownMissing = false;
-                saving.outcome =
-                    result == filereplacing::Result::WrittenInPlace ? Outcome::SavedInPlace : Outcome::Saved;
+                saving.outcome = result == files::Result::WrittenInPlace ? Outcome::SavedInPlace : Outcome::Saved;
                 saving.utf8Cause = document.utf8Cause();
                 return saving;
-            case filereplacing::Result::Busy:
+            case files::Result::Busy:
                 return fail(Outcome::Busy, reason);
-            case filereplacing::Result::Failed:
+            case files::Result::Failed:
                 return fail(Outcome::Failed, reason);
-            case filereplacing::Result::Changed:
+            case files::Result::Changed:
                 // Written by a program that takes no lock, after the read here: read again.
                 break;
             }

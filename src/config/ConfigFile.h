@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/FileReplacing.h"
 #include "config/IniDocument.h"
+#include "files/KeptCopy.h"
 #include "files/WholeRead.h"
 
 #include <QByteArray>
@@ -37,12 +37,12 @@ public:
     QByteArray bytesOnDisk() const;
 
     // An in-place save of this file that was cut off: the facts of the question.
-    using Interruption = filereplacing::Interruption;
-    Interruption interruption() const { return filereplacing::interruptedSave(m_path); }
+    using Interruption = files::Interruption;
+    Interruption interruption() const { return files::interruptedSave(m_path); }
     // Writes the content that save kept back into the file; false with the reason.
-    bool restorePrevious(QString *error) const { return filereplacing::restoreKeptCopy(m_path, error); }
+    bool restorePrevious(QString *error) const { return files::restoreKeptCopy(m_path, error); }
     // The file stays as it is; what that save kept goes.
-    void keepCurrent() const { filereplacing::forgetInterruptedSave(m_path); }
+    void keepCurrent() const { files::forgetInterruptedSave(m_path); }
 
     enum class Outcome { Saved, SavedInPlace, Unchanged, Changed, Missing, Failed, Busy };
     struct Saving {

@@ -1,7 +1,7 @@
 #include "config/IniDocument.h"
 
 #include "config/ConfigText.h"
-#include "config/FileReplacing.h"
+#include "files/ReplaceFile.h"
 #include "files/WholeRead.h"
 
 #include <algorithm>
@@ -192,10 +192,10 @@ bool IniDocument::load(const QString &path, QString *error)
 
 bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
 {
-    const filereplacing::Result result = filereplacing::replaceFile(path, toBytes(), nullptr, error);
+    const files::Result result = files::replaceFile(path, toBytes(), nullptr, error);
     if (inPlace)
-        *inPlace = result == filereplacing::Result::WrittenInPlace;
-    return result == filereplacing::Result::Replaced || result == filereplacing::Result::WrittenInPlace;
+        *inPlace = result == files::Result::WrittenInPlace;
+    return result == files::Result::Replaced || result == files::Result::WrittenInPlace;
 }
 
 qsizetype IniDocument::findBlock(QByteArrayView section) const { return m_sections.value(fold(trimmed(section)), -1); }

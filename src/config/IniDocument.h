@@ -68,7 +68,7 @@ public:
     // A missing file gives an empty document and true; any other read failure
     // false: also anything but a regular file, and a file past files::LargestFile.
     bool load(const QString &path, QString *error = nullptr);
-    // Replaces the file in one step, as filereplacing::replaceFile() does; inPlace
+    // Replaces the file in one step, as files::replaceFile() does; inPlace
     // is set when the folder allowed only a write in place.
     bool save(const QString &path, QString *error = nullptr, bool *inPlace = nullptr) const;
 

@@ -1,7 +1,7 @@
 #include "config/SaveHistory.h"
 
-#include "config/FileReplacing.h"
 #include "files/Reasons.h"
+#include "files/StateFolder.h"
 #include "files/WholeRead.h"
 #include "files/WholeWrite.h"
 
@@ -38,15 +38,7 @@ void reach(Step step)
         stepHook()(step);
 }
 
-QString historyRoot() { return filereplacing::stateFolder() + QStringLiteral("/history"); }
-
-// The name the state folder gives the configuration's other files.
-QString stateName(const QString &configPath)
-{
-    QString name = QFileInfo(filereplacing::keptCopyPath(configPath)).fileName();
-    name.chop(QStringLiteral(".kept").size());
-    return name;
-}
+QString historyRoot() { return files::stateFolder() + QStringLiteral("/history"); }
 
 const QRegularExpression &entryName()
 {
@@ -106,23 +98,6 @@ bool makePrivateFolder(const QString &folder, QString *error)
 
 QByteArray nativeName(const QString &path) { return QFile::encodeName(path); }
 
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// 0, or the error number.
-int writeWhole(int fd, const QByteArray &bytes)
-{
-    if (const int failure = files::writeAt(fd, bytes, 0))
-        return failure;
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
 // Writes the entry beside its folder, then links it in under the first free
 // number: another save of the same file never takes its place.
 bool writeEntry(const QString &folder, const QString &temporaryPrefix, int number, const QByteArray &bytes,
@@ -132,7 +107,7 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // 0600
     if (fd < 0)
         return fail(error, files::systemReason(errno));
-    int failure = writeWhole(fd, bytes);
+    int failure = files::writeWholeFile(fd, bytes);
     if (::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
@@ -152,8 +127,8 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
         }
     }
     ::unlink(temporary.constData());
-    syncFolder(folder);
-    syncFolder(QFileInfo(temporaryPrefix).absolutePath());
+    files::syncFolder(folder);
+    files::syncFolder(QFileInfo(temporaryPrefix).absolutePath());
     return true;
 }
 
@@ -188,7 +163,7 @@ void removeLeftovers(const QString &root, const QString &temporaryPrefix)
 
 } // namespace
 
-QString folderFor(const QString &configPath) { return historyRoot() + QLatin1Char('/') + stateName(configPath); }
+QString folderFor(const QString &configPath) { return historyRoot() + QLatin1Char('/') + files::stateName(configPath); }
 
 bool keepingEnabled() { return QSettings().value(QStringLiteral("History/Keep"), true).toBool(); }
 
@@ -196,10 +171,10 @@ bool keep(const QString &configPath, const QByteArray &bytes, QString *error)
 {
     const QString root = historyRoot();
     const QString folder = folderFor(configPath);
-    if (!makePrivateFolder(filereplacing::stateFolder(), error) || !makePrivateFolder(root, error)
+    if (!makePrivateFolder(files::stateFolder(), error) || !makePrivateFolder(root, error)
         || !makePrivateFolder(folder, error))
         return false;
-    const QString temporaryPrefix = root + QStringLiteral("/.") + stateName(configPath);
+    const QString temporaryPrefix = root + QStringLiteral("/.") + files::stateName(configPath);
     removeLeftovers(root, temporaryPrefix);
 
     QList<Entry> kept = entriesOldestFirst(folder);

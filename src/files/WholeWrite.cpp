@@ -1,7 +1,12 @@
 #include "files/WholeWrite.h"
 
 #ifndef Q_OS_WIN
+#include "files/FileDescriptor.h"
+
+#include <QFile>
+
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace files {
@@ -20,6 +25,22 @@ int writeAt(int fd, const QByteArray &bytes, qint64 offset)
         done += n;
     }
     return 0;
+}
+
+int writeWholeFile(int fd, const QByteArray &bytes)
+{
+    if (const int failure = writeAt(fd, bytes, 0))
+        return failure;
+    if (::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
+        return errno;
+    return 0;
+}
+
+void syncFolder(const QString &folder)
+{
+    const FileDescriptor fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid())
+        ::fsync(fd.get());
 }
 
 } // namespace files

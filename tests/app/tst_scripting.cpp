@@ -8,7 +8,8 @@
 #include "TestProgramDir.h"
 
 #include "config/ConfigText.h"
-#include "config/FileReplacing.h"
+#include "files/KeptCopy.h"
+#include "files/StateFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -470,7 +471,7 @@ private slots:
         lines[4] = QStringLiteral("use_db=1");
         QCOMPARE(dir.readConfig(), fileOf(lines, Variant::LfUtf8, {4}));
         QCOMPARE(stampOf(dir.configPath()).inode, before.inode);
-        QVERIFY(!filereplacing::saveWasInterrupted(dir.configPath()));
+        QVERIFY(!files::saveWasInterrupted(dir.configPath()));
     }
 
     void dryRun()
@@ -618,8 +619,8 @@ private slots:
         TestProgramDir dir;
         const QByteArray before = fileOf(Fixture, Variant::CrLf1252);
         dir.writeConfig(before);
-        QVERIFY(QDir().mkpath(QFileInfo(filereplacing::lockPath(dir.configPath())).path()));
-        const int lock = ::open(QFile::encodeName(filereplacing::lockPath(dir.configPath())).constData(),
+        QVERIFY(QDir().mkpath(QFileInfo(files::lockPath(dir.configPath())).path()));
+        const int lock = ::open(QFile::encodeName(files::lockPath(dir.configPath())).constData(),
                                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(lock >= 0);
         struct flock whole {};

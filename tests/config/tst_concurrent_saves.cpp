@@ -7,7 +7,7 @@
 #include "Unprivileged.h"
 
 #include "config/ConfigFile.h"
-#include "config/FileReplacing.h"
+#include "files/KeptCopy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(savedValue(onDisk), content);
         QVERIFY(onDisk.contains("\r\nkeep=the admin's line\r\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
-        QVERIFY(!filereplacing::saveWasInterrupted(path));
+        QVERIFY(!files::saveWasInterrupted(path));
         qInfo("%d of %d saves waited for the other's lock; %d wrote over the other's save, each after asking", waited,
               int(saves.size()), asked);
     }

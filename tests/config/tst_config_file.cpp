@@ -6,7 +6,8 @@
 #include "Unprivileged.h"
 
 #include "config/ConfigFile.h"
-#include "config/FileReplacing.h"
+#include "files/KeptCopy.h"
+#include "files/StateFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(saving.outcome, ConfigFile::Outcome::SavedInPlace);
         QVERIFY(readFileBytes(path).contains("\r\nuse_db=3\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
-        QVERIFY(!filereplacing::saveWasInterrupted(path));
+        QVERIFY(!files::saveWasInterrupted(path));
         QCOMPARE(asked, 2);
     }
 
@@ -226,9 +227,9 @@ private slots:
         QVERIFY(readFileBytes(path).contains("title=\xCE\xA9 league"));
 
         // Another save holds the lock: busy, in so many words, nothing written.
-        QDir().mkpath(filereplacing::stateFolder());
+        QDir().mkpath(files::stateFolder());
         const int held =
-            ::open(QFile::encodeName(filereplacing::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ::open(QFile::encodeName(files::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(held >= 0);
         struct flock whole {};
         whole.l_type = F_WRLCK;
@@ -319,7 +320,7 @@ private slots:
         QVERIFY(now.contains("\r\nuse_db=1\r\n"));
         QVERIFY(now.contains("; the admin's note"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
-        QVERIFY(!filereplacing::saveWasInterrupted(path));
+        QVERIFY(!files::saveWasInterrupted(path));
     }
 
     // The old bytes of a save in place go only into a folder that is the user's
@@ -343,7 +344,7 @@ private slots:
         if (geteuid() != 0)
             QSKIP("a folder of another user and a folder that refuses new files need root to make");
         const OtherStateHome home;
-        const QString state = filereplacing::stateFolder();
+        const QString state = files::stateFolder();
         QTemporaryDir outer;
         const QString folder = outer.filePath("program");
         QVERIFY(QDir().mkpath(folder));
@@ -402,15 +403,12 @@ private slots:
         QVERIFY(writeFileBytes(otherPath, Original));
         ConfigFile file(path);
         file.load();
-        QVERIFY(QDir().mkpath(filereplacing::stateFolder()));
-        const QStringList gone{dir.filePath(".scorekeep.cfg.a1B2c3"), filereplacing::keptCopyPath(path) + ".Zz9yX8",
-                               filereplacing::markerPath(path) + ".Qq1wE2"};
-        QStringList stay{dir.filePath(".scorekeep.cfg.bak"),
-                         dir.filePath(".scorekeep.cfg.a1B2c3d"),
-                         dir.filePath("scorekeep.cfg.a1B2c3"),
-                         other.filePath(".scorekeep.cfg.a1B2c3"),
-                         filereplacing::keptCopyPath(otherPath) + ".Zz9yX8",
-                         filereplacing::markerPath(otherPath) + ".Qq1wE2"};
+        QVERIFY(QDir().mkpath(files::stateFolder()));
+        const QStringList gone{dir.filePath(".scorekeep.cfg.a1B2c3"), files::keptCopyPath(path) + ".Zz9yX8",
+                               files::markerPath(path) + ".Qq1wE2"};
+        QStringList stay{dir.filePath(".scorekeep.cfg.bak"),         dir.filePath(".scorekeep.cfg.a1B2c3d"),
+                         dir.filePath("scorekeep.cfg.a1B2c3"),       other.filePath(".scorekeep.cfg.a1B2c3"),
+                         files::keptCopyPath(otherPath) + ".Zz9yX8", files::markerPath(otherPath) + ".Qq1wE2"};
         for (const QString &name : gone + stay)
             QVERIFY(writeFileBytes(name, QByteArray(4096, 's')));
         // Not a file this program leaves: a folder, a link, another user's file.

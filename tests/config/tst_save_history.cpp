@@ -6,6 +6,7 @@
 #include "config/ConfigStore.h"
 #include "config/IniDocument.h"
 #include "config/SaveHistory.h"
+#include "files/ReplaceFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace {
 QByteArray version(int n) { return "[Main]\r\nplayers_min_kills=" + QByteArray::number(n) + "\r\n"; }
 
 // One save through the configuration's file, as the window's save makes it.
-filereplacing::Result save(const ConfigStore &store, const QByteArray &bytes)
+files::Result save(const ConfigStore &store, const QByteArray &bytes)
 {
     ConfigFile file(store.ConfigFilePath());
     file.load();
@@ -33,9 +34,9 @@ filereplacing::Result save(const ConfigStore &store, const QByteArray &bytes)
         file.save([&bytes](IniDocument &document) { document = IniDocument::fromBytes(bytes); },
                   [](const QByteArray &) { return true; });
     if (!saving.saved())
-        return filereplacing::Result::Failed;
-    return saving.outcome == ConfigFile::Outcome::SavedInPlace ? filereplacing::Result::WrittenInPlace
-                                                               : filereplacing::Result::Replaced;
+        return files::Result::Failed;
+    return saving.outcome == ConfigFile::Outcome::SavedInPlace ? files::Result::WrittenInPlace
+                                                               : files::Result::Replaced;
 }
 
 int mode(const QString &path)
@@ -60,10 +61,10 @@ private slots:
     {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
-        QCOMPARE(save(store, version(1)), filereplacing::Result::Replaced); // a new file replaces nothing
+        QCOMPARE(save(store, version(1)), files::Result::Replaced); // a new file replaces nothing
         QVERIFY(savehistory::entries(store.ConfigFilePath()).isEmpty());
-        QCOMPARE(save(store, version(2)), filereplacing::Result::Replaced);
-        QCOMPARE(save(store, version(3)), filereplacing::Result::Replaced);
+        QCOMPARE(save(store, version(2)), files::Result::Replaced);
+        QCOMPARE(save(store, version(3)), files::Result::Replaced);
         QCOMPARE(historyBytes(store.ConfigFilePath()), (QList<QByteArray>{version(2), version(1)}));
         QCOMPARE(readFileBytes(store.ConfigFilePath()), version(3));
 
@@ -111,7 +112,7 @@ private slots:
         const ConfigStore store(dir.path());
         QVERIFY(writeFileBytes(store.ConfigFilePath(), version(0)));
         for (int n = 1; n <= 25; ++n)
-            QCOMPARE(save(store, version(n)), filereplacing::Result::Replaced);
+            QCOMPARE(save(store, version(n)), files::Result::Replaced);
         const QList<QByteArray> kept = historyBytes(store.ConfigFilePath());
         QCOMPARE(kept.size(), savehistory::MostEntries);
         QCOMPARE(kept.first(), version(24));
@@ -144,7 +145,7 @@ private slots:
         const ConfigStore store(dir.path());
         QVERIFY(writeFileBytes(store.ConfigFilePath(), version(1)));
         QSettings().setValue(QStringLiteral("History/Keep"), false);
-        QCOMPARE(save(store, version(2)), filereplacing::Result::Replaced);
+        QCOMPARE(save(store, version(2)), files::Result::Replaced);
         QVERIFY(savehistory::entries(store.ConfigFilePath()).isEmpty());
     }
 
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(historyBytes(store.ConfigFilePath()).first(),
                  version(step == savehistory::Step::EntryInPlace ? 20 : 19));
 
-        QCOMPARE(save(store, version(21)), filereplacing::Result::Replaced);
+        QCOMPARE(save(store, version(21)), files::Result::Replaced);
         QCOMPARE(savehistory::entries(store.ConfigFilePath()).size(), 20);
         QCOMPARE(historyBytes(store.ConfigFilePath()).first(), version(20));
     }

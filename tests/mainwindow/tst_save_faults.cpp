@@ -5,8 +5,10 @@
 #include "TestProgramDir.h"
 #include "Unprivileged.h"
 
-#include "config/FileReplacing.h"
 #include "files/FileSteps.h"
+#include "files/KeptCopy.h"
+#include "files/SaveLock.h"
+#include "files/StateFolder.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/RecentFolders.h"
 #include "mainwindow/SettingsIo.h"
@@ -56,10 +58,9 @@ const char *const LockHolder = "RP_LOCK_HOLDER"; // a configuration: a child hol
 int lockHolder(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    filereplacing::SaveLock lock;
+    files::SaveLock lock;
     QString why;
-    const bool held =
-        filereplacing::lockSaves(qEnvironmentVariable(LockHolder), &lock, &why) == filereplacing::Locking::Held;
+    const bool held = files::lockSaves(qEnvironmentVariable(LockHolder), &lock, &why) == files::Locking::Held;
     std::puts(held ? "held" : "not held");
     std::fflush(stdout);
     char line[8];
@@ -282,7 +283,7 @@ private slots:
         QCOMPARE(os.messageBoxes.size(), 1);
         QVERIFY2(os.messageBoxes[0].text.contains("File too large"), qPrintable(os.messageBoxes[0].text));
         QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
-        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QVERIFY(!files::saveWasInterrupted(config));
     }
 
     // A full filesystem refuses the new file's last blocks: the old file stays whole.
@@ -470,7 +471,7 @@ private slots:
         const QByteArray onDisk = readFileBytes(config);
         QVERIFY2(onDisk.contains(kind == "rename over" ? renamed.mid(9) : appended),
                  "the other program's edit is never overwritten");
-        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QVERIFY(!files::saveWasInterrupted(config));
         QCOMPARE(QDir(programDir).entryList(QDir::Files | QDir::Hidden), QStringList{"scorekeep.cfg"});
         switch (answer) {
         case 0:
@@ -556,7 +557,7 @@ private slots:
         dir.writeConfig(ShrinkingConfig);
         QVERIFY(crashSaveAt(dir.path(), step));
         const QString config = dir.configPath();
-        QVERIFY(filereplacing::saveWasInterrupted(config));
+        QVERIFY(files::saveWasInterrupted(config));
         if (changedAfter) {
             QFile f(config);
             QVERIFY(f.open(QIODevice::Append));
@@ -575,10 +576,10 @@ private slots:
             QCOMPARE(os.choiceBoxes[0].choices, (QStringList{"Restore Previous", "Keep Current"}));
             QCOMPARE(os.choiceBoxes[0].defaultChoice, defaultChoice);
             QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(config)));
-            QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(filereplacing::keptCopyPath(config))));
+            QVERIFY(os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(files::keptCopyPath(config))));
         }
-        QVERIFY(!filereplacing::saveWasInterrupted(config));
-        QVERIFY(!QFileInfo::exists(filereplacing::keptCopyPath(config)));
+        QVERIFY(!files::saveWasInterrupted(config));
+        QVERIFY(!QFileInfo::exists(files::keptCopyPath(config)));
         const QByteArray now = readFileBytes(config);
         if (after == "old")
             QCOMPARE(now, ShrinkingConfig);
@@ -612,12 +613,12 @@ private slots:
         QVERIFY(!window);
         QCOMPARE(os.choiceBoxes.size(), 1);
         QCOMPARE(os.messageBoxes.size(), 1);
-        const QString kept = QDir::toNativeSeparators(filereplacing::keptCopyPath(config));
+        const QString kept = QDir::toNativeSeparators(files::keptCopyPath(config));
         QVERIFY2(os.messageBoxes[0].text.contains(kept), qPrintable(os.messageBoxes[0].text));
         QVERIFY2(os.messageBoxes[0].text.contains("Permission denied"), qPrintable(os.messageBoxes[0].text));
         QCOMPARE(readFileBytes(config), cut);
-        QVERIFY(filereplacing::saveWasInterrupted(config));
-        QVERIFY(filereplacing::interruptedSave(config).restorable);
+        QVERIFY(files::saveWasInterrupted(config));
+        QVERIFY(files::interruptedSave(config).restorable);
     }
 
     // A kept copy that is not the one the save kept is never restored: the box
@@ -639,7 +640,7 @@ private slots:
         dir.writeConfig(ShrinkingConfig);
         QVERIFY(crashSaveAt(dir.path(), files::Step::BeforeTruncate));
         const QString config = dir.configPath();
-        const QString kept = filereplacing::keptCopyPath(config);
+        const QString kept = files::keptCopyPath(config);
         const QByteArray keptBytes = readFileBytes(kept);
         QCOMPARE(keptBytes, ShrinkingConfig);
         const QByteArray cut = readFileBytes(config);
@@ -659,15 +660,15 @@ private slots:
         if (kind == "marker of another file") {
             // The marker names its own file inside: under another file's name it is no marker of that one.
             TestProgramDir third;
-            QVERIFY(QFile::rename(filereplacing::markerPath(config), filereplacing::markerPath(third.configPath())));
-            QVERIFY(QFile::rename(kept, filereplacing::keptCopyPath(third.configPath())));
+            QVERIFY(QFile::rename(files::markerPath(config), files::markerPath(third.configPath())));
+            QVERIFY(QFile::rename(kept, files::keptCopyPath(third.configPath())));
             QVERIFY(writeFileBytes(third.configPath(), cut));
             FakePlatform os;
             const std::unique_ptr<frmMain> window = Main(third.path());
             QVERIFY(window);
             QCOMPARE(os.choiceBoxes.size(), 1);
             QCOMPARE(os.choiceBoxes[0].choices, QStringList{"Keep Current"});
-            QVERIFY(!filereplacing::saveWasInterrupted(third.configPath()));
+            QVERIFY(!files::saveWasInterrupted(third.configPath()));
             QCOMPARE(third.readConfig(), cut);
             return;
         }
@@ -680,7 +681,7 @@ private slots:
         QVERIFY2(!os.choiceBoxes[0].text.contains(QDir::toNativeSeparators(kept)), qPrintable(os.choiceBoxes[0].text));
         QVERIFY(os.messageBoxes.isEmpty());
         QCOMPARE(readFileBytes(config), cut);
-        QVERIFY(!filereplacing::saveWasInterrupted(config));
+        QVERIFY(!files::saveWasInterrupted(config));
         QVERIFY(!QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink());
         if (kind == "linked")
             QCOMPARE(dir.readFile("planted"), keptBytes);
@@ -700,8 +701,8 @@ private slots:
         QVERIFY(w.loadWindow());
         QVERIFY(w.settingsIo()->saveSettings());
         QCOMPARE(w.statusText(), QStringLiteral("Configuration Saved."));
-        QVERIFY(!filereplacing::saveWasInterrupted(dir.configPath()));
-        QVERIFY(!QFileInfo::exists(filereplacing::keptCopyPath(dir.configPath())));
+        QVERIFY(!files::saveWasInterrupted(dir.configPath()));
+        QVERIFY(!QFileInfo::exists(files::keptCopyPath(dir.configPath())));
         QVERIFY(os.choiceBoxes.isEmpty());
     }
 
@@ -739,7 +740,7 @@ private slots:
         QCOMPARE(w->programDirectory(), second.path());
         QCOMPARE(second.readConfig(), ShrinkingConfig);
         QCOMPARE(named<QLineEdit>(w, "txtMinKills")->text(), QStringLiteral("10"));
-        QVERIFY(!filereplacing::saveWasInterrupted(second.configPath()));
+        QVERIFY(!files::saveWasInterrupted(second.configPath()));
     }
 
     // The images folder as a link is followed only when it belongs to the user

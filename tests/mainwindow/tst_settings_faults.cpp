@@ -7,8 +7,8 @@
 #include "WidgetTexts.h"
 
 #include "config/ConfigStore.h"
-#include "config/FileReplacing.h"
 #include "controls/ColorButton.h"
+#include "files/KeptCopy.h"
 #include "mainwindow/InterruptedSave.h"
 #include "mainwindow/SettingsIo.h"
 #include "mainwindow/frmMain.h"
@@ -313,7 +313,7 @@ private slots:
                 QCOMPARE(crash->exitCode(), 0);
                 delete crash;
                 handStateFolderTo(geteuid());
-                QVERIFY(filereplacing::saveWasInterrupted(config));
+                QVERIFY(files::saveWasInterrupted(config));
                 child = runChild(dir.path(), {{"RP_RESTORING", "1"}});
                 QVERIFY(child->waitForReadyRead(60000)); // about to restore
                 QThread::usleep(generator.bounded(60000));
@@ -336,12 +336,12 @@ private slots:
             restoreOwnerAccess(dir.path());
             handStateFolderTo(geteuid());
             const QByteArray left = readFileBytes(config);
-            if (filereplacing::saveWasInterrupted(config)) {
+            if (files::saveWasInterrupted(config)) {
                 QVERIFY(inPlace);
                 FakePlatform os;
                 os.choiceAnswers << 0; // Restore Previous
                 QVERIFY(interruptedsave::settle(config));
-                QVERIFY(!filereplacing::saveWasInterrupted(config));
+                QVERIFY(!files::saveWasInterrupted(config));
                 const QByteArray back = readFileBytes(config);
                 QVERIFY2(whole(back), qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(back.size())));
                 if (!os.choiceBoxes.isEmpty()) {

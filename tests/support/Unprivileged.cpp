@@ -1,6 +1,6 @@
 #include "Unprivileged.h"
 
-#include "config/FileReplacing.h"
+#include "files/StateFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,7 +16,7 @@ void handStateFolderTo(unsigned owner)
 {
     if (geteuid() != 0)
         return;
-    const QString folder = filereplacing::stateFolder();
+    const QString folder = files::stateFolder();
     QDir().mkpath(folder);
     if (::lchown(QFile::encodeName(folder).constData(), uid_t(owner), gid_t(-1)) != 0)
         qWarning("cannot hand the state folder over");
