@@ -22,13 +22,6 @@ namespace files {
 
 namespace {
 
-Result fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return Result::Failed;
-}
-
 // The file at target is still the one open as fd.
 bool stillAtPath(int fd, const QByteArray &target)
 {
@@ -55,28 +48,29 @@ Result writeInPlace(const QString &path, const QString &targetPath, const QByteA
                     const SaveLock &lock, QString *error)
 {
     if (!lock.held())
-        return fail(error, QStringLiteral("The file's present content could not be kept in %1 before writing over "
-                                          "it: %2")
-                               .arg(QDir::toNativeSeparators(stateFolder()), lock.unheldReason()));
+        return failWith(Result::Failed, error,
+                        QStringLiteral("The file's present content could not be kept in %1 before writing over "
+                                       "it: %2")
+                            .arg(QDir::toNativeSeparators(stateFolder()), lock.unheldReason()));
     const QByteArray target = QFile::encodeName(targetPath);
     const FileDescriptor fd(::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
-        return fail(error, systemReason(errno));
+        return failWith(Result::Failed, error, systemReason(errno));
     QByteArray old;
     QString reason;
     switch (readOpen(fd.get(), 0, LargestFile, &old, &reason)) {
     case Read::Ok:
         break;
     case Read::NotRegular:
-        return fail(error, notRegularReason(path));
+        return failWith(Result::Failed, error, notRegularReason(path));
     default:
-        return fail(error, reason);
+        return failWith(Result::Failed, error, reason);
     }
     if (expected && (expected->missing || old != expected->bytes))
         return Result::Changed;
     reach(Step::BeforeKeep, path);
     if (!keepBeforeWrite(path, fd.get(), old, bytes, &reason))
-        return fail(error, reason);
+        return failWith(Result::Failed, error, reason);
     reach(Step::AfterKeep, path);
 
     // Right before the first byte: the file at the path is still the one open,
@@ -99,9 +93,10 @@ Result writeInPlace(const QString &path, const QString &targetPath, const QByteA
         }
         if (::fstat(fd.get(), &current) == 0 && current.st_size != writtenTo) {
             if (putBackKeepingTheirs(fd.get(), old, writtenTo) != 0)
-                return fail(error, QStringLiteral("Another program wrote the file while it was saved, and its "
-                                                  "previous content could not be put back; it is kept in %1.")
-                                       .arg(QDir::toNativeSeparators(keptCopyPath(path))));
+                return failWith(Result::Failed, error,
+                                QStringLiteral("Another program wrote the file while it was saved, and its "
+                                               "previous content could not be put back; it is kept in %1.")
+                                    .arg(QDir::toNativeSeparators(keptCopyPath(path))));
             dropKeptCopy(path);
             return Result::Changed;
         }
@@ -120,12 +115,13 @@ Result writeInPlace(const QString &path, const QString &targetPath, const QByteA
     reason = systemReason(failure);
     if (writeWholeFile(fd.get(), old) == 0) {
         dropKeptCopy(path);
-        return fail(error, reason);
+        return failWith(Result::Failed, error, reason);
     }
     // The marker stays: the next opening offers the kept bytes back.
-    return fail(error, QStringLiteral("%1\n\nThe file could not be put back as it was; its previous content is "
-                                      "kept in %2.")
-                           .arg(reason, QDir::toNativeSeparators(keptCopyPath(path))));
+    return failWith(Result::Failed, error,
+                    QStringLiteral("%1\n\nThe file could not be put back as it was; its previous content is "
+                                   "kept in %2.")
+                        .arg(reason, QDir::toNativeSeparators(keptCopyPath(path))));
 }
 
 } // namespace files

@@ -1,5 +1,7 @@
 #include "files/RenameReplace.h"
 
+#include "files/Reasons.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,7 +9,6 @@
 #include <QSaveFile>
 #else
 #include "files/FileDescriptor.h"
-#include "files/Reasons.h"
 #include "files/WholeWrite.h"
 
 #include <cerrno>
@@ -18,17 +19,6 @@
 
 namespace files {
 
-namespace {
-
-Renamed fail(Renamed kind, QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return kind;
-}
-
-} // namespace
-
 #ifdef Q_OS_WIN
 
 // On paper: QSaveFile writes, flushes and checks before it commits.
@@ -38,18 +28,18 @@ Renamed replaceByRename(const QString &target, const QByteArray &bytes, unsigned
     QSaveFile file(target);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(Renamed::Failed, error, file.errorString());
+        return failWith(Renamed::Failed, error, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return fail(Renamed::Failed, error, reason);
+        return failWith(Renamed::Failed, error, reason);
     }
     if (beforeRename && !beforeRename()) {
         file.cancelWriting();
         return Renamed::Stopped;
     }
     if (!file.commit())
-        return fail(Renamed::Failed, error, file.errorString());
+        return failWith(Renamed::Failed, error, file.errorString());
     return Renamed::Replaced;
 }
 
@@ -59,8 +49,8 @@ Renamed replaceByRename(const QString &target, const QByteArray &bytes, unsigned
                         const std::function<bool()> &beforeRename, QString *error, const QString &temporaryPrefix)
 {
     const auto refusedOrFailed = [error](int failure) {
-        return fail(failure == EACCES || failure == EPERM ? Renamed::Refused : Renamed::Failed, error,
-                    systemReason(failure));
+        return failWith(failure == EACCES || failure == EPERM ? Renamed::Refused : Renamed::Failed, error,
+                        systemReason(failure));
     };
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -80,7 +70,7 @@ Renamed replaceByRename(const QString &target, const QByteArray &bytes, unsigned
         failure = closing;
     if (failure) {
         ::unlink(temporary.constData());
-        return fail(Renamed::Failed, error, systemReason(failure));
+        return failWith(Renamed::Failed, error, systemReason(failure));
     }
     if (beforeRename && !beforeRename()) {
         ::unlink(temporary.constData());

@@ -28,13 +28,6 @@ namespace files {
 
 namespace {
 
-Result fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return Result::Failed;
-}
-
 enum class Comparison { Same, Changed, Unreadable };
 
 Comparison compareWithExpected(const QString &path, const Expected &expected, QString *error)
@@ -114,9 +107,9 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
 {
     const QFileInfo info(path);
     if (info.isDir())
-        return fail(error, systemReason(EISDIR));
+        return failWith(Result::Failed, error, systemReason(EISDIR));
     if (info.exists() && !info.isWritable())
-        return fail(error, systemReason(EACCES));
+        return failWith(Result::Failed, error, systemReason(EACCES));
     Comparison now = Comparison::Same;
     switch (replaceByRename(
         path, bytes, 0, [&] { return (now = lastLook(path, expected, error)) == Comparison::Same; }, error)) {
@@ -150,19 +143,20 @@ Result replaceLocked(const QString &path, const QByteArray &bytes, const Expecte
     struct stat status {};
     const bool exists = ::stat(target.constData(), &status) == 0;
     if (!exists && errno != ENOENT)
-        return fail(error, systemReason(errno));
+        return failWith(Result::Failed, error, systemReason(errno));
     if (exists && S_ISDIR(status.st_mode))
-        return fail(error, systemReason(EISDIR));
+        return failWith(Result::Failed, error, systemReason(EISDIR));
     if (exists && !S_ISREG(status.st_mode))
-        return fail(error, notRegularReason(path));
+        return failWith(Result::Failed, error, notRegularReason(path));
     if (exists) {
         // The file's own refusal (immutable, read-only mount, no right) in the
         // system's words; the rename would otherwise replace it regardless.
         const FileDescriptor probe(::open(target.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
         if (!probe.valid())
-            return fail(error, systemReason(errno));
+            return failWith(Result::Failed, error, systemReason(errno));
         if (!(status.st_mode & 0222))
-            return fail(error, QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES)));
+            return failWith(Result::Failed, error,
+                            QStringLiteral("%1 (the file is read-only).").arg(systemReason(EACCES)));
     }
 
     Comparison now = Comparison::Same;
