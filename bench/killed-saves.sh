@@ -11,8 +11,8 @@
 #
 # The in-place write of a large file lasts long enough for kills to land
 # between its first byte and the truncate: every other in-place kill is timed
-# from the moment the old content is kept to a little past the truncate, the
-# rest over the whole save.
+# from the moment the old content is kept, over the later half of the way to
+# the truncate and a little past it; the rest over the whole save.
 # Needs build/bench/bench_killed_saves (RP_BUILD_DIR for another build). Run as
 # root, the saves run as user 65534.
 set -euo pipefail
@@ -100,8 +100,10 @@ for path in $paths; do
         read -r -t 120 line <&"${run[0]}" # saving, or restoring
         if [ "$path" = in-place ] && ((round % 2)); then
             until [ "${line%% *}" = after-keep ]; do read -r -t 120 line <&"${run[0]}" || break; done
-            # From the kept copy on disk to a little past the truncate: the compare, the write, the cut.
-            delay=$((RANDOM % ((cut - kept) * 5 / 4 + 1)))
+            # The later part of the way from the kept copy to the truncate, where the
+            # write over the cached file takes its few tens of milliseconds, and a little past.
+            span=$((cut - kept))
+            delay=$((span / 2 + RANDOM % (span * 3 / 4 + 1)))
         else
             delay=$((RANDOM % (total + 1)))
         fi
