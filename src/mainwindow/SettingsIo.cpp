@@ -202,10 +202,12 @@ void SettingsIo::putSettings(IniDocument &document) const
     for (const auto &[setting, part] : m_saveOrder)
         setting->save(file, part);
 
-    const QTreeWidget *vars = m_controls.userVarsView;
+    const QTreeWidgetItem *rows = m_controls.userVarsView->invisibleRootItem();
+    const int count = rows->childCount();
     QList<QPair<QString, QString>> variables;
-    for (int i = 0; i < vars->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = vars->topLevelItem(i);
+    variables.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QTreeWidgetItem *row = rows->child(i);
         variables.append({row->text(0), row->text(1)});
     }
     document.setTexts(schema::UserVarsSection.toLatin1(), variables);
