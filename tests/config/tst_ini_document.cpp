@@ -12,6 +12,10 @@
 class TestIniDocument : public QObject {
     Q_OBJECT
 private slots:
+    // The store's saves take their lock in the state folder: this test's own,
+    // not the user's, whatever that holds.
+    void initTestCase() { isolateStateFolder(); }
+
     void reading_data()
     {
         QTest::addColumn<QByteArray>("file");
