@@ -124,6 +124,16 @@ void ListEditors::editInPlace(QAbstractItemView *view, bool ordered)
         shortcut({QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this, view] { moveSelected(view, -1); });
         shortcut({QKeySequence(Qt::CTRL | Qt::Key_Down)}, [this, view] { moveSelected(view, +1); });
     }
+    // The other lists are settings, whose menu the defaults' reset opens and the
+    // window hands here; the user variables have a menu of their own.
+    if (view == m_controls.userVarsView) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            QMenu menu(view);
+            addListEntries(&menu, view);
+            menu.exec(view->viewport()->mapToGlobal(pos));
+        });
+    }
 }
 
 ListEditors::EditedList *ListEditors::listOf(const QWidget *control)
@@ -174,6 +184,7 @@ void ListEditors::addListEntries(QMenu *menu, QWidget *control)
     connect(undo, &QAction::triggered, this, [this, view] { undoInList(view); });
     if (!list->ordered)
         return;
+    menu->addSeparator();
     const int row = rowchanges::selectedRow(view);
     QAction *up = menuEntry(menu, tr("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up), row > 0);
     connect(up, &QAction::triggered, this, [this, view] { moveSelected(view, -1); });

@@ -419,6 +419,25 @@ private slots:
         QTRY_VERIFY(window->isWindowModified());
     }
 
+    void variablesUndoFromTheirMenu()
+    {
+        QAbstractItemView *view = showList(QStringLiteral("lvwUserVars"));
+        const QStringList before = texts(view);
+        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+        const QString undoEntry = QStringLiteral("&Undo");
+        const QStringList shown = chooseInContextMenu(view->viewport(), at, QString());
+        QVERIFY2(shown.contains(undoEntry), qPrintable(shown.join(QLatin1Char(','))));
+        QVERIFY(!lastMenuEntryEnabled(undoEntry));
+        // Read by name: their order is not offered for moving.
+        QVERIFY(!shown.contains(QStringLiteral("Move &Up")));
+
+        view->setCurrentIndex(view->model()->index(0, 0));
+        named<QPushButton>(window, QStringLiteral("cmdRemoveUserVar"))->click();
+        QCOMPARE(texts(view), QStringList({"owner|admin"}));
+        chooseInContextMenu(view->viewport(), at, undoEntry);
+        QCOMPARE(texts(view), before);
+    }
+
     // Add, move, edit and remove, undone step by step back to the saved rows:
     // the caption's mark and the question on closing follow.
     void undoneBackToTheSavedState()
