@@ -117,11 +117,27 @@ bool RowEditDelegate::eventFilter(QObject *watched, QEvent *event)
             finish(line);
             return true;
         }
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && editBeside(line, key == Qt::Key_Tab ? +1 : -1))
+            return true;
     }
     return ShortenedTextDelegate::eventFilter(watched, event);
 }
 
-void RowEditDelegate::finish(QLineEdit *editor)
+bool RowEditDelegate::editBeside(QLineEdit *editor, int by)
+{
+    const int column = m_edited.column() + by;
+    const QPersistentModelIndex beside = m_edited.sibling(m_edited.row(), column);
+    auto *view = qobject_cast<QAbstractItemView *>(editor->parentWidget()->parentWidget());
+    if (!beside.isValid() || column == m_otherColumn || !view)
+        return false;
+    if (finish(editor) && beside.isValid()) {
+        view->setCurrentIndex(beside);
+        view->edit(beside);
+    }
+    return true;
+}
+
+bool RowEditDelegate::finish(QLineEdit *editor)
 {
     QPointer<QLineEdit> open(editor);
     bool taken = true;
@@ -132,6 +148,7 @@ void RowEditDelegate::finish(QLineEdit *editor)
     }
     if (taken && open)
         emit closeEditor(open, QAbstractItemDelegate::NoHint);
+    return taken;
 }
 
 void RowEditDelegate::choosePath(QLineEdit *editor)

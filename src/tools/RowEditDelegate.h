@@ -11,7 +11,8 @@ class QLineEdit;
 
 // Edits a row of a list in place: a line editor over the row, whose text goes
 // back through the list's own rules. Return takes it, Escape drops it, and so
-// does a rule that refuses it on Return, which leaves the editor open.
+// does a rule that refuses it on Return, which leaves the editor open. Tab goes
+// on to the row's other column.
 class RowEditDelegate : public ShortenedTextDelegate {
     Q_OBJECT
 public:
@@ -42,8 +43,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Return, or a file chosen: commits, and closes the editor unless refused.
-    void finish(QLineEdit *editor);
+    // Return, or a file chosen: commits, and closes the editor unless refused;
+    // true when it took the text.
+    bool finish(QLineEdit *editor);
+    // Tab and Shift+Tab: the text taken, the row's next or previous column edited.
+    // False where the row has no such column to type in.
+    bool editBeside(QLineEdit *editor, int by);
     void choosePath(QLineEdit *editor);
 
     Commit m_commit;

@@ -265,6 +265,34 @@ private slots:
         QVERIFY(!window->settingsIo()->hasUnsavedEdits());
     }
 
+    // From the name to the value and back by Tab, each taken as Return takes it.
+    void tabGoesAlongTheRow()
+    {
+        QAbstractItemView *view = showList(QStringLiteral("lvwUserVars"));
+        QLineEdit *name = typeInto(view, 1, 0, Start::F2, QStringLiteral("host"));
+        QVERIFY(name);
+        QTest::keyClick(name, Qt::Key_Tab);
+        QLineEdit *value = editorOf(view, 1, 1);
+        QVERIFY(value);
+        QCOMPARE(value->text(), QStringLiteral("admin"));
+        QTest::keyClick(value, Qt::Key_Backspace);
+        QTest::keyClicks(value, QStringLiteral("q3.example"));
+        QTest::keyClick(value, Qt::Key_Backtab, Qt::ShiftModifier);
+        name = editorOf(view, 1, 0);
+        QVERIFY(name);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(texts(view), QStringList({"title|My Stats", "host|q3.example"}));
+        undo(view, 2);
+        QCOMPARE(texts(view), QStringList({"title|My Stats", "owner|admin"}));
+
+        // A refused name keeps its editor.
+        name = typeInto(view, 0, 0, Start::F2, QStringLiteral("a=b"));
+        QTest::keyClick(name, Qt::Key_Tab);
+        QCOMPARE(editorOf(view, 0, 0), name);
+        QVERIFY(!editorOf(view, 0, 1));
+        QCOMPARE(fake.messageBoxes.size(), 1);
+    }
+
     void logRowChoosesItsFile()
     {
         QAbstractItemView *view = showList(QStringLiteral("lstLogFiles"));
