@@ -20,17 +20,22 @@
 
 namespace {
 
-// Rows come from the file, the defaults and the editors; each is editable in place.
-void makeEditable(QAbstractItemView *view, int first, int last)
+// Rows come from the file, the defaults and the editors, each made editable as it
+// is about to be edited: the flag set on every row of a list view as it comes
+// would cost a search of the list for each row.
+void makeEditable(QAbstractItemView *view, int row)
 {
-    // A flag changes nothing shown or saved: no one is told of it.
+    // A flag changes nothing shown or saved: no one is told of it, nor forgets
+    // the list's history for it.
     const QSignalBlocker quiet(view->model());
     if (auto *entries = qobject_cast<QListWidget *>(view)) {
-        for (int row = first; row <= last; ++row)
-            entries->item(row)->setFlags(entries->item(row)->flags() | Qt::ItemIsEditable);
+        QListWidgetItem *entry = entries->item(row);
+        if (entry && !(entry->flags() & Qt::ItemIsEditable))
+            entry->setFlags(entry->flags() | Qt::ItemIsEditable);
     } else if (auto *rows = qobject_cast<QTreeWidget *>(view)) {
-        for (int row = first; row <= last; ++row)
-            rows->topLevelItem(row)->setFlags(rows->topLevelItem(row)->flags() | Qt::ItemIsEditable);
+        QTreeWidgetItem *item = rows->topLevelItem(row);
+        if (item && !(item->flags() & Qt::ItemIsEditable))
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
     }
 }
 
@@ -87,16 +92,15 @@ void ListEditors::editInPlace(QAbstractItemView *view, bool ordered)
 {
     // The layout's delegate shortens long texts; this one does too, and edits.
     QAbstractItemDelegate *shown = view->itemDelegate();
-    view->setItemDelegate(new RowEditDelegate(
-        [this, view](const QModelIndex &index, const QString &typed) { return commitEdit(view, index, typed); }, view));
+    auto *rows = new RowEditDelegate(
+        [this, view](const QModelIndex &index, const QString &typed) { return commitEdit(view, index, typed); }, view);
+    rows->setBeforeEdit([view](const QModelIndex &index) { makeEditable(view, index.row()); });
+    view->setItemDelegate(rows);
     delete shown;
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                           | QAbstractItemView::AnyKeyPressed);
 
     const QAbstractItemModel *model = view->model();
-    makeEditable(view, 0, model->rowCount() - 1);
-    connect(model, &QAbstractItemModel::rowsInserted, this,
-            [view](const QModelIndex &, int first, int last) { makeEditable(view, first, last); });
 
     // A history step names rows by their place: rows changed otherwise make it stale.
     QUndoStack *history = listOf(view)->history;

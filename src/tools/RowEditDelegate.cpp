@@ -94,6 +94,9 @@ void RowEditDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, c
 bool RowEditDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                   const QModelIndex &index)
 {
+    // Every way into an edit passes here first with its event.
+    if (m_beforeEdit && index.isValid())
+        m_beforeEdit(index);
     if (index.column() == m_otherColumn && m_editOtherwise) {
         const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
         const bool editKey = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2;
@@ -131,6 +134,8 @@ bool RowEditDelegate::editBeside(QLineEdit *editor, int by)
     if (!beside.isValid() || column == m_otherColumn || !view)
         return false;
     if (finish(editor) && beside.isValid()) {
+        if (m_beforeEdit)
+            m_beforeEdit(beside);
         view->setCurrentIndex(beside);
         view->edit(beside);
     }

@@ -21,7 +21,8 @@ public:
     using Commit = std::function<bool(const QModelIndex &index, const QString &typed)>;
     // A file chosen for the row; nothing after a cancel.
     using ChoosePath = std::function<std::optional<QString>()>;
-    // Edits the column some other way than by typing (a colour from its dialog).
+    // Edits the column some other way than by typing (a colour from its dialog);
+    // or readies the row for an edit.
     using EditOtherwise = std::function<void(const QModelIndex &index)>;
 
     // A text longer than this opens no editor: laying it out would freeze the window.
@@ -29,6 +30,8 @@ public:
 
     RowEditDelegate(Commit commit, QObject *parent);
 
+    // Called with a row about to be edited, before the toolkit asks whether it may be.
+    void setBeforeEdit(EditOtherwise beforeEdit) { m_beforeEdit = std::move(beforeEdit); }
     // The editor gains a "..." button that puts the chosen file's path into the row.
     void setPathChooser(ChoosePath choosePath) { m_choosePath = std::move(choosePath); }
     // Double-click or F2 on that column calls edit instead of opening an editor.
@@ -55,6 +58,7 @@ private:
     ChoosePath m_choosePath;
     int m_otherColumn = -1;
     EditOtherwise m_editOtherwise;
+    EditOtherwise m_beforeEdit;
     mutable QPersistentModelIndex m_edited;
     // A box or dialog of ours is open over the editor: its focus leaving is no commit.
     mutable bool m_asking = false;
