@@ -79,19 +79,17 @@ QList<Entry> entriesOldestFirst(const QString &folder)
 // The configuration may hold passwords: the folders are the user's alone.
 bool makePrivateFolder(const QString &folder, QString *error)
 {
-    const bool existed = QFileInfo(folder).isDir();
-    if (!existed && !QDir().mkpath(folder))
+#ifdef Q_OS_WIN
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return fail(error, QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
-#ifndef Q_OS_WIN
-    // Another user's folder, a link, or one others may write to would hand the entries to someone else.
-    struct stat status {};
-    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode)
-        || status.st_uid != ::geteuid() || (existed && (status.st_mode & 022)))
-        return fail(error,
-                    QStringLiteral("The folder %1 is not private to the user.").arg(QDir::toNativeSeparators(folder)));
-#endif
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
+#else
+    // Another user's folder, a link, or one others may write to would hand the entries to someone else.
+    QString why;
+    if (!files::openPrivateFolder(folder, true, &why))
+        return fail(error, why);
+    return true;
+#endif
 }
 
 #ifndef Q_OS_WIN

@@ -45,9 +45,8 @@ QString lockPath(const QString &path) { return stateFolder() + QLatin1Char('/') 
 
 #ifndef Q_OS_WIN
 
-bool openStateFolder(bool create, QString *why)
+bool openPrivateFolder(const QString &folder, bool create, QString *why)
 {
-    const QString folder = stateFolder();
     const QByteArray name = QFile::encodeName(folder);
     const QString shown = QDir::toNativeSeparators(folder);
     struct stat status {};
@@ -87,6 +86,8 @@ bool openStateFolder(bool create, QString *why)
     }
     return true;
 }
+
+bool openStateFolder(bool create, QString *why) { return openPrivateFolder(stateFolder(), create, why); }
 
 bool writeStateFile(const QString &file, const QByteArray &bytes, QString *error)
 {

@@ -17,9 +17,12 @@ QString markerPath(const QString &path);
 QString lockPath(const QString &path);
 
 #ifndef Q_OS_WIN
-// The state folder, private to the user: made so when it is missing and create
-// is set, otherwise used only when it is the user's own folder that no one else
-// may write to. False, with why, when it may not be used.
+// A folder private to the user: made so (mode 0700) when it is missing and
+// create is set, otherwise used only when it is the user's own folder that no
+// one else may write to, and then made 0700. False, with why, when it may not
+// be used.
+bool openPrivateFolder(const QString &folder, bool create, QString *why);
+// The state folder, by that rule.
 bool openStateFolder(bool create, QString *why);
 // A file of the state folder written whole, private, and renamed into place;
 // false, with the reason, when it could not be.
