@@ -488,7 +488,11 @@ private slots:
         };
         QRandomGenerator generator(42);
         for (int round = 0; round < 60; ++round) {
-            QTemporaryDir dir;
+            // Content, not durability, is checked here: on a memory file system, where
+            // there is one, its thousands of synced writes wait for no disk.
+            QTemporaryDir memoryDir(QStringLiteral("/dev/shm/tst_ini_document-XXXXXX"));
+            QTemporaryDir diskDir;
+            const QTemporaryDir &dir = memoryDir.isValid() ? memoryDir : diskDir;
             QVERIFY(dir.isValid());
             const ConfigStore store(dir.path());
             const QByteArray fixture = fixtures[round % fixtures.size()];
