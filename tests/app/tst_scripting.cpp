@@ -590,7 +590,7 @@ private slots:
         TestProgramDir dir;
         dir.writeConfig(fileOf(Fixture, Variant::CrLf1252));
         const QString loop = QStringLiteral("for i in $(seq 1 15); do \"$0\" --set \"USER VARS/$1$i=$i\" \"$2\" "
-                                            ">/dev/null || exit 1; done");
+                                            ">/dev/null || exit; done");
         QList<QProcess *> shells;
         for (const char *prefix : {"a", "b"}) {
             auto *shell = new QProcess(this);
@@ -601,7 +601,10 @@ private slots:
         }
         for (QProcess *shell : shells) {
             QVERIFY(shell->waitForFinished(240000));
-            QCOMPARE(shell->exitCode(), 0);
+            const QByteArray err = shell->readAllStandardError();
+            QVERIFY2(shell->exitCode() == 0,
+                     qPrintable(
+                         QStringLiteral("exit status %1: %2").arg(shell->exitCode()).arg(QString::fromLocal8Bit(err))));
             delete shell;
         }
         const Ran listed = runProgram({QStringLiteral("--list"), dir.path()});
