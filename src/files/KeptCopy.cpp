@@ -206,7 +206,7 @@ Interruption interruptedSave(const QString &path)
     // A save running in another window owns its marker: once it is done, the marker is gone.
     SaveLock lock;
     QString why;
-    if (lockSaves(path, &lock, &why) != Locking::Held)
+    if (lockSaves(path, &lock, &why) != Locking::Held || !saveWasInterrupted(path))
         return found;
     found.interrupted = true;
     found.keptPath = keptCopyPath(path);

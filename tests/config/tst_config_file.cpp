@@ -429,6 +429,33 @@ private slots:
             QVERIFY2(QFileInfo::exists(name) || QFileInfo(name).isSymLink(), qPrintable(name));
         QVERIFY(readFileBytes(path).contains("\r\nuse_db=1\r\n"));
     }
+
+    // The marker of a save that another window is making, and that ends while
+    // this one waits for the lock, is no interrupted save.
+    void markerOfASaveThatEndsMeanwhileIsNoInterruption()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("scorekeep.cfg");
+        QVERIFY(writeFileBytes(path, Original));
+        QVERIFY(QDir().mkpath(files::stateFolder()));
+        QVERIFY(writeFileBytes(files::markerPath(path), "under way"));
+        int held = ::open(QFile::encodeName(files::lockPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0);
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        QVERIFY(::fcntl(held, F_OFD_SETLK, &whole) == 0);
+        FileStepActions steps;
+        steps.actions[files::Step::LockBusy] = [&] {
+            if (held < 0)
+                return;
+            QFile::remove(files::markerPath(path));
+            ::close(held);
+            held = -1;
+        };
+        const ConfigFile::Interruption interruption = ConfigFile(path).interruption();
+        QVERIFY(steps.reachedSteps.contains(files::Step::LockBusy));
+        QVERIFY2(!interruption.interrupted, qPrintable(interruption.refusal));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConfigFile)
