@@ -19,6 +19,12 @@
 
 namespace files {
 
+QString besidePrefix(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".rosterpilot-");
+}
+
 #ifdef Q_OS_WIN
 
 // On paper: QSaveFile writes, flushes and checks before it commits.
@@ -52,11 +58,8 @@ Renamed replaceByRename(const QString &target, const QByteArray &bytes, unsigned
         return failWith(failure == EACCES || failure == EPERM ? Renamed::Refused : Renamed::Failed, error,
                         systemReason(failure));
     };
-    const QFileInfo info(target);
-    const QString folder = info.absolutePath();
-    const QString prefix = temporaryPrefix.isEmpty()
-                               ? folder + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
-                               : temporaryPrefix;
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString prefix = temporaryPrefix.isEmpty() ? besidePrefix(target) : temporaryPrefix;
     QByteArray temporary = QFile::encodeName(prefix + QStringLiteral("XXXXXX"));
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid())

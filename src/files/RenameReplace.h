@@ -14,8 +14,13 @@ enum class Renamed {
     Failed,
 };
 
-// Puts bytes at target in one step: a new file beside it (".<name>.XXXXXX", or
-// temporaryPrefix and six characters),
+// The new file's name beside target, less its six random characters. It names
+// this program, so that what a killed save left can be told from a file of the
+// admin's own (".scorekeep.cfg.backup") and removed.
+QString besidePrefix(const QString &target);
+
+// Puts bytes at target in one step: a new file beside it (besidePrefix(), or
+// temporaryPrefix, and six characters),
 // written, given mode and flushed, is renamed over the name, and the folder
 // flushed, so the name holds the old file or the whole new one, never a part.
 // A link at target is replaced, not followed. beforeRename, if any, runs when

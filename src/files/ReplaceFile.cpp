@@ -61,7 +61,6 @@ Comparison lastLook(const QString &path, const Expected *expected, QString *erro
 // unfinished state files. Only while the lock is held, so none of them is live.
 void removeLeftovers(const QString &path, const QString &target)
 {
-    const QFileInfo info(target);
     const auto removeMatching = [](const QString &folder, const QString &prefix) {
         QDir dir(folder);
         const QStringList names =
@@ -74,7 +73,8 @@ void removeLeftovers(const QString &path, const QString &target)
                 ::unlink(file.constData());
         }
     };
-    removeMatching(info.absolutePath(), QStringLiteral(".") + info.fileName() + QLatin1Char('.'));
+    const QString beside = besidePrefix(target);
+    removeMatching(QFileInfo(beside).absolutePath(), QFileInfo(beside).fileName());
     const QString name = stateName(path);
     removeMatching(stateFolder(), name + QStringLiteral(".kept."));
     removeMatching(stateFolder(), name + QStringLiteral(".saving."));

@@ -404,21 +404,28 @@ private slots:
         ConfigFile file(path);
         file.load();
         QVERIFY(QDir().mkpath(files::stateFolder()));
-        const QStringList gone{dir.filePath(".scorekeep.cfg.a1B2c3"), files::keptCopyPath(path) + ".Zz9yX8",
+        const QString ours = ".scorekeep.cfg.rosterpilot-";
+        const QStringList gone{dir.filePath(ours + "a1B2c3"), files::keptCopyPath(path) + ".Zz9yX8",
                                files::markerPath(path) + ".Qq1wE2"};
-        QStringList stay{dir.filePath(".scorekeep.cfg.bak"),         dir.filePath(".scorekeep.cfg.a1B2c3d"),
-                         dir.filePath("scorekeep.cfg.a1B2c3"),       other.filePath(".scorekeep.cfg.a1B2c3"),
-                         files::keptCopyPath(otherPath) + ".Zz9yX8", files::markerPath(otherPath) + ".Qq1wE2"};
+        // The admin's own files beside it stay, even of the same length as a leftover's suffix.
+        QStringList stay{dir.filePath(".scorekeep.cfg.backup"),
+                         dir.filePath(".scorekeep.cfg.a1B2c3"),
+                         dir.filePath(".scorekeep.cfg.bak"),
+                         dir.filePath(ours + "a1B2c3d"),
+                         dir.filePath("scorekeep.cfg.rosterpilot-a1B2c3"),
+                         other.filePath(ours + "a1B2c3"),
+                         files::keptCopyPath(otherPath) + ".Zz9yX8",
+                         files::markerPath(otherPath) + ".Qq1wE2"};
         for (const QString &name : gone + stay)
             QVERIFY(writeFileBytes(name, QByteArray(4096, 's')));
         // Not a file this program leaves: a folder, a link, another user's file.
-        QVERIFY(QDir().mkdir(dir.filePath(".scorekeep.cfg.Dd4Ee5")));
-        QVERIFY(QFile::link(dir.filePath(".scorekeep.cfg.bak"), dir.filePath(".scorekeep.cfg.Ff6Gg7")));
-        stay << dir.filePath(".scorekeep.cfg.Dd4Ee5") << dir.filePath(".scorekeep.cfg.Ff6Gg7");
+        QVERIFY(QDir().mkdir(dir.filePath(ours + "Dd4Ee5")));
+        QVERIFY(QFile::link(dir.filePath(".scorekeep.cfg.bak"), dir.filePath(ours + "Ff6Gg7")));
+        stay << dir.filePath(ours + "Dd4Ee5") << dir.filePath(ours + "Ff6Gg7");
         if (geteuid() == 0) {
-            QVERIFY(writeFileBytes(dir.filePath(".scorekeep.cfg.Hh8Ii9"), "theirs"));
-            QVERIFY(::chown(QFile::encodeName(dir.filePath(".scorekeep.cfg.Hh8Ii9")).constData(), 12345, 12345) == 0);
-            stay << dir.filePath(".scorekeep.cfg.Hh8Ii9");
+            QVERIFY(writeFileBytes(dir.filePath(ours + "Hh8Ii9"), "theirs"));
+            QVERIFY(::chown(QFile::encodeName(dir.filePath(ours + "Hh8Ii9")).constData(), 12345, 12345) == 0);
+            stay << dir.filePath(ours + "Hh8Ii9");
         }
         const ConfigFile::Saving saving =
             file.save([](IniDocument &d) { setUseDb(d, "1"); }, [](const QByteArray &) { return false; });

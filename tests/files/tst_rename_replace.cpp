@@ -23,7 +23,8 @@ private:
     // Anything the replace left beside its target.
     QStringList leftovers() const
     {
-        return QDir(m_dir.path()).entryList({QStringLiteral(".*.??????")}, QDir::Files | QDir::Hidden);
+        return QDir(m_dir.path())
+            .entryList({QStringLiteral(".*.??????"), QStringLiteral(".*-??????")}, QDir::Files | QDir::Hidden);
     }
 
 private slots:
