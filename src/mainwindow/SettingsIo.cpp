@@ -276,6 +276,8 @@ SettingsIo::UnsavedEdits SettingsIo::askAboutUnsavedEdits() const
 
 bool SettingsIo::settleUnsavedEdits()
 {
+    if (m_takeOpenEdits)
+        m_takeOpenEdits();
     if (!hasUnsavedEdits())
         return true;
     switch (askAboutUnsavedEdits()) {
@@ -322,6 +324,8 @@ bool SettingsIo::saveSettings()
 {
     if (m_saving)
         return false; // a save waiting on its question lets the window run; it saves the controls as they are then
+    if (m_takeOpenEdits)
+        m_takeOpenEdits();
     ConfigFile::Saving saving;
     bool reloadAfter = false;
     {

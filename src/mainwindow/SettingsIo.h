@@ -39,6 +39,9 @@ public:
     // on disk and the user chose to reload it or to cancel.
     bool saveSettings();
     void saveSettingsFromMenu() { saveSettings(); }
+    // What is typed and not yet in its control (a row edited in place) goes into
+    // it before a save or the question about unsaved edits looks at the controls.
+    void setTakeOpenEdits(std::function<void()> take) { m_takeOpenEdits = std::move(take); }
 
     void askToRestoreDefaults();
     void askToRestoreDefaultsFromMenu() { askToRestoreDefaults(); }
@@ -104,6 +107,7 @@ private:
     std::vector<std::unique_ptr<SettingCodec>> m_settings;
     std::vector<const SettingCodec *> m_loadOrder;
     std::vector<std::pair<const SettingCodec *, schema::Part>> m_saveOrder;
+    std::function<void()> m_takeOpenEdits;
     bool m_saving = false;
     // The file the window shows: a save over other bytes than it knows would
     // drop another program's edits.

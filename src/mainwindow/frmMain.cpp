@@ -60,6 +60,8 @@ void frmMain::buildModules()
     FileChoosers *choosers = m_fileChoosers;
     m_listEditors =
         new ListEditors(this, c, m_colorPickers->CColorDialog(), [choosers] { return choosers->chooseLogFile(); });
+    ListEditors *listEditors = m_listEditors;
+    m_settingsIo->setTakeOpenEdits([listEditors] { listEditors->takeOpenEdits(); });
     m_clipboardCommands = new ClipboardCommands(this, c);
     const auto save = [this] { return m_settingsIo->saveSettings(); };
     m_statsRunner = new StatsRunner(this, c, m_store, save);

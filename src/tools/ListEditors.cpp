@@ -88,6 +88,12 @@ ListEditors::ListEditors(QWidget *window, const MainControls &controls, ColorDia
 
 ListEditors::~ListEditors() = default;
 
+void ListEditors::takeOpenEdits()
+{
+    for (const EditedList &list : m_lists)
+        static_cast<RowEditDelegate *>(list.view->itemDelegate())->takeOpenEdit(list.view);
+}
+
 void ListEditors::editInPlace(QAbstractItemView *view, bool ordered)
 {
     // The layout's delegate shortens long texts; this one does too, and edits.

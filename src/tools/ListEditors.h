@@ -58,6 +58,9 @@ public:
     void undoInList(QAbstractItemView *list);
     void redoInList(QAbstractItemView *list);
 
+    // Any row still open for editing takes its typed text, under its list's rules.
+    void takeOpenEdits();
+
     // The context menu of a list gains Undo, and Move Up and Move Down where the
     // order is the engine's; other controls' menus are left as they are.
     void addListEntries(QMenu *menu, QWidget *control);

@@ -142,6 +142,14 @@ bool RowEditDelegate::editBeside(QLineEdit *editor, int by)
     return true;
 }
 
+void RowEditDelegate::takeOpenEdit(const QAbstractItemView *view)
+{
+    if (!m_edited.isValid())
+        return;
+    if (auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(m_edited)))
+        finish(editor);
+}
+
 bool RowEditDelegate::finish(QLineEdit *editor)
 {
     QPointer<QLineEdit> open(editor);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QAbstractItemView;
 class QLineEdit;
 
 // Edits a row of a list in place: a line editor over the row, whose text goes
@@ -41,6 +42,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    // The row open for editing in view, if any, takes its typed text as Return
+    // would: a save by a shortcut leaves the focus, and so the editor, where it is.
+    void takeOpenEdit(const QAbstractItemView *view);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -255,6 +255,31 @@ private slots:
         QCOMPARE(texts(named<QAbstractItemView>(window, list)), readBack);
     }
 
+    // A save by a shortcut or from the menu leaves the focus in the open editor:
+    // what is typed there is still part of the save, and of the question on closing.
+    void anOpenEditIsPartOfTheSave()
+    {
+        QAbstractItemView *view = showList(QStringLiteral("lstLogFiles"));
+        QLineEdit *editor = typeInto(view, 1, 0, Start::F2, QStringLiteral("typed.log"));
+        QVERIFY(editor);
+        QVERIFY(window->settingsIo()->saveSettings());
+        QVERIFY(!editorOf(view, 1, 0));
+        QCOMPARE(texts(view).value(1), QStringLiteral("typed.log"));
+        QVERIFY(!window->isWindowModified());
+        window = dir->openWindow();
+        QCOMPARE(texts(named<QAbstractItemView>(window, QStringLiteral("lstLogFiles"))).value(1),
+                 QStringLiteral("typed.log"));
+
+        view = showList(QStringLiteral("lstLogFiles"));
+        QVERIFY(typeInto(view, 0, 0, Start::F2, QStringLiteral("other.log")));
+        fake.choiceAnswers << 2; // Cancel
+        window->close();
+        QCOMPARE(fake.choiceBoxes.size(), 1);
+        QCOMPARE(fake.choiceBoxes[0].title, QStringLiteral("Unsaved Changes"));
+        QVERIFY(window->isVisible());
+        QCOMPARE(texts(view).value(0), QStringLiteral("other.log"));
+    }
+
     void escapeDropsTheTyping()
     {
         QAbstractItemView *view = showList(QStringLiteral("lvwUserVars"));
