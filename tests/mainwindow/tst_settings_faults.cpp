@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -63,15 +64,21 @@ int savingChild(int argc, char **argv)
     std::optional<Unprivileged> guard;
     if (qEnvironmentVariableIsSet("RP_SAVING_UNPRIVILEGED"))
         guard.emplace(qEnvironmentVariable(ChildMode));
-    if (!window.settingsIo()->saveSettings())
+    // A save that fails says why on the forwarded error channel: the parent only sees the status.
+    const auto failed = [&os] {
+        const QString why = os.messageBoxes.isEmpty() ? QStringLiteral("no box") : os.messageBoxes.last().text;
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(why));
         return 1;
+    };
+    if (!window.settingsIo()->saveSettings())
+        return failed();
     std::fputs("saving\n", stdout);
     std::fflush(stdout);
     // Values of two lengths in turn: a write cut off leaves a file of neither.
     for (int i = 1; !once; ++i) {
         named<QLineEdit>(&window, QStringLiteral("txtMinKills"))->setText(i % 2 ? QStringLiteral("7777") : value);
         if (!window.settingsIo()->saveSettings())
-            return 1;
+            return failed();
     }
     return 0;
 }
