@@ -3,12 +3,9 @@
 // command must still act on that field and that selection, and a command that
 // copies nothing leaves the clipboard as it was.
 
-#include "TestFiles.h"
 #include "XvfbRun.h"
 
-#include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -78,22 +75,13 @@ private slots:
         if (!missing.trimmed().isEmpty())
             QSKIP(qPrintable(QStringLiteral("needs ") + missing.trimmed()));
 
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        const QString engine = QDir(work.path()).filePath(QStringLiteral("engine"));
-        QVERIFY(QDir().mkpath(engine));
         // Without src_path, which every save writes: the file is saved once it is there.
-        QVERIFY(
-            writeFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")), "[Main]\r\ntime_format=%H:%M\r\n"));
-        const QString driver = QDir(work.path()).filePath(QStringLiteral("keys.sh"));
-        QVERIFY(writeFileBytes(driver, Driver));
-
         XvfbRun x;
-        const int ran = x.run(driver, QStringList{QStringLiteral(RP_PROGRAM_EXE), engine} + keys, work.path());
+        const XvfbRun::KeyedRun ran = x.runWithKeys("[Main]\r\ntime_format=%H:%M\r\n", Driver, keys);
         const QString output = QString::fromUtf8(x.output());
-        QVERIFY2(ran == 0, qPrintable(output));
+        QVERIFY2(ran.status == 0, qPrintable(output));
         QVERIFY2(output.contains(QStringLiteral("clipboard [%1]").arg(clipboard)), qPrintable(output));
-        const QByteArray saved = readFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")));
+        const QByteArray &saved = ran.config;
         QVERIFY2(saved.contains("time_format=" + field.toUtf8() + "\r\n"), saved.constData());
     }
 };

@@ -2,11 +2,8 @@
 // Return goes to its box with the value selected, typing replaces it, Escape
 // closes the bar with the focus left there, and the save writes what was typed.
 
-#include "TestFiles.h"
 #include "XvfbRun.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -36,19 +33,10 @@ private slots:
         const QString missing = XvfbRun::missingTools();
         if (!missing.isEmpty())
             QSKIP(qPrintable(QStringLiteral("needs ") + missing));
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        const QString engine = QDir(work.path()).filePath(QStringLiteral("engine"));
-        QVERIFY(QDir().mkpath(engine));
-        QVERIFY(writeFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")),
-                               "[Main]\r\nplayers_min_kills=7\r\n"));
-        const QString driver = QDir(work.path()).filePath(QStringLiteral("find.sh"));
-        QVERIFY(writeFileBytes(driver, Driver));
-
         XvfbRun x;
-        const int ran = x.run(driver, QStringList{QStringLiteral(RP_PROGRAM_EXE), engine}, work.path());
-        QVERIFY2(ran == 0, x.output().constData());
-        const QByteArray saved = readFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")));
+        const XvfbRun::KeyedRun ran = x.runWithKeys("[Main]\r\nplayers_min_kills=7\r\n", Driver);
+        QVERIFY2(ran.status == 0, x.output().constData());
+        const QByteArray &saved = ran.config;
         QVERIFY2(saved.contains("\r\nplayers_min_kills=42\r\n"), saved.constData());
         QVERIFY(!saved.contains("players_min_kills=7"));
     }

@@ -2,11 +2,8 @@
 // Ctrl+F, F2 opens its editor, typing replaces the text and Return takes it;
 // Ctrl+Z on the list undoes it, and each save writes the row as it stands.
 
-#include "TestFiles.h"
 #include "XvfbRun.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -48,20 +45,12 @@ private slots:
         const QString missing = XvfbRun::missingTools();
         if (!missing.isEmpty())
             QSKIP(qPrintable(QStringLiteral("needs ") + missing));
-        QTemporaryDir work;
-        QVERIFY(work.isValid());
-        const QString engine = QDir(work.path()).filePath(QStringLiteral("engine"));
-        QVERIFY(QDir().mkpath(engine));
-        QVERIFY(writeFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")),
-                               "[Logs]\r\nnumber_of_logs=3\r\nlogpath0=games.log\r\nlogpath1=arena7.log\r\n"
-                               "logpath2=duel.log\r\n"));
-        const QString driver = QDir(work.path()).filePath(QStringLiteral("rows.sh"));
-        QVERIFY(writeFileBytes(driver, Driver));
-
         XvfbRun x;
-        const int ran = x.run(driver, QStringList{QStringLiteral(RP_PROGRAM_EXE), engine}, work.path());
-        QVERIFY2(ran == 0, x.output().constData());
-        const QByteArray saved = readFileBytes(QDir(engine).filePath(QStringLiteral("scorekeep.cfg")));
+        const XvfbRun::KeyedRun ran = x.runWithKeys("[Logs]\r\nnumber_of_logs=3\r\nlogpath0=games.log\r\n"
+                                                    "logpath1=arena7.log\r\nlogpath2=duel.log\r\n",
+                                                    Driver);
+        QVERIFY2(ran.status == 0, x.output().constData());
+        const QByteArray &saved = ran.config;
         for (const char *line :
              {"\r\nlogpath0=games.log\r\n", "\r\nlogpath1=frags.log\r\n", "\r\nlogpath2=duel.log\r\n"})
             QVERIFY2(saved.contains(line), saved.constData());

@@ -1,5 +1,7 @@
 #include "XvfbRun.h"
 
+#include "TestFiles.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
@@ -108,4 +110,21 @@ int XvfbRun::run(const QString &scriptPath, const QStringList &arguments, const 
     }
     m_output = process.readAll();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+XvfbRun::KeyedRun XvfbRun::runWithKeys(const QByteArray &config, const QByteArray &script, const QStringList &arguments)
+{
+    KeyedRun result;
+    QTemporaryDir work;
+    const QString engine = QDir(work.path()).filePath(QStringLiteral("engine"));
+    const QString configPath = QDir(engine).filePath(QStringLiteral("scorekeep.cfg"));
+    const QString driver = QDir(work.path()).filePath(QStringLiteral("keys.sh"));
+    if (!work.isValid() || !QDir().mkpath(engine) || !writeFileBytes(configPath, config)
+        || !writeFileBytes(driver, script)) {
+        m_output = "could not lay out the engine folder";
+        return result;
+    }
+    result.status = run(driver, QStringList{QStringLiteral(RP_PROGRAM_EXE), engine} + arguments, work.path());
+    result.config = readFileBytes(configPath);
+    return result;
 }

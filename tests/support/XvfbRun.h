@@ -33,6 +33,15 @@ public:
     // Standard output and error of the last run, merged, or why it could not run.
     QByteArray output() const { return m_output; }
 
+    // The built program on an engine folder of its own holding config, driven by
+    // script (given the program and the folder, then arguments): the script's exit
+    // status as run() gives it, and the file as the program left it.
+    struct KeyedRun {
+        int status = -1;
+        QByteArray config;
+    };
+    KeyedRun runWithKeys(const QByteArray &config, const QByteArray &script, const QStringList &arguments = {});
+
 private:
     bool startServer();
     void stopServer();
