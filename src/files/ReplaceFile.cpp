@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #ifndef Q_OS_WIN
@@ -61,23 +62,29 @@ Comparison lastLook(const QString &path, const Expected *expected, QString *erro
 // unfinished state files. Only while the lock is held, so none of them is live.
 void removeLeftovers(const QString &path, const QString &target)
 {
-    const auto removeMatching = [](const QString &folder, const QString &prefix) {
+    // One listing of each folder: this runs in every locked save.
+    const auto removeMatching = [](const QString &folder, const QStringList &prefixes) {
+        QStringList patterns;
+        for (const QString &prefix : prefixes)
+            patterns << prefix + QStringLiteral("??????");
         QDir dir(folder);
-        const QStringList names =
-            dir.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+        const QStringList names = dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &name : names) {
+            // A pattern's characters of its own (a linked target's name) must not widen it.
+            const bool exact = std::any_of(prefixes.begin(), prefixes.end(), [&name](const QString &prefix) {
+                return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+            });
             const QByteArray file = QFile::encodeName(dir.filePath(name));
             struct stat status {};
-            if (name.size() == prefix.size() + 6 && ::lstat(file.constData(), &status) == 0 && S_ISREG(status.st_mode)
+            if (exact && ::lstat(file.constData(), &status) == 0 && S_ISREG(status.st_mode)
                 && status.st_uid == ::geteuid())
                 ::unlink(file.constData());
         }
     };
     const QString beside = besidePrefix(target);
-    removeMatching(QFileInfo(beside).absolutePath(), QFileInfo(beside).fileName());
+    removeMatching(QFileInfo(beside).absolutePath(), {QFileInfo(beside).fileName()});
     const QString name = stateName(path);
-    removeMatching(stateFolder(), name + QStringLiteral(".kept."));
-    removeMatching(stateFolder(), name + QStringLiteral(".saving."));
+    removeMatching(stateFolder(), {name + QStringLiteral(".kept."), name + QStringLiteral(".saving.")});
 }
 
 #endif
