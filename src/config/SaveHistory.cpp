@@ -48,13 +48,6 @@ const QRegularExpression &entryName()
 
 QString timeFormat() { return QStringLiteral("yyyyMMdd-HHmmss.zzz"); }
 
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
 // Oldest first.
 QList<Entry> entriesOldestFirst(const QString &folder)
 {
@@ -81,13 +74,14 @@ bool makePrivateFolder(const QString &folder, QString *error)
 {
 #ifdef Q_OS_WIN
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
-        return fail(error, QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
+        return files::failWith(
+            false, error, QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
     return true;
 #else
     // Another user's folder, a link, or one others may write to would hand the entries to someone else.
     QString why;
     if (!files::openPrivateFolder(folder, true, &why))
-        return fail(error, why);
+        return files::failWith(false, error, why);
     return true;
 #endif
 }
@@ -104,13 +98,13 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
     QByteArray temporary = nativeName(temporaryPrefix + QStringLiteral(".XXXXXX"));
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // 0600
     if (fd < 0)
-        return fail(error, files::systemReason(errno));
+        return files::failWith(false, error, files::systemReason(errno));
     int failure = files::writeWholeFile(fd, bytes);
     if (::close(fd) != 0 && !failure)
         failure = errno;
     if (failure) {
         ::unlink(temporary.constData());
-        return fail(error, files::systemReason(failure));
+        return files::failWith(false, error, files::systemReason(failure));
     }
     reach(Step::TemporaryWritten);
     const QString time = QDateTime::currentDateTimeUtc().toString(timeFormat());
@@ -121,7 +115,7 @@ bool writeEntry(const QString &folder, const QString &temporaryPrefix, int numbe
         if (errno != EEXIST) {
             failure = errno;
             ::unlink(temporary.constData());
-            return fail(error, files::systemReason(failure));
+            return files::failWith(false, error, files::systemReason(failure));
         }
     }
     ::unlink(temporary.constData());
@@ -141,7 +135,7 @@ bool writeEntry(const QString &folder, const QString &, int number, const QByteA
     } while (QFileInfo::exists(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return fail(error, file.errorString());
+        return files::failWith(false, error, file.errorString());
     reach(Step::TemporaryWritten);
     return true;
 }
@@ -221,7 +215,8 @@ bool removeAll(const QString &configPath, QString *error)
     if (!QFileInfo::exists(folder))
         return true;
     if (!QDir(folder).removeRecursively())
-        return fail(error, QStringLiteral("The folder %1 could not be removed.").arg(QDir::toNativeSeparators(folder)));
+        return files::failWith(
+            false, error, QStringLiteral("The folder %1 could not be removed.").arg(QDir::toNativeSeparators(folder)));
     return true;
 }
 
