@@ -413,10 +413,20 @@ void IniDocument::encodeInto(QStringView text, QByteArray *bytes)
     }
 }
 
-bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)
+bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error,
+                           std::optional<KeyLines> *added)
 {
-    if (pairs.isEmpty())
+    if (added)
+        added->reset();
+    if (pairs.isEmpty()) {
+        QByteArray spaced;
+        if (added && checkedSection(&section, &spaced, nullptr)) {
+            const qsizetype b = findBlock(section);
+            if (b < 0 || !holdsKey(m_blocks[b]))
+                *added = KeyLines{{}, m_encoding, 0};
+        }
         return true;
+    }
     // A text that the code page cannot hold turns the document into UTF-8: that
     // is settled before the first line is made, so every line is in the encoding
     // the document ends in. A UTF-8 document stays so.
@@ -467,6 +477,10 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         first = 1;
     }
     if (b < 0 || first == made.size()) {
+        if (added && (first == 1 || b < 0 || !holdsKey(m_blocks[b])))
+            *added = KeyLines{first == 1 ? lines.sliced(made[0].start, made[0].size).toByteArray() + "\r\n"
+                                         : QByteArray(),
+                              m_encoding, qsizetype(first)};
         if (!ok && error)
             *error = reason;
         return ok;
@@ -475,9 +489,11 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
     const qsizetype insertAt = insertionPoint(block);
     if (!block.indexed)
         indexKeys(block);
+    // A section appended here held no key before its first line.
+    const bool heldNoKey = first == 1 || block.keys.isEmpty();
     block.keys.reserve(block.keys.size() + qsizetype(made.size() - first));
-    std::vector<Line> added;
-    added.reserve(made.size() - first);
+    std::vector<Line> newLines;
+    newLines.reserve(made.size() - first);
     for (size_t i = first; i < made.size(); ++i) {
         const QByteArrayView line = lines.sliced(made[i].start, made[i].size);
         const QByteArrayView spelled = line.first(made[i].keySize);
@@ -485,16 +501,67 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         const qsizetype indexed = block.keys.size();
         qsizetype &at = block.keys[hasCapitals(spelled) ? keep(fold(spelled)) : spelled];
         if (block.keys.size() == indexed) {
-            replaceValue(at < insertAt ? block.lines[at] : added[at - insertAt], line, made[i].keySize);
+            replaceValue(at < insertAt ? block.lines[at] : newLines[at - insertAt], line, made[i].keySize);
             continue;
         }
-        at = insertAt + qsizetype(added.size());
-        added.push_back(Line{line, End::CrLf});
+        at = insertAt + qsizetype(newLines.size());
+        newLines.push_back(Line{line, End::CrLf});
     }
-    block.lines.insert(block.lines.begin() + insertAt, added.begin(), added.end());
+    block.lines.insert(block.lines.begin() + insertAt, newLines.begin(), newLines.end());
+    if (added && heldNoKey) {
+        QByteArray bytes;
+        bytes.reserve(lines.size() + 2 * qsizetype(made.size()));
+        if (first == 1)
+            bytes.append(block.lines[1].text).append("\r\n");
+        for (const Line &line : newLines)
+            bytes.append(line.text).append("\r\n");
+        *added = KeyLines{std::move(bytes), m_encoding, qsizetype(first + newLines.size())};
+    }
     if (!ok && error)
         *error = reason;
     return ok;
+}
+
+bool IniDocument::holdsKey(const Block &block)
+{
+    QByteArrayView name;
+    for (size_t i = block.isSection ? 1 : 0; i < block.lines.size(); ++i)
+        if (keyName(block.lines[i].text, &name))
+            return true;
+    return false;
+}
+
+bool IniDocument::addKeyLines(QByteArrayView section, const KeyLines &lines)
+{
+    QByteArray spacedSection;
+    if (lines.encoding != m_encoding || !checkedSection(&section, &spacedSection, nullptr))
+        return false;
+    qsizetype b = findBlock(section);
+    if (b >= 0 && holdsKey(m_blocks[b]))
+        return false;
+    if (lines.count == 0)
+        return true;
+    // The lines view the bytes, which the document keeps, shared.
+    const QByteArrayView bytes = keep(lines.bytes);
+    std::vector<Line> newLines;
+    newLines.reserve(size_t(lines.count));
+    for (qsizetype start = 0; start < bytes.size();) {
+        const qsizetype end = bytes.indexOf('\n', start);
+        newLines.push_back(Line{bytes.sliced(start, end - 1 - start), End::CrLf});
+        start = end + 1;
+    }
+    auto from = newLines.begin();
+    if (b < 0) {
+        appendSection(section, from->text);
+        b = qsizetype(m_blocks.size()) - 1;
+        ++from;
+    }
+    Block &block = m_blocks[b];
+    block.lines.insert(block.lines.begin() + insertionPoint(block), from, newLines.end());
+    // The lines make the index again when a lookup needs it.
+    block.keys.clear();
+    block.indexed = false;
+    return true;
 }
 
 QString IniDocument::keyProblem(QByteArrayView key)

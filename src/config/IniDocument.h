@@ -11,6 +11,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // scorekeep.cfg held in memory as its lines of 8-bit text, grouped by section.
@@ -102,9 +103,23 @@ public:
     QString utf8Cause() const { return m_utf8Cause; }
     // setValue() of texts, encoded as encodedText() does.
     bool setText(QByteArrayView section, QStringView key, QStringView value, QString *error = nullptr);
+    // The key lines setTexts() added to a section that held no key line, each
+    // ending in CR LF, and the encoding they were made in.
+    struct KeyLines {
+        QByteArray bytes;
+        configtext::Encoding encoding = configtext::Encoding::Utf8;
+        qsizetype count = 0;
+    };
     // setText() of every pair into one section, in order; a pair that cannot be
-    // written is passed over, and the first reason given.
-    bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr);
+    // written is passed over, and the first reason given. When the section held
+    // no key line, added (if given) receives the lines it added.
+    bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr,
+                  std::optional<KeyLines> *added = nullptr);
+    // The lines setTexts() added, added again to a section that holds no key
+    // line, in a document in their encoding: the same bytes as setTexts() of the
+    // same pairs, without making the lines again. False, changing nothing, when
+    // the section holds a key line or the document is in another encoding.
+    bool addKeyLines(QByteArrayView section, const KeyLines &lines);
 
     // A section to clear. With writtenBack, only the key lines whose key (without
     // its blanks) it accepts go, and every other line stays; without it, every
@@ -184,6 +199,7 @@ private:
     // text as encodedText() gives it, into bytes, whose buffer serves text after text.
     void encodeInto(QStringView text, QByteArray *bytes);
     void appendSection(QByteArrayView section, QByteArrayView keyLine);
+    static bool holdsKey(const Block &block);
 
     QByteArray m_bytes; // as loaded
     configtext::Encoding m_encoding = configtext::Encoding::Utf8;

@@ -194,7 +194,7 @@ struct SavingFlag {
 
 } // namespace
 
-void SettingsIo::putSettings(IniDocument &document) const
+void SettingsIo::putSettings(IniDocument &document, std::optional<IniDocument::KeyLines> *variables) const
 {
     ConfigStore::ClearConfigSections(document);
 
@@ -202,22 +202,31 @@ void SettingsIo::putSettings(IniDocument &document) const
     for (const auto &[setting, part] : m_saveOrder)
         setting->save(file, part);
 
+    const QByteArray section = schema::UserVarsSection.toLatin1();
+    // Rows as last saved give the lines last saved. Reading 100,000 rows out of
+    // the list and making their lines again would cost more than the rest of the save.
+    if (m_savedVariables && !m_snapshot->rowsDiffer(*m_controls.userVarsView->model())
+        && document.addKeyLines(section, *m_savedVariables)) {
+        if (variables)
+            *variables = m_savedVariables;
+        return;
+    }
     const QTreeWidgetItem *rows = m_controls.userVarsView->invisibleRootItem();
     const int count = rows->childCount();
-    QList<QPair<QString, QString>> variables;
-    variables.reserve(count);
+    QList<QPair<QString, QString>> rowTexts;
+    rowTexts.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QTreeWidgetItem *row = rows->child(i);
-        variables.append({row->text(0), row->text(1)});
+        rowTexts.append({row->text(0), row->text(1)});
     }
-    document.setTexts(schema::UserVarsSection.toLatin1(), variables);
+    document.setTexts(section, rowTexts, nullptr, variables);
 }
 
 void SettingsIo::fillDocument(IniDocument &document)
 {
     m_imageNote.clear();
     copyBackgroundImage();
-    putSettings(document);
+    putSettings(document, &m_filledVariables);
 }
 
 QByteArray SettingsIo::bytesToSave() const
@@ -231,9 +240,10 @@ QByteArray SettingsIo::diskBytes() const { return m_file->bytesOnDisk(); }
 
 bool SettingsIo::hasUnsavedEdits() const { return m_snapshot->differs(); }
 
-void SettingsIo::settle()
+void SettingsIo::settle(std::optional<IniDocument::KeyLines> savedVariables)
 {
     m_snapshot->take();
+    m_savedVariables = std::move(savedVariables);
     m_window->setWindowModified(false);
 }
 
@@ -372,7 +382,7 @@ bool SettingsIo::saveSettings()
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    settle();
+    settle(std::move(m_filledVariables));
     QString saved;
     if (!saving.utf8Cause.isEmpty())
         saved = QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")

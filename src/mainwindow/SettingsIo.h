@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -88,15 +89,16 @@ private:
     void copyBackgroundImage();
     // Every setting control and user variable into the document as read (in memory),
     // as every save does it.
-    void putSettings(IniDocument &document) const;
+    void putSettings(IniDocument &document, std::optional<IniDocument::KeyLines> *variables = nullptr) const;
     // What a save puts into the file as read: the image copied, every setting.
     void fillDocument(IniDocument &document);
     enum class ChangedFile { SaveAnyway, Reload, Cancel };
     ChangedFile askAboutChangedFile(const QByteArray &onDisk) const;
     enum class UnsavedEdits { Save, Discard, Cancel };
     UnsavedEdits askAboutUnsavedEdits() const;
-    // The settings as they are now become those the window holds no edits against.
-    void settle();
+    // The settings as they are now become those the window holds no edits
+    // against; savedVariables are the user-variable lines just saved, if any.
+    void settle(std::optional<IniDocument::KeyLines> savedVariables = std::nullopt);
     // Sets the window's modified mark once the changes of this turn are done.
     void queueEditCheck();
 
@@ -118,5 +120,8 @@ private:
     // rarely reads back byte for byte as the save writes it, so the controls
     // are compared, not the bytes.
     SettingsSnapshot *m_snapshot = nullptr;
+    // The user variables as the last save wrote them, while the rows read as
+    // the snapshot's, and those the save being made writes.
+    std::optional<IniDocument::KeyLines> m_savedVariables, m_filledVariables;
     bool m_editCheckQueued = false;
 };

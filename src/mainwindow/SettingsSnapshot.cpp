@@ -103,6 +103,14 @@ bool SettingsSnapshot::listDiffers(List &list) const
     return list.differed;
 }
 
+bool SettingsSnapshot::rowsDiffer(const QAbstractItemModel &model) const
+{
+    for (List &list : m_lists)
+        if (list.model == &model)
+            return listDiffers(list);
+    qFatal("rows of a list the snapshot was not given");
+}
+
 bool SettingsSnapshot::differs() const
 {
     // Every list is looked at, so that each keeps its finding until it signals.

@@ -28,6 +28,8 @@ public:
     void take();
     // The controls differ from the state last taken.
     bool differs() const;
+    // The rows of one of the lists differ from those last taken.
+    bool rowsDiffer(const QAbstractItemModel &model) const;
 
 private:
     struct List {
