@@ -150,20 +150,9 @@ QByteArray encode(QStringView text)
 
 Encoding encodingOf(QByteArrayView bytes)
 {
-    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
-        if (data[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        char32_t cp = 0;
-        const int length = sequenceLength(data, i, size, &cp);
-        if (length == 0)
-            return Encoding::Windows1252;
-        i += length;
-    }
-    return Encoding::Utf8;
+    // Qt's check has the same rules as sequenceLength() and passes over runs
+    // of ASCII many bytes at a time; a whole file is checked on every save.
+    return bytes.isValidUtf8() ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
 Encoding lineEncoding(QByteArrayView line, Encoding fileEncoding)

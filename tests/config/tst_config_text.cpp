@@ -105,6 +105,12 @@ private slots:
         QTest::newRow("one bad byte among utf-8") << QByteArray("caf\xC3\xA9 \xE2\x82\xAC \xE9") << true;
         QTest::newRow("cut sequence at the end") << QByteArray("a\xE2\x82") << true;
         QTest::newRow("encoded surrogate") << QByteArray("\xED\xB2\x80") << true;
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << true;
+        QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << true;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << true;
+        QTest::newRow("U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << false;
+        QTest::newRow("lone continuation after a long ascii run") << QByteArray(100, 'a') + "\x80" + QByteArray(100, 'b')
+                                                                 << true;
     }
     void encodingOfFiles()
     {
