@@ -478,9 +478,9 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
     }
     if (b < 0 || first == made.size()) {
         if (added && (first == 1 || b < 0 || !holdsKey(m_blocks[b])))
-            *added = KeyLines{first == 1 ? lines.sliced(made[0].start, made[0].size).toByteArray() + "\r\n"
-                                         : QByteArray(),
-                              m_encoding, qsizetype(first)};
+            *added =
+                KeyLines{first == 1 ? lines.sliced(made[0].start, made[0].size).toByteArray() + "\r\n" : QByteArray(),
+                         m_encoding, qsizetype(first)};
         if (!ok && error)
             *error = reason;
         return ok;

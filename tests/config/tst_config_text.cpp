@@ -109,8 +109,8 @@ private slots:
         QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << true;
         QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << true;
         QTest::newRow("U+10FFFF") << QByteArray("\xF4\x8F\xBF\xBF") << false;
-        QTest::newRow("lone continuation after a long ascii run") << QByteArray(100, 'a') + "\x80" + QByteArray(100, 'b')
-                                                                 << true;
+        QTest::newRow("lone continuation after a long ascii run")
+            << QByteArray(100, 'a') + "\x80" + QByteArray(100, 'b') << true;
     }
     void encodingOfFiles()
     {
