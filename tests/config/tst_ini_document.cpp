@@ -230,6 +230,84 @@ private slots:
         QCOMPARE(atOnce.toBytes(), oneByOne.toBytes());
     }
 
+    // The lines one save made, added again to the file as read and cleared, give
+    // the bytes of making them again: over the same file and over the one they
+    // were saved into.
+    void keyLinesWrittenAgain_data()
+    {
+        using Pairs = QList<QPair<QString, QString>>;
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<Pairs>("pairs");
+        QTest::addColumn<bool>("reused"); // over the same file
+        QTest::newRow("section missing, a name twice in two spellings")
+            << QByteArray("[a]\r\nx=1") << Pairs{{"Clan", "one"}, {"b", "2"}, {"clan", "three"}} << true;
+        QTest::newRow("one pair into a missing section") << QByteArray("[a]\r\nx=1\r\n") << Pairs{{"k", "v"}} << true;
+        QTest::newRow("comments stay, repeated section, the next one after")
+            << QByteArray("[USER VARS]\r\n; note\r\nk = old\r\n\r\n[user vars]\r\nj=2\r\n[b]\r\nk=2")
+            << Pairs{{"n", "1"}, {"K", "new"}, {"N", "2"}} << true;
+        QTest::newRow("refused names passed over")
+            << QByteArray("[USER VARS]\r\n") << Pairs{{"a", "1"}, {"=x", "2"}, {"b\nc", "4\r\n5"}} << true;
+        QTest::newRow("no pairs") << QByteArray("[USER VARS]\r\nk=1\r\n[b]\r\n") << Pairs{} << true;
+        QTest::newRow("code page file, code page texts")
+            << QByteArray("[USER VARS]\r\np=\xE9\r\n") << Pairs{{"caf\u00e9", "\u20ac"}} << true;
+        // The first save turns the file into UTF-8: its lines are not the code page's.
+        QTest::newRow("code page file, a text it cannot hold")
+            << QByteArray("[USER VARS]\r\np=\xE9\r\n") << Pairs{{"caf\u00e9", "1"}, {"w", "\u0142"}} << false;
+        QTest::newRow("UTF-8 file") << QByteArray("[USER VARS]\r\np=\xC3\xA9\r\n") << Pairs{{"caf\u00e9", "\u0142"}}
+                                    << true;
+    }
+    void keyLinesWrittenAgain()
+    {
+        using Pairs = QList<QPair<QString, QString>>;
+        QFETCH(QByteArray, before);
+        QFETCH(Pairs, pairs);
+        QFETCH(bool, reused);
+        const auto cleared = [](const QByteArray &bytes) {
+            IniDocument document = IniDocument::fromBytes(bytes, IniDocument::Indexing::AtFirstLookup);
+            document.clearSectionKeys(QByteArray("USER VARS"));
+            return document;
+        };
+        IniDocument made = cleared(before);
+        std::optional<IniDocument::KeyLines> lines;
+        made.setTexts("USER VARS", pairs, nullptr, &lines);
+        QVERIFY(lines);
+        const QByteArray saved = made.toBytes();
+
+        IniDocument again = cleared(before);
+        QCOMPARE(again.addKeyLines("USER VARS", *lines), reused);
+        QCOMPARE(again.toBytes(), reused ? saved : cleared(before).toBytes());
+
+        IniDocument next = cleared(saved), nextMade = cleared(saved);
+        QVERIFY(next.addKeyLines("USER VARS", *lines));
+        nextMade.setTexts("USER VARS", pairs);
+        QCOMPARE(next.toBytes(), nextMade.toBytes());
+        QCOMPARE(next.toBytes(), saved); // saving twice gives the same file
+        // The keys read back, and a later write finds them.
+        for (const auto &pair : pairs)
+            QCOMPARE(next.text("USER VARS", pair.first), nextMade.text("USER VARS", pair.first));
+        if (!pairs.isEmpty()) {
+            QVERIFY(next.setText("USER VARS", pairs.last().first, u"last"));
+            QVERIFY(nextMade.setText("USER VARS", pairs.last().first, u"last"));
+            QCOMPARE(next.toBytes(), nextMade.toBytes());
+        }
+    }
+
+    // A section that still holds a key would fold the lines into it: neither
+    // side takes that way.
+    void keyLinesNotIntoKeys()
+    {
+        IniDocument document = IniDocument::fromBytes("[USER VARS]\r\nk=1\r\n");
+        std::optional<IniDocument::KeyLines> lines;
+        QVERIFY(document.setTexts("USER VARS", {{"j", "2"}}, nullptr, &lines));
+        QVERIFY(!lines);
+        IniDocument empty = IniDocument::fromBytes("[b]\r\n");
+        empty.setTexts("USER VARS", {{"j", "2"}}, nullptr, &lines);
+        QVERIFY(lines);
+        const QByteArray bytes = document.toBytes();
+        QVERIFY(!document.addKeyLines("USER VARS", *lines));
+        QCOMPARE(document.toBytes(), bytes);
+    }
+
     // Texts written straight into the document give the bytes of encoding them first.
     void textsAndBytesWriteAlike_data()
     {

@@ -154,6 +154,62 @@ private slots:
         QVERIFY(!saved.contains("old="));
     }
 
+    // A save after another writes the user variables the window shows, whatever
+    // came in between: the file read by a new window shows the same rows and text.
+    void userVariablesAfterASave_data()
+    {
+        QTest::addColumn<QString>("between");
+        for (const char *step : {"a text box", "a row's value", "a row edited and put back", "a row added and removed",
+                                 "a text the code page cannot hold", "another program's rows reloaded"})
+            QTest::newRow(step) << QString(step);
+    }
+    void userVariablesAfterASave()
+    {
+        QFETCH(QString, between);
+        FakePlatform os;
+        TestProgramDir dir;
+        // A file in the code page, with rows that need it.
+        dir.writeConfig("[Main]\r\ntime_format=%X\r\n[USER VARS]\r\ncaf\xE9=cr\xE8me\r\nsite=x\r\nb=2\r\n");
+        auto w = dir.openWindow(false);
+        auto *vars = named<QTreeWidget>(w, "lvwUserVars");
+        auto *timeFormat = named<QLineEdit>(w, "txtTimeFormat");
+        QVERIFY(w->settingsIo()->saveSettings());
+
+        timeFormat->setText("%x"); // every case saves an edit
+        QTreeWidgetItem *row = vars->topLevelItem(1);
+        if (between == "a row's value") {
+            row->setText(1, "y");
+        } else if (between == "a row edited and put back") {
+            row->setText(1, "y");
+            QVERIFY(w->settingsIo()->hasUnsavedEdits());
+            row->setText(1, "x");
+        } else if (between == "a row added and removed") {
+            vars->addTopLevelItem(new QTreeWidgetItem(QStringList{"new", "1"}));
+            QVERIFY(w->settingsIo()->hasUnsavedEdits());
+            delete vars->takeTopLevelItem(vars->topLevelItemCount() - 1);
+        } else if (between == "a text the code page cannot hold") {
+            timeFormat->setText(QStringLiteral("%x \u0142"));
+        } else if (between == "another program's rows reloaded") {
+            dir.writeConfig("[USER VARS]\r\ntheirs=\xE9\r\nsite=z\r\n"); // in the code page too
+            os.choiceAnswers << 1 << 1;                                  // Reload, and drop the edit
+            QVERIFY(!w->settingsIo()->saveSettings());
+            QCOMPARE(w->statusText(), QStringLiteral("Configuration Reloaded."));
+            timeFormat->setText("%x");
+        }
+        QVERIFY(w->settingsIo()->saveSettings());
+        QVERIFY(os.messageBoxes.isEmpty());
+        const QStringList rows = rowTexts(vars, QLatin1Char('='));
+        QVERIFY(!rows.isEmpty());
+
+        auto fresh = dir.openWindow(false);
+        QCOMPARE(rowTexts(named<QTreeWidget>(fresh, "lvwUserVars"), QLatin1Char('=')), rows);
+        QCOMPARE(named<QLineEdit>(fresh, "txtTimeFormat")->text(), timeFormat->text());
+        // Saving again changes no byte.
+        const QByteArray saved = dir.readConfig();
+        QVERIFY(fresh->settingsIo()->saveSettings());
+        QCOMPARE(dir.readConfig(), saved);
+    }
+
     // Lines the window does not show outlive a save where they stand; the lines
     // of the keys a save writes go, the stale numbered ones too, and are written
     // once. The next save changes no byte.
