@@ -382,7 +382,7 @@ bool SettingsIo::saveSettings()
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    settle(std::move(m_filledVariables));
+    settle(std::exchange(m_filledVariables, std::nullopt));
     QString saved;
     if (!saving.utf8Cause.isEmpty())
         saved = QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")
