@@ -23,6 +23,7 @@ const QString ExitStatuses =
                    "  65  scorekeep.cfg cannot be used (missing, not a regular file, too large,\n"
                    "      unreadable)\n"
                    "  73  scorekeep.cfg cannot be written\n"
+                   "  74  standard output refused what was printed (a full disk, say)\n"
                    "  75  busy: another save holds the file, or the file keeps changing\n"
                    "  --run-engine exits with the engine's status (128 + the signal's number\n"
                    "  when a signal ended it; 126 or 127 when it cannot be started).\n");

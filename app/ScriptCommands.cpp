@@ -11,6 +11,7 @@
 #include "config/ValueForms.h"
 #include "engine/EngineProcess.h"
 #include "engine/StatsRunner.h"
+#include "files/Reasons.h"
 #include "platform/ProcessGroup.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -35,10 +37,17 @@
 
 namespace {
 
+// Why standard output lost what was printed, once it has: a listing cut off on
+// a full disk must not pass for the whole one.
+QString outputLost;
+
 void print(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+                         && std::fflush(stdout) == 0;
+    if (!written && outputLost.isEmpty())
+        outputLost = files::systemReason(errno != 0 ? errno : EIO);
 }
 
 void printLine(const QString &text) { print(text.toUtf8() + '\n'); }
@@ -357,8 +366,12 @@ int checkFolder(const CommandLine &line, bool toStandardError)
                                                                             : QStringLiteral("warning"),
                          settingscheck::settingName(problem), problem.message)
                     .toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), toStandardError ? stderr : stdout);
-    std::fflush(toStandardError ? stderr : stdout);
+    if (toStandardError) {
+        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+        std::fflush(stderr);
+    } else {
+        print(text);
+    }
     return settingscheck::hasErrors(problems) ? exitstatus::HasErrors : exitstatus::Done;
 }
 
@@ -450,9 +463,7 @@ int runEngine(const CommandLine &line)
     return engine.exitCode();
 }
 
-} // namespace
-
-int runScriptCommand(const CommandLine &line)
+int runAction(const CommandLine &line)
 {
     switch (line.action) {
     case CommandLine::Action::Get:
@@ -476,4 +487,18 @@ int runScriptCommand(const CommandLine &line)
         break;
     }
     return exitstatus::WrongUse;
+}
+
+} // namespace
+
+int runScriptCommand(const CommandLine &line)
+{
+    const int status = runAction(line);
+    if (outputLost.isEmpty())
+        return status;
+    const QString why = QStringLiteral("standard output could not be written: %1").arg(outputLost);
+    // The engine's status stays the program's; its output is the engine's own.
+    if (line.action == CommandLine::Action::RunEngine)
+        return complain(status, why);
+    return complain(exitstatus::OutputLost, why);
 }

@@ -14,5 +14,6 @@ inline constexpr int HasErrors = 1; // the settings check found errors
 inline constexpr int WrongUse = 2;
 inline constexpr int FileUnusable = 65;
 inline constexpr int CannotWrite = 73;
+inline constexpr int OutputLost = 74; // standard output refused what was printed
 inline constexpr int Busy = 75;
 } // namespace exitstatus

@@ -529,6 +529,43 @@ private slots:
         QVERIFY(QFileInfo::exists(dir.file(QStringLiteral("scorekeep.log.txt"))));
     }
 
+    // Output a full disk refused is no success: a script must not take a cut
+    // listing for the whole. A run of the engine keeps the engine's status.
+    void outputLostIsNoSuccess_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::newRow("--get") << QStringList{"--get", "Main/use_db"} << 74;
+        QTest::newRow("--list") << QStringList{"--list"} << 74;
+        QTest::newRow("--list --json") << QStringList{"--list", "--json"} << 74;
+        QTest::newRow("--check") << QStringList{"--check"} << 74;
+        QTest::newRow("--history") << QStringList{"--history"} << 74;
+        QTest::newRow("--set --dry-run") << QStringList{"--set", "Main/use_db=1", "--dry-run"} << 74;
+        QTest::newRow("--set") << QStringList{"--set", "Main/use_db=1"} << 74;
+        QTest::newRow("--run-engine") << QStringList{"--run-engine"} << 0;
+    }
+    void outputLostIsNoSuccess()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        TestProgramDir dir;
+        dir.writeConfig(
+            "[Main]\r\nuse_db=0\r\nuse_main_log=15\r\n[Logs]\r\nnumber_of_logs=1\r\nlogpath0=games.log\r\n");
+        dir.writeFile(QStringLiteral("games.log"), "  0:00 InitGame: \\sv_hostname\\test\n");
+        QVERIFY(QFile::copy(QStringLiteral(RP_STANDIN_ENGINE), dir.file(QStringLiteral("scorekeep"))));
+        // Each command with something to print: a problem, a version.
+        if (arguments.first() == QLatin1String("--check"))
+            QVERIFY(runProgram({"--set", "Logs/logpath0=gone.log", dir.path()}).status == 0);
+        if (arguments.first() == QLatin1String("--history"))
+            QVERIFY(runProgram({"--set", "Main/use_db=1", dir.path()}).status == 0);
+        const Ran ran = runProgram(arguments << dir.path(), false, QStringLiteral("/dev/full"));
+        QCOMPARE(ran.status, status);
+        QVERIFY2(ran.err.contains("standard output could not be written: No space left on device"),
+                 ran.err.constData());
+    }
+
     void runEngineNotStarted_data()
     {
         QTest::addColumn<bool>("present");

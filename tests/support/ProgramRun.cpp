@@ -15,11 +15,13 @@ QProcessEnvironment withoutDisplay()
     return environment;
 }
 
-Ran runProgram(const QStringList &arguments, bool asNobody)
+Ran runProgram(const QStringList &arguments, bool asNobody, const QString &outputFile)
 {
     constexpr uid_t Nobody = 65534;
     QProcess process;
     process.setProcessEnvironment(withoutDisplay());
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     const bool handedOver = asNobody && ::geteuid() == 0;
     if (handedOver) {
         process.setChildProcessModifier([] {

@@ -15,5 +15,6 @@ struct Ran {
 QProcessEnvironment withoutDisplay();
 
 // asNobody: as an account that permissions apply to, where the test runs as
-// root; the state folder is that account's while the program runs.
-Ran runProgram(const QStringList &arguments, bool asNobody = false);
+// root; the state folder is that account's while the program runs. With
+// outputFile, standard output goes there instead (out stays empty).
+Ran runProgram(const QStringList &arguments, bool asNobody = false, const QString &outputFile = QString());
