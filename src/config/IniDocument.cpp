@@ -70,7 +70,11 @@ QByteArray lineValue(QByteArrayView line)
     return value.toByteArray();
 }
 
-bool isComment(QByteArrayView trimmedLine) { return trimmedLine.startsWith(';') || trimmedLine.startsWith("//"); }
+// Looked at for every line of a save: the characters one by one, not a search.
+bool isComment(QByteArrayView trimmedLine)
+{
+    return trimmedLine.startsWith(';') || (trimmedLine.size() >= 2 && trimmedLine[0] == '/' && trimmedLine[1] == '/');
+}
 
 bool hasLineBreak(QByteArrayView text)
 {
@@ -103,23 +107,31 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes, Indexing indexing)
         rest = rest.sliced(Bom.size());
     }
     document.m_encoding = configtext::encodingOf(rest);
-    while (!rest.isEmpty()) {
-        const char *found = std::find_if(rest.begin(), rest.end(), [](char c) { return isLineBreak(c); });
-        const qsizetype at = found - rest.begin();
-        if (at == rest.size()) {
-            document.addLine(rest, End::None);
+    // The line ends are found with the C library's search, many bytes at a time.
+    const auto add = [&document](QByteArrayView text, End end) {
+        QByteArrayView name;
+        if (headerName(text, &name)) {
+            Block block;
+            block.isSection = true;
+            block.foldedName = fold(name);
+            document.m_blocks.push_back(std::move(block));
+        }
+        document.m_blocks.back().lines.push_back(Line{text, end});
+    };
+    for (qsizetype pos = 0, size = rest.size(); pos < size;) {
+        const qsizetype lf = rest.indexOf('\n', pos);
+        const qsizetype cr = rest.first(lf < 0 ? size : lf).indexOf('\r', pos);
+        if (cr >= 0) {
+            const bool crLf = cr + 1 == lf;
+            add(rest.sliced(pos, cr - pos), crLf ? End::CrLf : End::Cr);
+            pos = cr + (crLf ? 2 : 1);
+        } else if (lf >= 0) {
+            add(rest.sliced(pos, lf - pos), End::Lf);
+            pos = lf + 1;
+        } else {
+            add(rest.sliced(pos), End::None);
             break;
         }
-        End end = End::Lf;
-        qsizetype next = at + 1;
-        if (rest[at] == '\r' && next < rest.size() && rest[next] == '\n') {
-            end = End::CrLf;
-            ++next;
-        } else if (rest[at] == '\r') {
-            end = End::Cr;
-        }
-        document.addLine(rest.first(at), end);
-        rest = rest.sliced(next);
     }
     document.indexSections();
     // The first lookup would otherwise pay for it, in the middle of a load.
@@ -127,18 +139,6 @@ IniDocument IniDocument::fromBytes(const QByteArray &bytes, Indexing indexing)
         for (const Block &block : document.m_blocks)
             document.indexKeys(block);
     return document;
-}
-
-void IniDocument::addLine(QByteArrayView text, End end)
-{
-    QByteArrayView name;
-    if (headerName(text, &name)) {
-        Block block;
-        block.isSection = true;
-        block.foldedName = fold(name);
-        m_blocks.push_back(std::move(block));
-    }
-    m_blocks.back().lines.push_back(Line{text, end});
 }
 
 void IniDocument::indexSections()

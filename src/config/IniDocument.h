@@ -174,7 +174,6 @@ private:
         mutable bool indexed = false;
     };
 
-    void addLine(QByteArrayView text, End end);
     void indexSections();
     QByteArrayView keep(QByteArray text) const;
     qsizetype findBlock(QByteArrayView section) const;

@@ -26,6 +26,10 @@ private slots:
 
         QTest::newRow("plain") << QByteArray("[Main]\r\na=1\r\n") << QByteArray("Main") << QByteArray("a")
                                << QByteArray("1") << true;
+        QTest::newRow("lines ended by a lone CR, by LF and by nothing")
+            << QByteArray("[a]\rx=0\r\r\nk=1\nj=2") << QByteArray("a") << QByteArray("j") << QByteArray("2") << true;
+        QTest::newRow("a CR inside what LF ends")
+            << QByteArray("[a]\nx=1\rk=3\n") << QByteArray("a") << QByteArray("k") << QByteArray("3") << true;
         QTest::newRow("section case") << QByteArray("[MAIN]\r\na=1\r\n") << QByteArray("main") << QByteArray("a")
                                       << QByteArray("1") << true;
         QTest::newRow("key case") << QByteArray("[Main]\r\nSrc_Path=x\r\n") << QByteArray("Main")
