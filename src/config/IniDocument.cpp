@@ -4,6 +4,8 @@
 #include "files/ReplaceFile.h"
 #include "files/WholeRead.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -198,7 +200,15 @@ bool IniDocument::save(const QString &path, QString *error, bool *inPlace) const
     return result == files::Result::Replaced || result == files::Result::WrittenInPlace;
 }
 
-qsizetype IniDocument::findBlock(QByteArrayView section) const { return m_sections.value(fold(trimmed(section)), -1); }
+qsizetype IniDocument::findBlock(QByteArrayView section) const
+{
+    // Asked for every key a save writes: the folded name is made on the stack.
+    const QByteArrayView name = trimmed(section);
+    QVarLengthArray<char, 64> folded(name.size());
+    std::transform(name.begin(), name.end(), folded.begin(),
+                   [](char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; });
+    return m_sections.value(QByteArray::fromRawData(folded.data(), folded.size()), -1);
+}
 
 bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
 {
@@ -315,11 +325,12 @@ bool IniDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArra
 bool IniDocument::setText(QByteArrayView section, QStringView key, QStringView value, QString *error)
 {
     const configtext::Encoding before = m_encoding;
-    QByteArray keyBytes = encodedText(key);
-    QByteArray valueBytes = encodedText(value);
+    QByteArray keyBytes, valueBytes;
+    encodeInto(key, &keyBytes);
+    encodeInto(value, &valueBytes);
     if (m_encoding != before) { // the key was encoded before the change
-        keyBytes = encodedText(key);
-        valueBytes = encodedText(value);
+        encodeInto(key, &keyBytes);
+        encodeInto(value, &valueBytes);
     }
     return setValue(section, keyBytes, valueBytes, error);
 }
@@ -603,8 +614,8 @@ void IniDocument::insertLine(qsizetype blockIndex, QByteArrayView text)
     const qsizetype at = insertionPoint(block);
     block.lines.insert(block.lines.begin() + at, Line{text, End::CrLf});
     QByteArrayView name;
-    if (block.indexed && indexName(text, &name) && !block.keys.contains(name))
-        block.keys.insert(name, at);
+    if (block.indexed && indexName(text, &name))
+        block.keys.emplace(name, at); // the key was looked for and is not there
 }
 
 void IniDocument::appendSection(QByteArrayView section, QByteArrayView keyLine)

@@ -194,6 +194,7 @@ private:
     const Line *keyLine(QByteArrayView section, QByteArrayView key) const;
     // The folded key of a key line, or false for any other line.
     bool indexName(QByteArrayView line, QByteArrayView *name) const;
+    // A key line whose key the section does not hold, after its last non-empty line.
     void insertLine(qsizetype blockIndex, QByteArrayView text);
     // text as encodedText() gives it, into bytes, whose buffer serves text after text.
     void encodeInto(QStringView text, QByteArray *bytes);
