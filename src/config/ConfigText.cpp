@@ -72,7 +72,7 @@ void appendUtf8(QByteArray &out, char32_t cp)
     }
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (char c : bytes)
         if (c & 0x80)
@@ -90,7 +90,7 @@ bool isAscii(QStringView text)
 
 } // namespace
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
@@ -163,7 +163,7 @@ Encoding lineEncoding(QByteArrayView line, Encoding fileEncoding)
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
     if (encoding == Encoding::Utf8)
-        return decode(bytes.toByteArray());
+        return decode(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
         text[i] = QChar(windows1252::toUnicode(static_cast<unsigned char>(bytes[i])));

@@ -10,7 +10,7 @@
 // bytes that do not decode are carried as escape characters.
 namespace configtext {
 
-QString decode(const QByteArray &bytes);
+QString decode(QByteArrayView bytes);
 QByteArray encode(QStringView text);
 
 // A file is written in one encoding, decided once when it is loaded: UTF-8 when

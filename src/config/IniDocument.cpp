@@ -64,13 +64,16 @@ bool keyName(QByteArrayView line, QByteArrayView *key)
     return true;
 }
 
-QByteArray lineValue(QByteArrayView line)
+// The value of a key line, viewing the line.
+QByteArrayView valueOf(QByteArrayView line)
 {
     QByteArrayView value = trimmed(line.sliced(line.indexOf('=') + 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.sliced(1, value.size() - 2);
-    return value.toByteArray();
+    return value;
 }
+
+QByteArray lineValue(QByteArrayView line) { return valueOf(line).toByteArray(); }
 
 // Looked at for every line of a save: the characters one by one, not a search.
 bool isComment(QByteArrayView trimmedLine)
@@ -343,7 +346,7 @@ QString IniDocument::text(QByteArrayView section, QStringView key, bool *found) 
         *found = line != nullptr;
     if (!line)
         return {};
-    return configtext::decode(lineValue(line->text), configtext::lineEncoding(line->text, m_encoding));
+    return configtext::decode(valueOf(line->text), configtext::lineEncoding(line->text, m_encoding));
 }
 
 QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) const
@@ -368,7 +371,7 @@ QList<QPair<QString, QString>> IniDocument::keyTexts(QByteArrayView section) con
             const Line *first = at < 0 ? nullptr : &m_blocks[read].lines[at];
             texts.append(
                 {configtext::decode(name, configtext::lineEncoding(line, m_encoding)),
-                 first ? configtext::decode(lineValue(first->text), configtext::lineEncoding(first->text, m_encoding))
+                 first ? configtext::decode(valueOf(first->text), configtext::lineEncoding(first->text, m_encoding))
                        : QString()});
         }
     }

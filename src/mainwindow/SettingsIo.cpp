@@ -90,19 +90,15 @@ bool SettingsIo::reload()
     return true;
 }
 
-void SettingsIo::showDocument(const IniDocument &document)
-{
-    fillControls(document);
-    settle();
-}
+void SettingsIo::showDocument(const IniDocument &document) { settleLoaded(fillControls(document)); }
 
-void SettingsIo::fillControls(const IniDocument &document)
+QList<QStringList> SettingsIo::fillControls(const IniDocument &document)
 {
     LoadedValues file(document);
     for (const SettingCodec *setting : m_loadOrder)
         setting->load(file);
     m_controls.userVarsView->clear();
-    addUserVarRows(document);
+    return addUserVarRows(document);
 }
 
 void SettingsIo::showVersion(const QByteArray &bytes)
@@ -112,13 +108,19 @@ void SettingsIo::showVersion(const QByteArray &bytes)
     emit reloaded();
 }
 
-void SettingsIo::addUserVarRows(const IniDocument &document)
+QList<QStringList> SettingsIo::addUserVarRows(const IniDocument &document)
 {
-    const QByteArray section = schema::UserVarsSection.toLatin1();
+    const QList<QPair<QString, QString>> variables = document.keyTexts(schema::UserVarsSection.toLatin1());
+    QList<QStringList> texts;
+    texts.reserve(variables.size());
     QList<QTreeWidgetItem *> rows;
-    for (const QPair<QString, QString> &variable : document.keyTexts(section))
-        rows << new QTreeWidgetItem(QStringList{variable.first, variable.second});
+    rows.reserve(variables.size());
+    for (const QPair<QString, QString> &variable : variables) {
+        texts.append(QStringList{variable.first, variable.second});
+        rows << new QTreeWidgetItem(texts.last());
+    }
     m_controls.userVarsView->addTopLevelItems(rows);
+    return texts;
 }
 
 const SettingCodec &SettingsIo::setting(schema::Setting id) const
@@ -240,10 +242,17 @@ QByteArray SettingsIo::diskBytes() const { return m_file->bytesOnDisk(); }
 
 bool SettingsIo::hasUnsavedEdits() const { return m_snapshot->differs(); }
 
-void SettingsIo::settle(std::optional<IniDocument::KeyLines> savedVariables)
+void SettingsIo::settleSaved(std::optional<IniDocument::KeyLines> savedVariables)
 {
     m_snapshot->take();
     m_savedVariables = std::move(savedVariables);
+    m_window->setWindowModified(false);
+}
+
+void SettingsIo::settleLoaded(QList<QStringList> userVariableRows)
+{
+    m_snapshot->take(m_controls.userVarsView->model(), std::move(userVariableRows));
+    m_savedVariables.reset();
     m_window->setWindowModified(false);
 }
 
@@ -382,7 +391,7 @@ bool SettingsIo::saveSettings()
                                              platform::MsgIcon::Critical, platform::MsgButtons::Ok);
         return false;
     }
-    settle(std::exchange(m_filledVariables, std::nullopt));
+    settleSaved(std::exchange(m_filledVariables, std::nullopt));
     QString saved;
     if (!saving.utf8Cause.isEmpty())
         saved = QStringLiteral("Configuration Saved (now in UTF-8: %1 cannot be written in the Windows code page).")

@@ -79,11 +79,12 @@ signals:
 private:
     // Every setting control from the document, the file as its ConfigFile last loaded it.
     void showDocument(const IniDocument &document);
-    void fillControls(const IniDocument &document);
+    // The user-variable rows as put into their list.
+    QList<QStringList> fillControls(const IniDocument &document);
     // The file loaded again into the controls, after the question an
     // interrupted save left; false when nothing was loaded.
     bool reload();
-    void addUserVarRows(const IniDocument &document);
+    QList<QStringList> addUserVarRows(const IniDocument &document);
     // The bound setting of a single-key id.
     const SettingCodec &setting(schema::Setting id) const;
     void copyBackgroundImage();
@@ -97,8 +98,10 @@ private:
     enum class UnsavedEdits { Save, Discard, Cancel };
     UnsavedEdits askAboutUnsavedEdits() const;
     // The settings as they are now become those the window holds no edits
-    // against; savedVariables are the user-variable lines just saved, if any.
-    void settle(std::optional<IniDocument::KeyLines> savedVariables = std::nullopt);
+    // against: after a save, with the user-variable lines it wrote, if any;
+    // after a load, with the user-variable rows it put in.
+    void settleSaved(std::optional<IniDocument::KeyLines> savedVariables);
+    void settleLoaded(QList<QStringList> userVariableRows);
     // Sets the window's modified mark once the changes of this turn are done.
     void queueEditCheck();
 

@@ -58,11 +58,13 @@ QStringList SettingsSnapshot::singleValues() const
     return values;
 }
 
-void SettingsSnapshot::take()
+void SettingsSnapshot::take(const QAbstractItemModel *filled, QList<QStringList> filledRows)
 {
     m_singleValues = singleValues();
     for (List &list : m_lists) {
-        if (list.reordered) {
+        if (list.model == filled) {
+            list.rows = std::move(filledRows);
+        } else if (list.reordered) {
             const int count = list.model->rowCount();
             list.rows.clear();
             list.rows.reserve(count);

@@ -24,8 +24,10 @@ public:
                      const QList<const QAbstractItemModel *> &lists, QObject *parent);
     ~SettingsSnapshot() override;
 
-    // The controls as they are now become the state compared with.
-    void take();
+    // The controls as they are now become the state compared with. The rows
+    // filled into one of the lists just now may be given, as they were put in:
+    // reading them back out of the model costs more than the rest of a load.
+    void take(const QAbstractItemModel *filled = nullptr, QList<QStringList> filledRows = {});
     // The controls differ from the state last taken.
     bool differs() const;
     // The rows of one of the lists differ from those last taken.
