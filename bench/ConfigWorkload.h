@@ -151,18 +151,28 @@ inline QList<Entry> load(const ConfigStore &store)
     return entries;
 }
 
+// How a save writes the keys: as the window's save does (each setting's key by
+// itself, the user variables together), or every key by itself.
+enum class Writing { AsTheWindow, KeyByKey };
+
 // Store-level save, as the window and the command line save: under the file's
 // lock the file read and compared with what file knows of it, the save's
 // clearing, every key written, the content replaced kept in the history (unless
 // History/Keep is off), the file replaced.
-inline bool save(ConfigFile &file, const QList<Entry> &entries)
+inline bool save(ConfigFile &file, const QList<Entry> &entries, Writing writing = Writing::AsTheWindow)
 {
     bool written = true;
     const ConfigFile::Saving saving = file.save(
         [&](IniDocument &document) {
             ConfigStore::ClearConfigSections(document);
-            for (const Entry &entry : entries)
-                written = document.setText(entry.section, entry.key, entry.value) && written;
+            QList<QPair<QString, QString>> variables;
+            for (const Entry &entry : entries) {
+                if (writing == Writing::AsTheWindow && entry.section == "USER VARS")
+                    variables.append({entry.key, entry.value});
+                else
+                    written = document.setText(entry.section, entry.key, entry.value) && written;
+            }
+            written = document.setTexts("USER VARS", variables) && written;
         },
         [](const QByteArray &) { return true; });
     return written && saving.saved();

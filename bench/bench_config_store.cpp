@@ -3,10 +3,11 @@
 // and with reading the file and replacing it once. Targets: linear growth; at
 // 10,000 the store's load at most three quarters of QSettings' time, its save at
 // most half, and the save at most 3 x reading and replacing the file. The targets
-// are the store's own: its saves keep no history (History/Keep off). The save
-// with the history kept is timed in the same rounds and reported beside them;
-// each round saves the same bytes, so the history finds them equal to its
-// newest entry and writes none.
+// are the store's own: its saves keep no history (History/Keep off), and write
+// the keys as the window's save does. The save with the history kept, and the
+// save writing every key by itself, are timed in the same rounds and reported
+// beside them; each round saves the same bytes, so the history finds them
+// equal to its newest entry and writes none.
 
 #include "ConfigWorkload.h"
 
@@ -23,10 +24,10 @@ int main(int argc, char **argv)
     workload::useProgramSettings();
     const int runs = 21;
     const int sizes[] = {100, 1000, 10000};
-    double loadMs[3], saveMs[3], historyMs[3], settingsReadMs[3], settingsWriteMs[3], copyMs[3];
+    double loadMs[3], saveMs[3], historyMs[3], keyByKeyMs[3], settingsReadMs[3], settingsWriteMs[3], copyMs[3];
     bool ok = true;
-    std::printf("%9s %9s | %10s %10s | %10s %10s | %12s | %12s\n", "variables", "bytes", "store load", "QS read",
-                "store save", "QS write", "read+replace", "with history");
+    std::printf("%9s %9s | %10s %10s | %10s %10s | %12s | %12s %12s\n", "variables", "bytes", "store load", "QS read",
+                "store save", "QS write", "read+replace", "with history", "key by key");
     for (int s = 0; s < 3; ++s) {
         QTemporaryDir dir;
         const ConfigStore store(dir.path());
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
         ok = ok && entries.size() > sizes[s] && workload::save(file, entries);
         const qsizetype expected = entries.size();
 
-        std::vector<double> load, save, history, settingsRead, settingsWrite, copy;
+        std::vector<double> load, save, history, keyByKey, settingsRead, settingsWrite, copy;
         for (int r = 0; r < runs; ++r) {
             // QSettings keeps files it has read: each run gives it a file it has not seen.
             const QString readPath = dir.filePath(QStringLiteral("read%1.ini").arg(r));
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
             workload::keepHistory(true);
             history.push_back(workload::timeMs([&] { ok = workload::save(file, entries) && ok; }));
             workload::keepHistory(false);
+            keyByKey.push_back(
+                workload::timeMs([&] { ok = workload::save(file, entries, workload::Writing::KeyByKey) && ok; }));
             settingsWrite.push_back(workload::timeMs([&] { ok = workload::settingsWrite(writePath, entries) && ok; }));
             copy.push_back(workload::timeMs([&] { ok = workload::copyInPlace(store.ConfigFilePath()) && ok; }));
             QFile::remove(readPath);
@@ -63,12 +66,13 @@ int main(int argc, char **argv)
         loadMs[s] = workload::median(load);
         saveMs[s] = workload::median(save);
         historyMs[s] = workload::median(history);
+        keyByKeyMs[s] = workload::median(keyByKey);
         settingsReadMs[s] = workload::median(settingsRead);
         settingsWriteMs[s] = workload::median(settingsWrite);
         copyMs[s] = workload::median(copy);
-        std::printf("%9d %9lld | %10.3f %10.3f | %10.3f %10.3f | %12.3f | %12.3f   (ms, medians of %d)\n", sizes[s],
-                    static_cast<long long>(QFileInfo(store.ConfigFilePath()).size()), loadMs[s], settingsReadMs[s],
-                    saveMs[s], settingsWriteMs[s], copyMs[s], historyMs[s], runs);
+        std::printf("%9d %9lld | %10.3f %10.3f | %10.3f %10.3f | %12.3f | %12.3f %12.3f   (ms, medians of %d)\n",
+                    sizes[s], static_cast<long long>(QFileInfo(store.ConfigFilePath()).size()), loadMs[s],
+                    settingsReadMs[s], saveMs[s], settingsWriteMs[s], copyMs[s], historyMs[s], keyByKeyMs[s], runs);
     }
     // Linear: ten times the variables may cost at most fifteen times as much.
     const bool loadLinear = loadMs[2] <= 15.0 * loadMs[1] && loadMs[1] <= 15.0 * loadMs[0];
@@ -86,6 +90,8 @@ int main(int argc, char **argv)
                 copyRatio <= 3.0 ? "PASS" : "FAIL");
     std::printf("at 10,000 with the history kept (reported): save / QSettings write %.2f, save / read+replace %.2f\n",
                 historyMs[2] / settingsWriteMs[2], historyMs[2] / copyMs[2]);
+    std::printf("at 10,000 writing every key by itself (reported): save / read+replace %.2f\n",
+                keyByKeyMs[2] / copyMs[2]);
     if (!ok)
         std::printf("a load, save or QSettings pass did not do its whole work\n");
     const bool pass = ok && loadLinear && saveLinear && loadRatio <= 0.75 && saveRatio <= 0.5 && copyRatio <= 3.0;
