@@ -14,10 +14,17 @@ const QByteArray Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QByteArrayView trimmed(QByteArrayView text) { return configtext::trimmedBlanks(text); }
 
-// Names compare in this form. QByteArray::toLower() changes ASCII letters only.
-QByteArray fold(QByteArrayView name) { return name.toByteArray().toLower(); }
-
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// Names compare in this form: ASCII letters in lower case, every other byte as it is.
+char folded(char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; }
+
+QByteArray fold(QByteArrayView name)
+{
+    QByteArray bytes(name.size(), Qt::Uninitialized);
+    std::transform(name.begin(), name.end(), bytes.begin(), folded);
+    return bytes;
+}
 
 bool hasCapitals(QByteArrayView name)
 {
@@ -207,10 +214,9 @@ qsizetype IniDocument::findBlock(QByteArrayView section) const
 {
     // Asked for every key a save writes: the folded name is made on the stack.
     const QByteArrayView name = trimmed(section);
-    QVarLengthArray<char, 64> folded(name.size());
-    std::transform(name.begin(), name.end(), folded.begin(),
-                   [](char c) { return isCapital(c) ? char(c - 'A' + 'a') : c; });
-    return m_sections.value(QByteArray::fromRawData(folded.data(), folded.size()), -1);
+    QVarLengthArray<char, 64> lower(name.size());
+    std::transform(name.begin(), name.end(), lower.begin(), folded);
+    return m_sections.value(QByteArray::fromRawData(lower.data(), lower.size()), -1);
 }
 
 bool IniDocument::indexName(QByteArrayView line, QByteArrayView *name) const
@@ -427,20 +433,10 @@ void IniDocument::encodeInto(QStringView text, QByteArray *bytes)
     }
 }
 
-bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error,
-                           std::optional<KeyLines> *added)
+bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error)
 {
-    if (added)
-        added->reset();
-    if (pairs.isEmpty()) {
-        QByteArray spaced;
-        if (added && checkedSection(&section, &spaced, nullptr)) {
-            const qsizetype b = findBlock(section);
-            if (b < 0 || !holdsKey(m_blocks[b]))
-                *added = KeyLines{{}, m_encoding, 0};
-        }
+    if (pairs.isEmpty())
         return true;
-    }
     // A text that the code page cannot hold turns the document into UTF-8: that
     // is settled before the first line is made, so every line is in the encoding
     // the document ends in. A UTF-8 document stays so.
@@ -491,10 +487,6 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         first = 1;
     }
     if (b < 0 || first == made.size()) {
-        if (added && (first == 1 || b < 0 || !holdsKey(m_blocks[b])))
-            *added =
-                KeyLines{first == 1 ? lines.sliced(made[0].start, made[0].size).toByteArray() + "\r\n" : QByteArray(),
-                         m_encoding, qsizetype(first)};
         if (!ok && error)
             *error = reason;
         return ok;
@@ -503,8 +495,6 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
     const qsizetype insertAt = insertionPoint(block);
     if (!block.indexed)
         indexKeys(block);
-    // A section appended here held no key before its first line.
-    const bool heldNoKey = first == 1 || block.keys.isEmpty();
     block.keys.reserve(block.keys.size() + qsizetype(made.size() - first));
     std::vector<Line> newLines;
     newLines.reserve(made.size() - first);
@@ -522,15 +512,6 @@ bool IniDocument::setTexts(QByteArrayView section, const QList<QPair<QString, QS
         newLines.push_back(Line{line, End::CrLf});
     }
     block.lines.insert(block.lines.begin() + insertAt, newLines.begin(), newLines.end());
-    if (added && heldNoKey) {
-        QByteArray bytes;
-        bytes.reserve(lines.size() + 2 * qsizetype(made.size()));
-        if (first == 1)
-            bytes.append(block.lines[1].text).append("\r\n");
-        for (const Line &line : newLines)
-            bytes.append(line.text).append("\r\n");
-        *added = KeyLines{std::move(bytes), m_encoding, qsizetype(first + newLines.size())};
-    }
     if (!ok && error)
         *error = reason;
     return ok;
@@ -545,6 +526,19 @@ bool IniDocument::holdsKey(const Block &block)
     return false;
 }
 
+IniDocument::KeyLines IniDocument::keyLines(QByteArrayView section) const
+{
+    KeyLines lines{{}, m_encoding};
+    const qsizetype b = findBlock(section);
+    if (b < 0)
+        return lines;
+    QByteArrayView name;
+    for (size_t i = 1; i < m_blocks[b].lines.size(); ++i)
+        if (const QByteArrayView text = m_blocks[b].lines[i].text; keyName(text, &name))
+            lines.bytes.append(text).append("\r\n");
+    return lines;
+}
+
 bool IniDocument::addKeyLines(QByteArrayView section, const KeyLines &lines)
 {
     QByteArray spacedSection;
@@ -553,12 +547,11 @@ bool IniDocument::addKeyLines(QByteArrayView section, const KeyLines &lines)
     qsizetype b = findBlock(section);
     if (b >= 0 && holdsKey(m_blocks[b]))
         return false;
-    if (lines.count == 0)
+    if (lines.bytes.isEmpty())
         return true;
     // The lines view the bytes, which the document keeps, shared.
     const QByteArrayView bytes = keep(lines.bytes);
     std::vector<Line> newLines;
-    newLines.reserve(size_t(lines.count));
     for (qsizetype start = 0; start < bytes.size();) {
         const qsizetype end = bytes.indexOf('\n', start);
         newLines.push_back(Line{bytes.sliced(start, end - 1 - start), End::CrLf});

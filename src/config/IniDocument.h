@@ -11,7 +11,6 @@
 #include <QStringView>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 // scorekeep.cfg held in memory as its lines of 8-bit text, grouped by section.
@@ -103,22 +102,21 @@ public:
     QString utf8Cause() const { return m_utf8Cause; }
     // setValue() of texts, encoded as encodedText() does.
     bool setText(QByteArrayView section, QStringView key, QStringView value, QString *error = nullptr);
-    // The key lines setTexts() added to a section that held no key line, each
-    // ending in CR LF, and the encoding they were made in.
+    // setText() of every pair into one section, in order; a pair that cannot be
+    // written is passed over, and the first reason given.
+    bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr);
+    // The key lines of the section that reads find, in file order, each ending
+    // in CR LF, and the encoding they are in.
     struct KeyLines {
         QByteArray bytes;
         configtext::Encoding encoding = configtext::Encoding::Utf8;
-        qsizetype count = 0;
     };
-    // setText() of every pair into one section, in order; a pair that cannot be
-    // written is passed over, and the first reason given. When the section held
-    // no key line, added (if given) receives the lines it added.
-    bool setTexts(QByteArrayView section, const QList<QPair<QString, QString>> &pairs, QString *error = nullptr,
-                  std::optional<KeyLines> *added = nullptr);
-    // The lines setTexts() added, added again to a section that holds no key
-    // line, in a document in their encoding: the same bytes as setTexts() of the
-    // same pairs, without making the lines again. False, changing nothing, when
-    // the section holds a key line or the document is in another encoding.
+    KeyLines keyLines(QByteArrayView section) const;
+    // Key lines added to a section that holds none, in a document in their
+    // encoding, as setTexts() adds lines: the lines setTexts() made in a section
+    // without keys, added again, give the same bytes as setTexts() of the same
+    // pairs, without making the lines again. False, changing nothing, when the
+    // section holds a key line or the document is in another encoding.
     bool addKeyLines(QByteArrayView section, const KeyLines &lines);
 
     // A section to clear. With writtenBack, only the key lines whose key (without

@@ -221,7 +221,10 @@ void SettingsIo::putSettings(IniDocument &document, std::optional<IniDocument::K
         const QTreeWidgetItem *row = rows->child(i);
         rowTexts.append({row->text(0), row->text(1)});
     }
-    document.setTexts(section, rowTexts, nullptr, variables);
+    document.setTexts(section, rowTexts);
+    // The section was cleared: its key lines are those just made.
+    if (variables)
+        *variables = document.keyLines(section);
 }
 
 void SettingsIo::fillDocument(IniDocument &document)

@@ -272,17 +272,17 @@ private slots:
             return document;
         };
         IniDocument made = cleared(before);
-        std::optional<IniDocument::KeyLines> lines;
-        made.setTexts("USER VARS", pairs, nullptr, &lines);
-        QVERIFY(lines);
+        made.setTexts("USER VARS", pairs);
+        const IniDocument::KeyLines lines = made.keyLines("USER VARS");
+        QCOMPARE(lines.bytes.count('\n'), made.keyNames("USER VARS").size());
         const QByteArray saved = made.toBytes();
 
         IniDocument again = cleared(before);
-        QCOMPARE(again.addKeyLines("USER VARS", *lines), reused);
+        QCOMPARE(again.addKeyLines("USER VARS", lines), reused);
         QCOMPARE(again.toBytes(), reused ? saved : cleared(before).toBytes());
 
         IniDocument next = cleared(saved), nextMade = cleared(saved);
-        QVERIFY(next.addKeyLines("USER VARS", *lines));
+        QVERIFY(next.addKeyLines("USER VARS", lines));
         nextMade.setTexts("USER VARS", pairs);
         QCOMPARE(next.toBytes(), nextMade.toBytes());
         QCOMPARE(next.toBytes(), saved); // saving twice gives the same file
@@ -296,19 +296,19 @@ private slots:
         }
     }
 
-    // A section that still holds a key would fold the lines into it: neither
-    // side takes that way.
+    // A section's key lines are all of them, those it held too; lines are
+    // never added to a section that still holds a key, which would fold them.
     void keyLinesNotIntoKeys()
     {
-        IniDocument document = IniDocument::fromBytes("[USER VARS]\r\nk=1\r\n");
-        std::optional<IniDocument::KeyLines> lines;
-        QVERIFY(document.setTexts("USER VARS", {{"j", "2"}}, nullptr, &lines));
-        QVERIFY(!lines);
+        IniDocument document = IniDocument::fromBytes("[USER VARS]\r\nk=1\r\n; note\r\n");
+        QVERIFY(document.setTexts("USER VARS", {{"j", "2"}}));
+        QCOMPARE(document.keyLines("USER VARS").bytes, QByteArray("k=1\r\nj=2\r\n"));
         IniDocument empty = IniDocument::fromBytes("[b]\r\n");
-        empty.setTexts("USER VARS", {{"j", "2"}}, nullptr, &lines);
-        QVERIFY(lines);
+        empty.setTexts("USER VARS", {{"j", "2"}});
+        const IniDocument::KeyLines lines = empty.keyLines("USER VARS");
+        QCOMPARE(lines.bytes, QByteArray("j=2\r\n"));
         const QByteArray bytes = document.toBytes();
-        QVERIFY(!document.addKeyLines("USER VARS", *lines));
+        QVERIFY(!document.addKeyLines("USER VARS", lines));
         QCOMPARE(document.toBytes(), bytes);
     }
 
